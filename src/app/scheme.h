@@ -1,0 +1,53 @@
+// The color scheme model: the 18 elements, the color names and the color pair strings.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tintora {
+
+inline constexpr int kElementCount = 18;
+
+struct Element {
+  std::string_view key;           // "head", never shown or written
+  std::string_view option;        // its option button, "op_head"
+  std::string_view caption;       // the mailer's name of the element
+  std::vector<std::string_view> labels;  // preview labels, in recolor order
+  std::string_view default_pair;  // "14 04"
+};
+
+// The elements in file order (the order of the color set file and of the include file).
+const std::array<Element, kElementCount>& Elements();
+// Index in file order of the element with this key, or nothing for an unknown key.
+std::optional<int> FindElement(std::string_view key);
+
+// The order in which the main window's load steps set the defaults.
+const std::array<std::string_view, kElementCount>& LoadOrder();
+// The order in which loading a color set runs the element selection steps.
+const std::array<std::string_view, kElementCount>& RefreshOrder();
+
+// The German name of color number 0-15 ("Schwarz" ... "Weiss").
+std::string_view ColorName(int number);
+
+// "14 04" from 14 and 4: both numbers as two digits (the last two of "00" + number), one blank.
+std::string ComposePair(int fore, int back);
+// The numeric value of a two-character text: blanks, tabs and line feeds skipped, an optional
+// sign and decimal digits up to the first other character; 0 when there is no number.
+int NumericValue(std::string_view text);
+int PairFore(std::string_view pair);  // numeric value of the first two characters
+int PairBack(std::string_view pair);  // numeric value of the last two characters
+
+// The scheme state: one color pair string per element (raw bytes, never decoded as text) and
+// the key of the element the scroll bars edit, empty until one is chosen.
+struct Scheme {
+  std::array<std::string, kElementCount> pairs;  // file order
+  std::string current_key;
+
+  const std::string& Pair(std::string_view key) const;
+  void SetPair(std::string_view key, std::string pair);
+};
+
+}  // namespace tintora

@@ -1,0 +1,33 @@
+// A command button: Click by mouse, or by Enter or Space while it has the focus.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/control.h"
+
+namespace tintora {
+
+class CommandButton : public Control {
+ public:
+  CommandButton(std::string name, int left, int top, int width, int height, std::string caption);
+
+  const std::string& Caption() const { return caption_; }
+  bool default_button = false;  // Enter on the form presses it when no button has the focus
+  bool cancel_button = false;   // Esc on the form presses it
+
+  bool Focusable() const override { return true; }
+  void Paint(Screen& screen, int col, int row, bool focused) const override;
+  // A press arms the button; the release on it clicks.
+  void OnMouse(const MouseEvent& event) override;
+  bool OnKey(const KeyEvent& key) override;
+  void Click();
+
+  std::function<void()> on_click;
+
+ private:
+  std::string caption_;
+  bool armed_ = false;
+};
+
+}  // namespace tintora

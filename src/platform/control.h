@@ -1,0 +1,89 @@
+// The base of every control on a form: place, colors, focus, and how handlers are run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/event.h"
+#include "platform/screen.h"
+
+namespace tintora {
+
+class Form;
+
+class Control {
+ public:
+  Control(std::string name, int left, int top, int width, int height);
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  const std::string& name() const { return name_; }
+  Form* form() const { return form_; }
+  void set_form(Form* form) { form_ = form; }
+
+  int left = 0, top = 0, width = 0, height = 0;  // cells, relative to the form's client area
+  bool visible = true;
+  bool enabled = true;
+  int tab_index = 0;
+  bool tab_stop = false;
+
+  std::uint8_t ForeColor() const { return fore_; }
+  std::uint8_t BackColor() const { return back_; }
+  void SetForeColor(int color);  // error 380 outside 0-15
+  void SetBackColor(int color);
+
+  bool Contains(int col, int row) const {
+    return col >= left && col < left + width && row >= top && row < top + height;
+  }
+
+  // Whether the control can take the keyboard focus (tab stops decide whether Tab reaches it).
+  virtual bool Focusable() const { return false; }
+  // Paints at the screen position of the control's top-left cell.
+  virtual void Paint(Screen& screen, int col, int row, bool focused) const = 0;
+  // Mouse events with col and row relative to the control; drags and releases go to the
+  // control that took the press.
+  virtual void OnMouse(const MouseEvent& event) { (void)event; }
+  // A key while the control has the focus; false lets the form handle it.
+  virtual bool OnKey(const KeyEvent& key) {
+    (void)key;
+    return false;
+  }
+  // Called when the control receives the focus (by Tab, click or program).
+  virtual void OnFocus() {}
+  // Where the text caret stands while the control has the focus (relative cells), if it has one.
+  virtual bool CaretAt(int& col, int& row) const {
+    (void)col;
+    (void)row;
+    return false;
+  }
+
+ protected:
+  // Runs an event handler; an error escaping it is reported as raised in this control's event.
+  void RunHandler(const std::function<void()>& handler, const char* event);
+
+ private:
+  std::string name_;
+  Form* form_ = nullptr;
+  std::uint8_t fore_ = 0;
+  std::uint8_t back_ = 7;
+};
+
+// Names the form, control and event whose handler an error escaped from, for the error report.
+class HandlerScope {
+ public:
+  explicit HandlerScope(std::string where);
+  ~HandlerScope();
+  HandlerScope(const HandlerScope&) = delete;
+  HandlerScope& operator=(const HandlerScope&) = delete;
+  // The innermost handler that an error left, or empty; Reset() before each event.
+  static const std::string& FailedWhere();
+  static void Reset();
+
+ private:
+  std::string where_;
+  int exceptions_;
+};
+
+}  // namespace tintora

@@ -1,0 +1,73 @@
+// Input events as the facility receives them, already decoded from terminal bytes.
+#pragma once
+
+#include <variant>
+
+namespace tintora {
+
+enum class Key {
+  kChar,  // a printable character in KeyEvent::ch (or a Ctrl+letter, see KeyEvent::ctrl)
+  kEnter,
+  kEsc,
+  kTab,  // Shift+Tab arrives as kTab with shift set
+  kBackspace,
+  kDelete,
+  kInsert,
+  kHome,
+  kEnd,
+  kPgUp,
+  kPgDn,
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kF11,
+  kF12,
+};
+
+// Ctrl+letter arrives as kChar with ch the lower-case letter and ctrl set (Ctrl+C: 'c').
+// Alt+letter arrives as kChar with alt set.
+struct KeyEvent {
+  Key key = Key::kChar;
+  char32_t ch = 0;
+  bool alt = false;
+  bool ctrl = false;
+  bool shift = false;
+};
+
+enum class MouseAction { kPress, kRelease, kDrag, kMove };
+
+// Left button only; col and row are screen cells counted from 0. double_click is set on a press
+// that follows the previous press on the same cell within the double-click time.
+struct MouseEvent {
+  int col = 0;
+  int row = 0;
+  MouseAction action = MouseAction::kPress;
+  bool double_click = false;
+};
+
+struct ResizeEvent {
+  int cols = 0;
+  int rows = 0;
+};
+
+using Event = std::variant<KeyEvent, MouseEvent, ResizeEvent>;
+
+inline KeyEvent MakeKey(Key key, bool shift = false, bool ctrl = false, bool alt = false) {
+  return KeyEvent{key, 0, alt, ctrl, shift};
+}
+inline KeyEvent MakeChar(char32_t ch, bool alt = false, bool ctrl = false) {
+  return KeyEvent{Key::kChar, ch, alt, ctrl, false};
+}
+
+}  // namespace tintora

@@ -1,0 +1,91 @@
+#include "platform/form.h"
+
+#include <algorithm>
+
+namespace tintora {
+
+Form::Form(std::string name, int left_, int top_, int width_, int height_)
+    : left(left_), top(top_), width(width_), height(height_), name_(std::move(name)) {}
+
+void Form::SetForeColor(int color) {
+  if (color < 0 || color > 15) throw FormsError(kErrInvalidPropertyValue);
+  fore_ = static_cast<std::uint8_t>(color);
+}
+
+void Form::SetBackColor(int color) {
+  if (color < 0 || color > 15) throw FormsError(kErrInvalidPropertyValue);
+  back_ = static_cast<std::uint8_t>(color);
+}
+
+std::vector<Control*> Form::Controls() const {
+  std::vector<Control*> list;
+  list.reserve(controls_.size());
+  for (const auto& control : controls_) list.push_back(control.get());
+  return list;
+}
+
+Control* Form::Find(std::string_view name) const {
+  for (const auto& control : controls_) {
+    if (control->name() == name) return control.get();
+  }
+  return nullptr;
+}
+
+Control* Form::ControlAt(int col, int row) const {
+  int c = col - ClientLeft(), r = row - ClientTop();
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    if ((*it)->visible && (*it)->Contains(c, r)) return it->get();
+  }
+  return nullptr;
+}
+
+std::vector<Control*> Form::TabStops() const {
+  std::vector<Control*> stops;
+  for (const auto& control : controls_) {
+    if (control->Focusable() && control->tab_stop && control->visible && control->enabled) {
+      stops.push_back(control.get());
+    }
+  }
+  std::stable_sort(stops.begin(), stops.end(),
+                   [](Control* a, Control* b) { return a->tab_index < b->tab_index; });
+  return stops;
+}
+
+void Form::SetFocus(Control* control) {
+  if (!control || !control->Focusable() || !control->visible || !control->enabled) return;
+  if (focus_ == control) return;
+  focus_ = control;
+  control->OnFocus();
+}
+
+void Form::FocusFirst() {
+  std::vector<Control*> stops = TabStops();
+  if (!stops.empty()) SetFocus(stops.front());
+}
+
+void Form::FocusNext(bool backwards) {
+  std::vector<Control*> stops = TabStops();
+  if (stops.empty()) return;
+  int count = static_cast<int>(stops.size());
+  auto it = std::find(stops.begin(), stops.end(), focus_);
+  int index;
+  if (it != stops.end()) {
+    index = static_cast<int>(it - stops.begin()) + (backwards ? -1 : 1);
+  } else {
+    // The focused control is no tab stop (any more): continue from its tab index.
+    int from = focus_ ? focus_->tab_index : -1;
+    index = 0;
+    while (index < count && stops[index]->tab_index <= from) ++index;
+    if (backwards) --index;
+  }
+  SetFocus(stops[(index % count + count) % count]);
+}
+
+void Form::DropFocusIfGone() {
+  if (focus_ && (!focus_->visible || !focus_->enabled)) {
+    focus_ = nullptr;
+    FocusFirst();
+  }
+}
+
+}  // namespace tintora

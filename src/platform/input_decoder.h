@@ -1,0 +1,30 @@
+// Turns the bytes a terminal sends into key and mouse events. Pure: no I/O, no clock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/event.h"
+
+namespace tintora {
+
+class InputDecoder {
+ public:
+  // Adds bytes as they arrived; complete events become available through Take().
+  void Feed(std::string_view bytes);
+  // Called when no byte arrived for the Esc delay: a lone Esc becomes the Esc key, and an
+  // unfinished sequence is given up (its bytes are dropped, never taken as text).
+  void Timeout();
+  // True while bytes wait for more input (the caller then reads with the Esc delay).
+  bool Pending() const { return !buffer_.empty(); }
+  std::vector<Event> Take();
+
+ private:
+  void Decode(bool at_timeout);
+  std::string buffer_;
+  std::vector<Event> events_;
+};
+
+}  // namespace tintora

@@ -1,0 +1,78 @@
+// A form's menu bar: titles with access letters, pull-downs with items, separators and key texts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/event.h"
+#include "platform/screen.h"
+
+namespace tintora {
+
+struct MenuColors {
+  std::uint8_t back, text, highlight_back, highlight_text, letter;
+};
+
+struct MenuItem {
+  std::string name;
+  std::string caption;   // "&" marks the access letter; empty for a separator
+  std::string key_text;  // shown right-aligned ("Strg+F2")
+  std::vector<KeyEvent> shortcuts;  // run the item from anywhere in the form
+  bool separator = false;
+  std::function<void()> on_click;
+  void Click();
+};
+
+struct Menu {
+  std::string name;
+  std::string caption;  // "&Datei "
+  std::vector<MenuItem> items;
+};
+
+class MenuBar {
+ public:
+  explicit MenuBar(std::string form_name) : form_name_(std::move(form_name)) {}
+  std::vector<Menu> menus;
+
+  MenuItem* FindItem(const std::string& name);
+  bool IsOpen() const { return open_ >= 0 || bar_selected_; }
+  bool PullDownOpen() const { return open_ >= 0; }
+  void Close();
+
+  // Keys while the menu is open or the bar is selected, Alt+letter and F10 to enter it, and the
+  // items' shortcut keys. True when the key was the menu's.
+  bool OnKey(const KeyEvent& key);
+  // Mouse events in screen coordinates; true when the menu took the event.
+  bool OnMouse(const MouseEvent& event);
+  // Paints the bar at the given screen row and the open pull-down below it.
+  void Paint(Screen& screen, int left, int row, int width, const MenuColors& colors) const;
+
+  // The cells a title or pull-down takes, for tests and clicks (screen coordinates).
+  int TitleColumn(int menu) const;
+  int PullDownLeft(int menu) const;
+  int PullDownWidth(int menu) const;
+
+ private:
+  void Open(int menu);
+  void Move(int step);        // the highlight in the open pull-down
+  void Choose(int item);      // closes the menu, then runs the item's Click
+  int HitTitle(int col) const;
+  int HitItem(int col, int row) const;
+  std::string form_name_;
+  int left_ = 0, row_ = 0;  // where the bar was last painted
+  int open_ = -1;           // open pull-down, -1 when none
+  int highlight_ = -1;      // highlighted item of the open pull-down
+  bool bar_selected_ = false;  // F10: a title is highlighted, no pull-down open
+  int selected_title_ = 0;
+  bool pressed_in_menu_ = false;
+};
+
+// The text of a caption without "&", and the access letter (0 when none), lower-cased.
+std::u32string MenuText(const std::string& caption);
+char32_t AccessLetter(const std::string& caption);
+
+}  // namespace tintora

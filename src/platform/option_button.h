@@ -1,0 +1,40 @@
+// An option button: one of a group (all buttons of one form or one frame) is selected.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/control.h"
+
+namespace tintora {
+
+class OptionButton : public Control {
+ public:
+  // group: the container that holds the button (its form or a frame); one selection per group.
+  OptionButton(std::string name, int left, int top, int width, int height, std::string caption,
+               const void* group);
+
+  const std::string& Caption() const { return caption_; }
+  bool Value() const { return value_; }
+  // On: when not yet selected, selects it, turns the others of its group off, moves the group's
+  // tab stop to it and runs Click inside the call. Off is ignored.
+  void SetValue(bool on);
+  const void* group() const { return group_; }
+
+  bool Focusable() const override { return true; }
+  void Paint(Screen& screen, int col, int row, bool focused) const override;
+  void OnMouse(const MouseEvent& event) override;
+  bool OnKey(const KeyEvent& key) override;
+  void OnFocus() override;
+
+  std::function<void()> on_click;
+
+ private:
+  std::vector<OptionButton*> Group() const;  // in creation order
+  std::string caption_;
+  const void* group_;
+  bool value_ = false;
+};
+
+}  // namespace tintora

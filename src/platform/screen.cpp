@@ -1,0 +1,44 @@
+#include "platform/screen.h"
+
+#include "platform/utf8.h"
+
+namespace tintora {
+
+Screen::Screen() : cells_(kCols * kRows) {}
+
+Cell& Screen::At(int col, int row) { return cells_[row * kCols + col]; }
+const Cell& Screen::At(int col, int row) const { return cells_[row * kCols + col]; }
+
+void Screen::Write(int col, int row, std::u32string_view text, std::uint8_t fore,
+                   std::uint8_t back) {
+  if (row < 0 || row >= kRows) return;
+  for (char32_t ch : text) {
+    if (col >= kCols) break;
+    if (col >= 0) At(col, row) = Cell{ch, fore, back};
+    ++col;
+  }
+}
+
+void Screen::Fill(int col, int row, int width, int height, char32_t ch, std::uint8_t fore,
+                  std::uint8_t back) {
+  for (int r = row; r < row + height; ++r) {
+    for (int c = col; c < col + width; ++c) {
+      if (Contains(c, r)) At(c, r) = Cell{ch, fore, back};
+    }
+  }
+}
+
+void Screen::Clear() {
+  for (Cell& cell : cells_) cell = Cell{};
+  caret_visible = false;
+}
+
+std::u32string Screen::RowText(int row) const {
+  std::u32string text;
+  for (int col = 0; col < kCols; ++col) text += At(col, row).ch;
+  return text;
+}
+
+std::string Screen::RowUtf8(int row) const { return U32ToUtf8(RowText(row)); }
+
+}  // namespace tintora

@@ -1,0 +1,51 @@
+// The 80 x 25 cell buffer that every form paints into and that the terminal presents.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tintora {
+
+struct Cell {
+  char32_t ch = U' ';
+  std::uint8_t fore = 7;  // PC color numbers 0-15
+  std::uint8_t back = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+class Screen {
+ public:
+  static constexpr int kCols = 80;
+  static constexpr int kRows = 25;
+
+  Screen();
+
+  Cell& At(int col, int row);
+  const Cell& At(int col, int row) const;
+  static bool Contains(int col, int row) {
+    return col >= 0 && col < kCols && row >= 0 && row < kRows;
+  }
+
+  // Writes text from (col, row) to the right, clipped at the screen's edge.
+  void Write(int col, int row, std::u32string_view text, std::uint8_t fore, std::uint8_t back);
+  void Fill(int col, int row, int width, int height, char32_t ch, std::uint8_t fore,
+            std::uint8_t back);
+  void Clear();
+
+  std::u32string RowText(int row) const;
+  std::string RowUtf8(int row) const;  // for tests and messages
+
+  // The text caret: shown only while a text box has the focus.
+  bool caret_visible = false;
+  int caret_col = 0;
+  int caret_row = 0;
+
+  bool operator==(const Screen&) const = default;
+
+ private:
+  std::vector<Cell> cells_;
+};
+
+}  // namespace tintora

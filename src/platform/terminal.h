@@ -1,0 +1,33 @@
+// The one seam between the facility and the outside world: events in, screens out.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "platform/event.h"
+#include "platform/screen.h"
+
+namespace tintora {
+
+struct TerminalSize {
+  int cols = Screen::kCols;
+  int rows = Screen::kRows;
+};
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  // The next event, or nothing when none arrived within the timeout.
+  virtual std::optional<Event> Next(std::chrono::milliseconds timeout) = 0;
+  // Shows the screen; only what changed since the last call needs to reach the terminal.
+  virtual void Present(const Screen& screen) = 0;
+  virtual TerminalSize Size() const = 0;
+  // Hands the terminal back to the shell (normal screen, modes restored); idempotent.
+  virtual void Restore() = 0;
+  // After Restore: prints a report on the normal screen and waits for one key.
+  virtual void ReportAndWait(const std::string& text) = 0;
+};
+
+}  // namespace tintora
