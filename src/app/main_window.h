@@ -1,0 +1,49 @@
+// The main window: layout, load steps, element selection and color editing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/scheme.h"
+#include "platform/facility.h"
+#include "platform/form.h"
+#include "platform/label.h"
+#include "platform/option_button.h"
+#include "platform/scroll_bar.h"
+
+namespace tintora {
+
+class MainWindow {
+ public:
+  explicit MainWindow(Facility& facility);
+
+  Form& form() { return form_; }
+  Scheme& scheme() { return scheme_; }
+  const Scheme& scheme() const { return scheme_; }
+  Facility& facility() { return facility_; }
+
+  // The shared step sequences.
+  void SelectElement(std::string_view key);  // the element selection steps
+  void ForegroundChange();
+  void BackgroundChange();
+  void Recolor();
+  // After a color set was read into the scheme: the selection steps of every element in the
+  // refresh order, then op_sele marked, so that the marked button is the element being edited.
+  void Refresh();
+
+  Label& label(std::string_view name) { return form_.Get<Label>(name); }
+  OptionButton& option(std::string_view name) { return form_.Get<OptionButton>(name); }
+  ScrollBar& fore_bar() { return form_.Get<ScrollBar>("hb_vord"); }
+  ScrollBar& back_bar() { return form_.Get<ScrollBar>("hb_hind"); }
+
+ private:
+  void Build();
+  void Load();
+  void LabelClick(std::string_view key);
+
+  Facility& facility_;
+  Form form_;
+  Scheme scheme_;
+};
+
+}  // namespace tintora

@@ -1,0 +1,124 @@
+#include "app/preview.h"
+
+#include <string>
+
+namespace tintora {
+
+const std::array<PreviewLabel, kPreviewLabelCount>& PreviewLabels() {
+  static const std::array<PreviewLabel, kPreviewLabelCount> kLabels = {{
+      {"bz_head", "head", 1, 1, 55, 1},   {"bz_wifr1", "wifr", 1, 2, 1, 6},
+      {"bz_witi1", "witi", 2, 2, 8, 1},   {"bz_wifr2", "wifr", 10, 2, 10, 1},
+      {"bz_witi2", "witi", 20, 2, 4, 1},  {"bz_wifr3", "wifr", 24, 2, 14, 1},
+      {"bz_trti1", "trti", 38, 2, 13, 1}, {"bz_trfr1", "trfr", 51, 2, 5, 1},
+      {"bz_wite1", "wite", 2, 3, 17, 4},  {"bz_wifr6", "wifr", 19, 3, 1, 4},
+      {"bz_wite2", "wite", 20, 3, 17, 4}, {"bz_wifr4", "wifr", 37, 3, 1, 4},
+      {"bz_trte1", "trte", 38, 3, 18, 4}, {"bz_wifr5", "wifr", 2, 7, 36, 1},
+      {"bz_trfr2", "trfr", 38, 7, 18, 1}, {"bz_lofr1", "lofr", 1, 8, 2, 1},
+      {"bz_loti1", "loti", 3, 8, 3, 1},   {"bz_lofr2", "lofr", 6, 8, 31, 1},
+      {"bz_zofr1", "zofr", 37, 8, 1, 1},  {"bz_zoti1", "zoti", 38, 8, 12, 1},
+      {"bz_zofr2", "zofr", 49, 8, 7, 1},  {"bz_lofr3", "lofr", 1, 9, 1, 7},
+      {"bz_lote1", "lote", 2, 9, 11, 7},  {"bz_edfr2", "edfr", 13, 9, 1, 7},
+      {"bz_edti1", "edti", 14, 9, 16, 1}, {"bz_edfr1", "edfr", 30, 9, 13, 1},
+      {"bz_edfr3", "edfr", 43, 9, 1, 7},  {"bz_zote1", "zote", 44, 9, 12, 7},
+      {"bz_edfr5", "edfr", 14, 10, 29, 2}, {"bz_sele", "sele", 14, 12, 29, 1},
+      {"bz_edte1", "edte", 14, 13, 29, 2}, {"bz_edfr4", "edfr", 14, 15, 29, 1},
+      {"bz_stat", "stat", 1, 16, 55, 1},
+  }};
+  return kLabels;
+}
+
+namespace {
+
+std::string Repeat(std::string_view text, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += text;
+  return out;
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string out;
+  for (const std::string& line : lines) {
+    if (!out.empty()) out += "\r\n";
+    out += line;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string_view HeadCaption() {
+  static const std::string kHead =
+      std::string(" Korvan 1.0g4/SW ■ ") + std::string(kSampleAddress) + " ■ Task: 1";
+  return kHead;
+}
+
+std::string_view StatCaption() {
+  return " AltP-Poll AltC-Call AltR-Request AltS-Send-Files AltH-";
+}
+
+const std::array<PreviewCaption, kPreviewLabelCount - 2>& PreviewCaptions() {
+  static const std::string aka = "Aka: " + std::string(kSampleAddress.substr(0, 6));
+  static const std::string lofr2 = Repeat("─", 30) + "┐";
+  static const std::string lofr3 = Lines({"│", "│", "│", "│", "│", "│", "│"});
+  static const std::string lote1 = Lines({"Serial: RIN", "Serial: ATA", "Serial: CON", aka,
+                                          "Site  Wenzo", "Sysop Torme", "Using Korva"});
+  static const std::string zofr2 = Repeat("─", 21);
+  static const std::string zote1 =
+      Lines({"21 Tuvol Rik", "47 Beldorf H", "58 Wenzo Mai", "51 Pindrel B", "56 Unpublish",
+             "11 Gast     ", "51 /// TUVOL"});
+  static const std::string wifr1 = Lines({"┌│", "│", "│", "│", "│", "└"});
+  static const std::string wifr2 = Repeat("─", 9) + "┬";
+  static const std::string wifr3 = Repeat("─", 13) + "┬";
+  static const std::string five_bars = Lines({"│", "│", "│", "│", "│"});
+  static const std::string wifr5 = Repeat("─", 17) + "┴" + Repeat("─", 17) + "┴";
+  static const std::string wite1 =
+      Lines({"Port : nFos COM 2", "Speed:      38400", "Event: @ nU,02:00", "Flags:       BCOP"});
+  static const std::string wite2 =
+      Lines({"BBS:  16 FEV:   2", "Out:  27 In:   80", "   57,4M    31,4M", "Cost:        9,89"});
+  static const std::string trfr1 = Repeat("─", 5);
+  static const std::string trfr2 = Repeat("─", 18);
+  static const std::string trte1 = Lines({"Sysop:    Tormelia", "System:   Wenzo Ma",
+                                          "Using:    Korvan 1", "Headway:  ████▒▒▒▒"});
+  static const std::string edfr1 = Repeat("─", 17);
+  static const std::string edfr2 = Lines({"┌│", "│", "│", "│", "│", "│", "└"});
+  static const std::string edfr3 = Lines({"┐│", "│", "│", "│", "│", "│", "┘"});
+  static const std::string edfr4 = Repeat("─", 36) + "-";
+  static const std::string edte1 =
+      Lines({" Zone 8                <DIR>", " Zone 213              <DIR>"});
+  static const std::array<PreviewCaption, kPreviewLabelCount - 2> kCaptions = {{
+      {"bz_lofr1", "┌─"},
+      {"bz_lofr2", lofr2},
+      {"bz_lofr3", lofr3},
+      {"bz_lote1", lote1},
+      {"bz_loti1", "Log"},
+      {"bz_zofr1", "┌"},
+      {"bz_zofr2", zofr2},
+      {"bz_zote1", zote1},
+      {"bz_zoti1", "In-Sessions"},
+      {"bz_wifr1", wifr1},
+      {"bz_wifr2", wifr2},
+      {"bz_wifr3", wifr3},
+      {"bz_wifr4", five_bars},
+      {"bz_wifr5", wifr5},
+      {"bz_wifr6", five_bars},
+      {"bz_wite1", wite1},
+      {"bz_wite2", wite2},
+      {"bz_witi1", "Settings"},
+      {"bz_witi2", "Flow"},
+      {"bz_trfr1", trfr1},
+      {"bz_trfr2", trfr2},
+      {"bz_trte1", trte1},
+      {"bz_trti1", " MailSession "},
+      {"bz_edfr1", edfr1},
+      {"bz_edfr2", edfr2},
+      {"bz_edfr3", edfr3},
+      {"bz_edfr4", edfr4},
+      {"bz_edfr5", " Alt-G Help    <┘ Read"},
+      {"bz_edti1", "Outbound-Manager"},
+      {"bz_edte1", edte1},
+      {"bz_sele", " Zone 2                <DIR>"},
+  }};
+  return kCaptions;
+}
+
+}  // namespace tintora
