@@ -1,0 +1,23 @@
+// Wires the real terminal to the forms facility and runs the main window.
+#include <clocale>
+#include <cstdio>
+#include <string>
+
+#include "app/main_window.h"
+#include "platform/curses_terminal.h"
+#include "platform/facility.h"
+#include "windows/menu_commands.h"
+
+int main() {
+  std::setlocale(LC_ALL, "");
+  std::string error;
+  auto terminal = tintora::CursesTerminal::Create(error);
+  if (!terminal) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  tintora::Facility facility(*terminal);
+  tintora::MainWindow main_window(facility);
+  tintora::MenuCommands commands(main_window);
+  return facility.Run(main_window.form());
+}

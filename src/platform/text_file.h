@@ -1,0 +1,55 @@
+// Sequential text files: counted raw reads, and writes that replace a file only when complete.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tintora {
+
+// Reads exactly `count` bytes from the start of the file, raw (line ends included). Byte 26
+// counts as the end of the file: fewer bytes, or a 26 among them, is error 62. Any other
+// failure throws the FormsError that ErrorFromErrno gives; something that is not a regular
+// file is error 75.
+std::string ReadChars(const std::string& path, size_t count);
+
+// `dir` + "/" + `name`, without doubling a slash that `dir` already ends in; an empty `dir`
+// (the current directory) gives `name` unchanged.
+std::string JoinPath(const std::string& dir, const std::string& name);
+
+// A file opened for output. The bytes are kept until Close, which writes them to a temporary
+// file beside the target and renames it over the target only when it was written completely,
+// so a failure leaves the old file as it was. The old file's permission bits are kept; a new
+// file gets 0666 less the umask. A symbolic link is followed and stays. A target the user may
+// not write, or one that is not a regular file, is refused. Where the directory takes no new
+// file but the target itself is writable, the target is rewritten in place.
+class TextFileWriter {
+ public:
+  TextFileWriter() = default;
+  ~TextFileWriter();  // an unclosed writer discards what it holds
+  TextFileWriter(const TextFileWriter&) = delete;
+  TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+  // Checks the target and prepares the temporary file; throws FormsError.
+  void Open(const std::string& path);
+  void Print(std::string_view bytes);      // byte for byte
+  void PrintLine(std::string_view bytes);  // followed by CR LF
+  // Writes everything out and commits it; throws FormsError, after which the old file is
+  // unchanged (unless it was being rewritten in place) and the writer is closed.
+  void Close();
+
+  bool is_open() const { return fd_ >= 0; }
+
+ private:
+  void Discard() noexcept;
+  void CommitReplace();
+  void CommitInPlace();
+
+  std::string name_;    // the name as given, for error reports
+  std::string target_;  // the file that Close writes, links already followed
+  std::string temp_;    // the temporary file; empty when the target is rewritten in place
+  int fd_ = -1;         // the temporary file, or the target itself in place
+  std::string buffer_;
+};
+
+}  // namespace tintora

@@ -1,0 +1,491 @@
+// Text files against real files in a temporary directory: counted reads, safe writes, errors.
+#include "platform/text_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+
+namespace tintora {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+// A fresh directory under the system's temporary directory, removed with all it holds.
+class TempDir {
+ public:
+  TempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = JoinPath(base && *base ? base : "/tmp", "tintora-test-XXXXXX");
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+    path_ = pattern;
+  }
+  ~TempDir() {
+    MakeRemovable(path_);
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return JoinPath(path_, name); }
+
+ private:
+  static void MakeRemovable(const fs::path& dir) {
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(dir, ec))) return;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (const auto& entry : fs::directory_iterator(dir, ec)) MakeRemovable(entry.path());
+  }
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  ASSERT_TRUE(out.good()) << path;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> List(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    names.push_back(entry.path().filename());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct stat Stat(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path << ": " << std::strerror(errno);
+  return st;
+}
+
+int OpenDescriptors() {
+  std::error_code ec;
+  auto it = fs::directory_iterator("/proc/self/fd", ec);
+  return ec ? -1 : static_cast<int>(std::distance(it, fs::directory_iterator()));
+}
+
+// "ok", or "error <number>" for a FormsError, so that a result can cross a pipe.
+std::string Outcome(const std::function<void()>& action) {
+  try {
+    action();
+    return "ok";
+  } catch (const FormsError& e) {
+    return "error " + std::to_string(e.number());
+  } catch (const std::exception& e) {
+    return std::string("exception ") + e.what();
+  }
+}
+
+std::string Expected(int number) { return number == 0 ? "ok" : "error " + std::to_string(number); }
+
+std::string Save(const std::string& path, const std::string& bytes) {
+  return Outcome([&] {
+    TextFileWriter writer;
+    writer.Open(path);
+    writer.Print(bytes);
+    writer.Close();
+  });
+}
+
+std::string Read(const std::string& path, size_t count = 90) {
+  return Outcome([&] { ReadChars(path, count); });
+}
+
+// Runs `body` in a forked child and returns the text it reports, or what ended the child.
+std::string RunInChild(const std::function<std::string()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return std::string("pipe: ") + std::strerror(errno);
+  const pid_t pid = fork();
+  if (pid < 0) return std::string("fork: ") + std::strerror(errno);
+  if (pid == 0) {
+    close(fds[0]);
+    std::string report;
+    try {
+      report = body();
+    } catch (...) {
+      report = "exception in the child";
+    }
+    const bool written =
+        write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+    _exit(written ? 0 : 1);
+  }
+  close(fds[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    report.append(buffer, static_cast<size_t>(n));
+  }
+  close(fds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFSIGNALED(status))
+    return report + " (child killed by signal " + std::to_string(WTERMSIG(status)) + ")";
+  return report;
+}
+
+const std::string kNew(90, 'n');
+const std::string kOld = "old content\r\nthat must survive\r\n";
+
+TEST(ErrorTextTest, NumbersAndTexts) {
+  const std::pair<int, const char*> cases[] = {
+      {7, "Nicht genügend Speicher"},
+      {53, "Datei nicht gefunden"},
+      {57, "Geräte-E/A-Fehler"},
+      {61, "Diskette/Festplatte voll"},
+      {62, "Eingabe über das Ende der Datei hinaus"},
+      {64, "Dateiname falsch"},
+      {70, "Zugriff verweigert"},
+      {71, "Diskette nicht bereit"},
+      {75, "Pfad/Datei-Zugriffsfehler"},
+      {76, "Pfad nicht gefunden"},
+      {380, "Ungültiger Eigenschaftswert"},
+      {999, "Fehler 999"},
+  };
+  for (const auto& [number, text] : cases) {
+    EXPECT_EQ(ErrorText(number), text);
+    const FormsError error(number, "somewhere");
+    EXPECT_EQ(error.number(), number);
+    EXPECT_STREQ(error.what(), text);
+    EXPECT_EQ(error.where(), "somewhere");
+  }
+}
+
+TEST(ErrorTextTest, ErrnoMapping) {
+  const std::pair<int, int> cases[] = {
+      {ENOTDIR, 76},      {EACCES, 70}, {EPERM, 70},  {EROFS, 70},     {ETXTBSY, 70},
+      {ENOSPC, 61},       {EDQUOT, 61}, {EFBIG, 61},  {EINVAL, 64},    {EILSEQ, 64},
+      {ENAMETOOLONG, 64}, {ENXIO, 71},  {ENODEV, 71}, {ENOMEDIUM, 71}, {EIO, 57},
+      {EISDIR, 75},       {ELOOP, 75},  {EBUSY, 75},  {ENOMEM, 7},
+  };
+  for (const auto& [err, number] : cases) {
+    EXPECT_EQ(ErrorFromErrno(err), number) << std::strerror(err);
+  }
+  EXPECT_EQ(ErrorFromErrno(ENOENT), 76);
+  EXPECT_EQ(ErrorFromErrno(ENOENT, Missing::kFile), 53);
+  EXPECT_EQ(ErrorFromErrno(ENOTDIR, Missing::kFile), 76);
+}
+
+TEST(JoinPathTest, OneSlash) {
+  EXPECT_EQ(JoinPath("", "a.tnt"), "a.tnt");
+  EXPECT_EQ(JoinPath("/", "a.tnt"), "/a.tnt");
+  EXPECT_EQ(JoinPath("/home/u", "a.tnt"), "/home/u/a.tnt");
+  EXPECT_EQ(JoinPath("/home/u/", "a.tnt"), "/home/u/a.tnt");
+  EXPECT_EQ(JoinPath("rel", "A.TNT"), "rel/A.TNT");
+}
+
+// Every fault leaves the directory as it was, reports the right number and keeps no descriptor.
+TEST(TextFileTest, FaultTable) {
+  TempDir dir;
+  WriteFile(dir / "plain", kOld);
+  ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("loop2", (dir / "loop1").c_str()), 0);
+  ASSERT_EQ(symlink("loop1", (dir / "loop2").c_str()), 0);
+  WriteFile(dir / "short", std::string(89, 'x'));
+  WriteFile(dir / "empty", "");
+  WriteFile(dir / "eof_last", std::string(89, 'x') + "\x1a");
+  WriteFile(dir / "eof_first", "\x1a" + std::string(100, 'x'));
+  const std::string too_long = dir / std::string(300, 'a');
+
+  enum Op { kRead, kWrite };
+  struct Case {
+    const char* what;
+    Op op;
+    std::string path;
+    int expected;
+  };
+  const Case cases[] = {
+      {"read: missing file", kRead, dir / "none.tnt", kErrFileNotFound},
+      {"read: missing directory", kRead, dir / "nodir/a.tnt", kErrPathNotFound},
+      {"read: a directory as the file", kRead, dir / "sub", kErrPathFileAccess},
+      {"read: a path through a file", kRead, dir / "plain/a.tnt", kErrPathNotFound},
+      {"read: a name too long", kRead, too_long, kErrBadFileName},
+      {"read: an empty name", kRead, "", kErrBadFileName},
+      {"read: a pipe", kRead, dir / "pipe", kErrPathFileAccess},
+      {"read: a loop of links", kRead, dir / "loop1", kErrPathFileAccess},
+      {"read: 89 bytes", kRead, dir / "short", kErrInputPastEnd},
+      {"read: an empty file", kRead, dir / "empty", kErrInputPastEnd},
+      {"read: byte 26 as the 90th", kRead, dir / "eof_last", kErrInputPastEnd},
+      {"read: byte 26 first", kRead, dir / "eof_first", kErrInputPastEnd},
+      {"write: missing directory", kWrite, dir / "nodir/a.tnt", kErrPathNotFound},
+      {"write: a directory as the file", kWrite, dir / "sub", kErrPathFileAccess},
+      {"write: a path through a file", kWrite, dir / "plain/a.tnt", kErrPathNotFound},
+      {"write: a name too long", kWrite, too_long, kErrBadFileName},
+      {"write: an empty name", kWrite, "", kErrBadFileName},
+      {"write: a name with a NUL", kWrite, dir / std::string("pl\0ain", 6), kErrBadFileName},
+      {"write: a pipe", kWrite, dir / "pipe", kErrPathFileAccess},
+      {"write: a loop of links", kWrite, dir / "loop1", kErrPathFileAccess},
+  };
+  const std::vector<std::string> before = List(dir.path());
+  const int descriptors = OpenDescriptors();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.op == kRead ? Read(c.path) : Save(c.path, kNew), Expected(c.expected));
+    EXPECT_EQ(List(dir.path()), before);
+    EXPECT_EQ(List(dir / "sub"), std::vector<std::string>{});
+    EXPECT_EQ(ReadFile(dir / "plain"), kOld);
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+  }
+}
+
+TEST(TextFileTest, ReadGivesExactlyTheBytesAsked) {
+  TempDir dir;
+  std::string first(90, '0');
+  first.replace(0, 6, "\x81\r\n\0\xff ", 6);
+  WriteFile(dir / "a.tnt", first + "\r\n\x1a" + std::string(1000, 'z'));
+  EXPECT_EQ(ReadChars(dir / "a.tnt", 90), first);
+  EXPECT_EQ(ReadChars(dir / "a.tnt", 92), first + "\r\n");
+  EXPECT_EQ(ReadChars(dir / "a.tnt", 0), "");
+  ASSERT_EQ(symlink("a.tnt", (dir / "link").c_str()), 0);
+  EXPECT_EQ(ReadChars(dir / "link", 90), first);
+}
+
+TEST(TextFileTest, ReadOfAHugeFileTakesOnlyItsStart) {
+  TempDir dir;
+  const std::string path = dir / "huge.tnt";
+  WriteFile(path, std::string(90, '7'));
+  // A sparse file far larger than memory: reading all of it would fail.
+  if (truncate(path.c_str(), off_t{1} << 40) != 0) {
+    GTEST_SKIP() << "no sparse file of 1 TiB here: " << std::strerror(errno);
+  }
+  EXPECT_EQ(ReadChars(path, 90), std::string(90, '7'));
+}
+
+TEST(TextFileTest, WriteIsByteForByteAndReplacesALongerFile) {
+  TempDir dir;
+  const std::string path = dir / "a.tnt";
+  WriteFile(path, std::string(5000, 'o'));
+  TextFileWriter writer;
+  writer.Open(path);
+  writer.Print("\x81\r");
+  writer.Print(std::string("\0\xff", 2));
+  writer.PrintLine("last");
+  writer.PrintLine("");
+  EXPECT_EQ(ReadFile(path), std::string(5000, 'o')) << "nothing changes before Close";
+  writer.Close();
+  EXPECT_EQ(ReadFile(path), std::string("\x81\r\0\xfflast\r\n\r\n", 12));
+  EXPECT_EQ(List(dir.path()), std::vector<std::string>{"a.tnt"});
+}
+
+TEST(TextFileTest, UnclosedWriterDiscardsEverything) {
+  TempDir dir;
+  const std::string path = dir / "a.tnt";
+  WriteFile(path, kOld);
+  {
+    TextFileWriter writer;
+    writer.Open(path);
+    writer.PrintLine("new");
+    EXPECT_EQ(List(dir.path()).size(), 2u) << "a temporary file beside the target";
+  }
+  EXPECT_EQ(ReadFile(path), kOld);
+  EXPECT_EQ(List(dir.path()), std::vector<std::string>{"a.tnt"});
+  {
+    TextFileWriter writer;
+    writer.Open(dir / "new.tnt");
+  }
+  EXPECT_EQ(List(dir.path()), std::vector<std::string>{"a.tnt"});
+}
+
+TEST(TextFileTest, LongestNameStillTakesATemporaryFile) {
+  TempDir dir;
+  const std::string path = dir / std::string(255, 'L');
+  WriteFile(path, kOld);
+  EXPECT_EQ(Save(path, kNew), "ok");
+  EXPECT_EQ(ReadFile(path), kNew);
+  EXPECT_EQ(List(dir.path()), std::vector<std::string>{std::string(255, 'L')});
+}
+
+TEST(TextFileTest, ReplacementKeepsPermissionBitsAndOwner) {
+  TempDir dir;
+  const bool root = geteuid() == 0;
+  for (mode_t mode : {0600, 0640, 0604, 0444}) {
+    SCOPED_TRACE(mode);
+    const std::string path = dir / "a.tnt";
+    WriteFile(path, kOld);
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    if (root) {
+      ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+    }
+    const struct stat old = Stat(path);
+    // A file without write permission can only be saved by root.
+    EXPECT_EQ(Save(path, kNew), Expected(root || (mode & 0200) ? 0 : kErrPermissionDenied));
+    const struct stat now = Stat(path);
+    EXPECT_EQ(now.st_mode & 07777, mode);
+    EXPECT_EQ(now.st_uid, old.st_uid);
+    EXPECT_EQ(now.st_gid, old.st_gid);
+    EXPECT_EQ(List(dir.path()), std::vector<std::string>{"a.tnt"});
+  }
+}
+
+TEST(TextFileTest, NewFileGetsTheUmask) {
+  TempDir dir;
+  for (mode_t mask : {0022, 0027, 0077, 0000}) {
+    SCOPED_TRACE(mask);
+    const std::string path = dir / ("new" + std::to_string(mask));
+    const mode_t saved = umask(mask);
+    const std::string outcome = Save(path, kNew);
+    umask(saved);
+    EXPECT_EQ(outcome, "ok");
+    EXPECT_EQ(Stat(path).st_mode & 07777, 0666 & ~mask);
+    EXPECT_EQ(ReadFile(path), kNew);
+  }
+}
+
+TEST(TextFileTest, SymbolicLinksAreFollowedAndStay) {
+  TempDir dir;
+  ASSERT_EQ(mkdir((dir / "real").c_str(), 0755), 0);
+  WriteFile(dir / "real/a.tnt", kOld);
+  ASSERT_EQ(symlink("real/a.tnt", (dir / "link1").c_str()), 0);
+  ASSERT_EQ(symlink((dir / "link1").c_str(), (dir / "link2").c_str()), 0);  // absolute
+  ASSERT_EQ(symlink("real/fresh.tnt", (dir / "dangling").c_str()), 0);
+
+  EXPECT_EQ(Save(dir / "link2", kNew), "ok");
+  EXPECT_EQ(ReadFile(dir / "real/a.tnt"), kNew);
+  EXPECT_TRUE(S_ISLNK(Stat(dir / "link1").st_mode));
+  EXPECT_TRUE(S_ISLNK(Stat(dir / "link2").st_mode));
+  EXPECT_EQ(fs::read_symlink(dir / "link1"), "real/a.tnt");
+
+  EXPECT_EQ(Save(dir / "dangling", "fresh"), "ok");
+  EXPECT_TRUE(S_ISLNK(Stat(dir / "dangling").st_mode));
+  EXPECT_EQ(ReadFile(dir / "real/fresh.tnt"), "fresh");
+  EXPECT_EQ(List(dir / "real"), (std::vector<std::string>{"a.tnt", "fresh.tnt"}));
+}
+
+TEST(TextFileTest, RelativeNameIsInTheCurrentDirectory) {
+  TempDir dir;
+  const std::string report = RunInChild([&]() -> std::string {
+    if (chdir(dir.path().c_str()) != 0) return "chdir failed";
+    const std::string outcome = Save("tintora.cfg", kNew);
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) == nullptr || fs::path(cwd) != fs::canonical(dir.path())) {
+      return outcome + ", current directory changed";
+    }
+    return outcome;
+  });
+  EXPECT_EQ(report, "ok");
+  EXPECT_EQ(ReadFile(dir / "tintora.cfg"), kNew);
+  EXPECT_EQ(List(dir.path()), std::vector<std::string>{"tintora.cfg"});
+}
+
+TEST(TextFileTest, WriteFailingMidwayKeepsTheOldFile) {
+  TempDir dir;
+  const std::string path = dir / "a.tnt";
+  const std::string old(200, 'o');
+  WriteFile(path, old);
+  const std::string report = RunInChild([&]() -> std::string {
+    signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {40, 40};  // the first write is cut short, the next one fails
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "setrlimit failed";
+    return Save(path, std::string(92, 'n'));
+  });
+  EXPECT_EQ(report, Expected(kErrDiskFull));
+  EXPECT_EQ(ReadFile(path), old);
+  EXPECT_EQ(List(dir.path()), std::vector<std::string>{"a.tnt"});
+}
+
+// Where permissions bite: as an unprivileged user (root drops to nobody in a child).
+TEST(TextFileTest, PermissionsOfAnOrdinaryUser) {
+  struct Case {
+    const char* what;
+    mode_t dir_mode;
+    std::optional<mode_t> file_mode;  // none: the file is new
+    int expected;                     // 0: saved
+    bool others = false;              // the file and directory belong to another user
+  };
+  const Case cases[] = {
+      {"a new file in a read-only directory", 0555, std::nullopt, kErrPermissionDenied},
+      {"a read-only file in a writable directory", 0755, 0444, kErrPermissionDenied},
+      {"a read-only file in a read-only directory", 0555, 0444, kErrPermissionDenied},
+      {"a writable file in a read-only directory: saved in place", 0555, 0640, 0},
+      // Last, as it needs root to arrange: the sticky bit forbids the rename.
+      {"another user's writable file in a sticky directory: saved in place", 01777, 0666, 0, true},
+  };
+  TempDir dir;
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chmod(dir.path().c_str(), 0711), 0);  // nobody may pass through
+  }
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.others && !root) GTEST_SKIP() << "a file of another user needs root to arrange";
+    const std::string sub = dir / ("case" + std::to_string(index++));
+    const std::string path = JoinPath(sub, "a.tnt");
+    ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+    if (c.file_mode) {
+      WriteFile(path, kOld);
+      ASSERT_EQ(chmod(path.c_str(), *c.file_mode), 0);
+      if (root && !c.others) {
+        ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+      }
+    }
+    if (root && !c.others) {
+      ASSERT_EQ(chown(sub.c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(chmod(sub.c_str(), c.dir_mode), 0);
+    struct stat old {};
+    if (c.file_mode) old = Stat(path);
+
+    const std::string report = RunInChild([&]() -> std::string {
+      if (root && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+        return std::string("skip: cannot become uid 65534: ") + std::strerror(errno);
+      }
+      if (access(sub.c_str(), X_OK) != 0) {
+        return "skip: the temporary directory is out of reach of uid 65534";
+      }
+      if ((c.dir_mode & 0200) == 0 && access(sub.c_str(), W_OK) == 0) {
+        return "skip: this user may write a read-only directory (a capability?)";
+      }
+      return Save(path, kNew);
+    });
+    if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
+
+    EXPECT_EQ(report, Expected(c.expected));
+    ASSERT_EQ(chmod(sub.c_str(), 0755), 0);
+    if (!c.file_mode) {
+      EXPECT_EQ(List(sub), std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_EQ(List(sub), std::vector<std::string>{"a.tnt"});
+    EXPECT_EQ(ReadFile(path), c.expected == 0 ? kNew : kOld);
+    const struct stat now = Stat(path);
+    EXPECT_EQ(now.st_ino, old.st_ino);
+    EXPECT_EQ(now.st_mode, old.st_mode);
+  }
+}
+
+}  // namespace
+}  // namespace tintora
