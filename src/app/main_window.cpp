@@ -74,7 +74,7 @@ constexpr MenuRow kMenu[] = {
 };
 
 // Screen color settings made by the load steps, in this order.
-constexpr std::pair<int, int> kScreenColors[] = {{1, 3},  {2, 15}, {9, 1},  {10, 7},
+constexpr std::pair<int, int> kScreenColors[] = {{1, 3},  {2, 15},  {9, 1},  {10, 7},
                                                  {11, 3}, {12, 15}, {16, 5}, {17, 15}};
 
 // A color number read from a pair string, limited to a scroll bar's range.
@@ -121,8 +121,8 @@ void MainWindow::Build() {
   }
 
   for (const LabelRow& row : kColorLabels) {
-    Label& label = form_.Add<Label>(std::string(row.name), row.left, row.top, row.width,
-                                    row.height, std::string(row.caption));
+    Label& label = form_.Add<Label>(std::string(row.name), row.left, row.top, row.width, row.height,
+                                    std::string(row.caption));
     label.SetBackColor(row.back);
     label.SetForeColor(row.fore);
     label.tab_index = row.tab_index;

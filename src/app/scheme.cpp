@@ -60,7 +60,7 @@ const std::array<std::string_view, kElementCount>& RefreshOrder() {
 
 std::string_view ColorName(int number) {
   static constexpr std::string_view kNames[16] = {
-      "Schwarz",    "Blau",     "Grün",    "Cyan",   "Rot",     "Magenta", "Braun", "Hellgrau",
+      "Schwarz",    "Blau",     "Grün",     "Cyan",   "Rot",     "Magenta", "Braun", "Hellgrau",
       "Dunkelgrau", "Hellblau", "Hellgrün", "Türkis", "Hellrot", "Violett", "Gelb",  "Weiss"};
   if (number < 0 || number > 15) throw std::out_of_range("color number");
   return kNames[number];

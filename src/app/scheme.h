@@ -12,11 +12,11 @@ namespace tintora {
 inline constexpr int kElementCount = 18;
 
 struct Element {
-  std::string_view key;           // "head", never shown or written
-  std::string_view option;        // its option button, "op_head"
-  std::string_view caption;       // the mailer's name of the element
+  std::string_view key;                  // "head", never shown or written
+  std::string_view option;               // its option button, "op_head"
+  std::string_view caption;              // the mailer's name of the element
   std::vector<std::string_view> labels;  // preview labels, in recolor order
-  std::string_view default_pair;  // "14 04"
+  std::string_view default_pair;         // "14 04"
 };
 
 // The elements in file order (the order of the color set file and of the include file).

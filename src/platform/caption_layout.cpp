@@ -50,9 +50,8 @@ std::vector<std::u32string> LayoutCaption(std::u32string_view caption, int width
   size_t start = 0;
   while (static_cast<int>(lines.size()) < height) {
     size_t lf = caption.find(U'\n', start);
-    std::u32string_view line = caption.substr(start, lf == std::u32string_view::npos
-                                                         ? std::u32string_view::npos
-                                                         : lf - start);
+    std::u32string_view line = caption.substr(
+        start, lf == std::u32string_view::npos ? std::u32string_view::npos : lf - start);
     if (!line.empty() && line.back() == U'\r') line.remove_suffix(1);
     std::u32string cleaned;
     for (char32_t ch : line) {

@@ -10,7 +10,9 @@ namespace tintora {
 
 namespace {
 
-char32_t Lower(char32_t ch) { return static_cast<char32_t>(std::towlower(static_cast<wint_t>(ch))); }
+char32_t Lower(char32_t ch) {
+  return static_cast<char32_t>(std::towlower(static_cast<wint_t>(ch)));
+}
 
 bool SameKey(const KeyEvent& a, const KeyEvent& b) {
   if (a.key != b.key || a.alt != b.alt || a.ctrl != b.ctrl) return false;

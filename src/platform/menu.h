@@ -19,8 +19,8 @@ struct MenuColors {
 
 struct MenuItem {
   std::string name;
-  std::string caption;   // "&" marks the access letter; empty for a separator
-  std::string key_text;  // shown right-aligned ("Strg+F2")
+  std::string caption;              // "&" marks the access letter; empty for a separator
+  std::string key_text;             // shown right-aligned ("Strg+F2")
   std::vector<KeyEvent> shortcuts;  // run the item from anywhere in the form
   bool separator = false;
   std::function<void()> on_click;
@@ -58,14 +58,14 @@ class MenuBar {
 
  private:
   void Open(int menu);
-  void Move(int step);        // the highlight in the open pull-down
-  void Choose(int item);      // closes the menu, then runs the item's Click
+  void Move(int step);    // the highlight in the open pull-down
+  void Choose(int item);  // closes the menu, then runs the item's Click
   int HitTitle(int col) const;
   int HitItem(int col, int row) const;
   std::string form_name_;
-  int left_ = 0, row_ = 0;  // where the bar was last painted
-  int open_ = -1;           // open pull-down, -1 when none
-  int highlight_ = -1;      // highlighted item of the open pull-down
+  int left_ = 0, row_ = 0;     // where the bar was last painted
+  int open_ = -1;              // open pull-down, -1 when none
+  int highlight_ = -1;         // highlighted item of the open pull-down
   bool bar_selected_ = false;  // F10: a title is highlighted, no pull-down open
   int selected_title_ = 0;
   bool pressed_in_menu_ = false;

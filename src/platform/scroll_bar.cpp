@@ -6,8 +6,8 @@
 
 namespace tintora {
 
-ScrollBar::ScrollBar(std::string name, int left, int top, int width, int height, int min,
-                     int max, int small_change, int large_change, int value)
+ScrollBar::ScrollBar(std::string name, int left, int top, int width, int height, int min, int max,
+                     int small_change, int large_change, int value)
     : Control(std::move(name), left, top, width, height),
       min_(min),
       max_(max),

@@ -30,7 +30,7 @@ class ScrollBar : public Control {
   std::function<void()> on_change;
 
  private:
-  void MoveBy(int delta);         // a user's step, limited to Min..Max
+  void MoveBy(int delta);          // a user's step, limited to Min..Max
   int ValueAtCell(int col) const;  // the value of a track cell (col relative to the bar)
   int min_, max_, small_, large_, value_;
   bool dragging_ = false;

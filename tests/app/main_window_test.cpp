@@ -94,11 +94,11 @@ TEST(MainWindowLoad, ControlsAndMenuColors) {
   // The menu bar in screen colors 10 on 9 (7 on 1); an open menu's highlight in 15 on 3.
   EXPECT_EQ(screen.At(40, 0).fore, 7);
   EXPECT_EQ(screen.At(40, 0).back, 1);
-  EXPECT_EQ(screen.At(3, 0).fore, 7);  // "a" of "Datei"
-  EXPECT_EQ(screen.At(0, 24).back, 7);  // the last row is the window's background only
-  EXPECT_EQ(screen.At(6, 20).fore, 9);  // "Vordergrundfarbe" 9 on 7
+  EXPECT_EQ(screen.At(3, 0).fore, 7);     // "a" of "Datei"
+  EXPECT_EQ(screen.At(0, 24).back, 7);    // the last row is the window's background only
+  EXPECT_EQ(screen.At(6, 20).fore, 9);    // "Vordergrundfarbe" 9 on 7
   EXPECT_EQ(screen.At(41, 20).fore, 11);  // "Weiss" 11 on 7
-  EXPECT_EQ(screen.At(62, 4).fore, 15);  // option captions 15 on 7
+  EXPECT_EQ(screen.At(62, 4).fore, 15);   // option captions 15 on 7
   EXPECT_EQ(screen.At(62, 4).back, 7);
   program.terminal.Char(U'd', /*alt=*/true);
   program.Drive();
@@ -223,9 +223,8 @@ TEST(MainWindowEditing, EventSequences) {
                            p.main.label("bz_vcol").Caption());
          };
          ClickLabel(p, "bz_head");
-         p.terminal.Then([&p, seen] {
-           EXPECT_EQ(*seen, (std::vector<std::string>{"14 00 14/0 Gelb"}));
-         });
+         p.terminal.Then(
+             [&p, seen] { EXPECT_EQ(*seen, (std::vector<std::string>{"14 00 14/0 Gelb"})); });
        },
        [](Program& p) {
          EXPECT_EQ(p.main.scheme().current_key, "head");
@@ -264,10 +263,10 @@ TEST(MainWindowEditing, EventSequences) {
        }},
       {"an element whose numbers equal the bars keeps its string",
        [](Program& p) {
-         p.main.scheme().SetPair("zofr", " 9  1");  // reads as 9 and 1
-         ClickLabel(p, "bz_wifr2");                 // bars to 15 and 1
+         p.main.scheme().SetPair("zofr", " 9  1");                // reads as 9 and 1
+         ClickLabel(p, "bz_wifr2");                               // bars to 15 and 1
          for (int i = 0; i < 6; ++i) p.terminal.Key(Key::kLeft);  // hb_vord has the focus: 9
-         p.terminal.Click(60, kClientTop + 11);  // op_zofr
+         p.terminal.Click(60, kClientTop + 11);                   // op_zofr
        },
        [](Program& p) {
          EXPECT_EQ(p.main.scheme().current_key, "zofr");

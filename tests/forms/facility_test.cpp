@@ -1,0 +1,359 @@
+// The forms layer on forms made for the test: Value rules, groups, menus, focus, Show and End,
+// and the error report.
+#include "platform/facility.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/command_button.h"
+#include "platform/errors.h"
+#include "platform/frame.h"
+#include "platform/label.h"
+#include "platform/option_button.h"
+#include "platform/scripted_terminal.h"
+#include "platform/scroll_bar.h"
+
+namespace tintora {
+namespace {
+
+// A form at the top-left with a menu bar, two bars, a frame group and a form group.
+struct TestForm {
+  ScriptedTerminal terminal;
+  Facility facility{terminal};
+  Form form{"Test", 0, 0, 80, 25};
+  std::vector<std::string> log;
+
+  ScrollBar* a;
+  ScrollBar* b;
+  OptionButton *x, *y, *p, *q;
+  CommandButton* ok;
+
+  TestForm() {
+    form.menu_bar = std::make_unique<MenuBar>("Test");
+    form.menu_bar->menus.push_back(Menu{"mn_one", "&One", {}});
+    form.menu_bar->menus.push_back(Menu{"mn_two", "T&wo", {}});
+    auto item = [&](int menu, const char* name, const char* caption, const char* key_text,
+                    std::vector<KeyEvent> keys) {
+      MenuItem entry;
+      entry.name = name;
+      entry.caption = caption;
+      entry.key_text = key_text;
+      entry.shortcuts = std::move(keys);
+      entry.separator = std::string(caption).empty();
+      entry.on_click = [this, name] { log.push_back(name); };
+      form.menu_bar->menus[menu].items.push_back(std::move(entry));
+    };
+    item(0, "mn_alpha", "&Alpha", "Strg+F2", {MakeKey(Key::kF2, false, true)});
+    item(0, "mn_sep", "", "", {});
+    item(0, "mn_beta", "&Beta", "F4", {MakeKey(Key::kF4)});
+    item(1, "mn_gamma", "Gamma", "", {});
+    a = &form.Add<ScrollBar>("hb_a", 2, 2, 18, 1, 0, 15, 1, 1, 5);
+    a->tab_index = 2;
+    a->tab_stop = true;
+    b = &form.Add<ScrollBar>("hb_b", 2, 4, 10, 1, 0, 7, 1, 1, 0);
+    b->tab_index = 0;
+    b->tab_stop = true;
+    a->on_change = [this] { log.push_back("a=" + std::to_string(a->Value())); };
+    b->on_change = [this] { log.push_back("b=" + std::to_string(b->Value())); };
+    Frame& frame = form.Add<Frame>("ra", 40, 2, 20, 5, "Gruppe");
+    x = &form.Add<OptionButton>("op_x", 41, 3, 10, 1, "X", &frame);
+    y = &form.Add<OptionButton>("op_y", 41, 4, 10, 1, "Y", &frame);
+    p = &form.Add<OptionButton>("op_p", 2, 8, 10, 1, "P", &form);
+    q = &form.Add<OptionButton>("op_q", 2, 9, 10, 1, "Q", &form);
+    for (OptionButton* option : {x, y, p, q}) {
+      option->on_click = [this, option] { log.push_back(option->name()); };
+    }
+    x->tab_index = 1;
+    x->tab_stop = true;
+    ok = &form.Add<CommandButton>("bu_ok", 30, 10, 8, 3, "OK");
+    ok->tab_index = 3;
+    ok->tab_stop = true;
+    ok->on_click = [this] { log.push_back("ok"); };
+    facility.Start(form);
+  }
+  void Drive() {
+    try {
+      for (;;) facility.Turn();
+    } catch (const ScriptedTerminal::Exhausted&) {
+    }
+    facility.Paint();
+  }
+  std::string Focused() const { return form.Focused() ? form.Focused()->name() : ""; }
+};
+
+TEST(ScrollBarValue, SettingRunsChangeOnlyWhenTheValueMoves) {
+  TestForm t;
+  t.a->SetValue(5);  // its present value: nothing
+  EXPECT_TRUE(t.log.empty());
+  t.a->SetValue(9);
+  EXPECT_EQ(t.log, (std::vector<std::string>{"a=9"}));  // the value is stored before Change
+  for (int bad : {-1, 16, 1000}) {
+    try {
+      t.a->SetValue(bad);
+      ADD_FAILURE() << bad;
+    } catch (const FormsError& error) {
+      EXPECT_EQ(error.number(), 380);
+      EXPECT_EQ(error.text(), "Ungültiger Eigenschaftswert");
+    }
+  }
+  EXPECT_EQ(t.a->Value(), 9);
+  EXPECT_THROW(t.a->SetForeColor(16), FormsError);
+  EXPECT_THROW(t.facility.SetScreenColor(18, 1), FormsError);
+}
+
+TEST(ScrollBarValue, ChangeRunsNestedInsideTheSettingStatement) {
+  TestForm t;
+  t.a->on_change = [&] {
+    t.log.push_back("a in " + std::to_string(t.a->Value()));
+    t.b->SetValue(t.a->Value() / 2);
+    t.log.push_back("a out b=" + std::to_string(t.b->Value()));
+  };
+  t.a->SetValue(8);
+  EXPECT_EQ(t.log, (std::vector<std::string>{"a in 8", "b=4", "a out b=4"}));
+}
+
+TEST(ScrollBarUser, MouseAndKeysStepWithinRange) {
+  TestForm t;
+  // hb_a: screen row 3 (client row 2), arrows at columns 2 and 19, value v at column 3 + v.
+  t.terminal.Click(19, 3);  // right arrow: 6
+  t.terminal.Click(2, 3);   // left arrow: 5
+  t.terminal.Click(15, 3);  // track right of the thumb: a page of 1 toward it
+  t.terminal.Mouse(MouseAction::kPress, 3 + 6, 3);  // the thumb, dragged
+  t.terminal.Mouse(MouseAction::kDrag, 3 + 12, 3);
+  t.terminal.Mouse(MouseAction::kDrag, 40, 3);  // past the end: the maximum
+  t.terminal.Mouse(MouseAction::kRelease, 40, 3);
+  t.terminal.Click(19, 3);  // at the maximum already: no Change
+  t.terminal.Key(Key::kHome);
+  t.terminal.Key(Key::kLeft);  // at the minimum: no Change
+  t.terminal.Key(Key::kPgDn);
+  t.terminal.Key(Key::kEnd);
+  t.Drive();
+  EXPECT_EQ(t.log,
+            (std::vector<std::string>{"a=6", "a=5", "a=6", "a=12", "a=15", "a=0", "a=1", "a=15"}));
+  EXPECT_EQ(t.Focused(), "hb_a");  // a click gives the bar the focus
+}
+
+TEST(OptionGroup, ValueRuleAndGroups) {
+  TestForm t;
+  t.x->SetValue(true);
+  t.x->SetValue(true);   // already selected: nothing
+  t.x->SetValue(false);  // ignored
+  t.p->SetValue(true);   // another group: x stays selected
+  t.y->SetValue(true);
+  EXPECT_EQ(t.log, (std::vector<std::string>{"op_x", "op_p", "op_y"}));
+  EXPECT_FALSE(t.x->Value());
+  EXPECT_TRUE(t.y->Value());
+  EXPECT_TRUE(t.p->Value());
+  EXPECT_TRUE(t.y->tab_stop);  // the group's one tab stop follows the selection
+  EXPECT_FALSE(t.x->tab_stop);
+}
+
+TEST(OptionGroup, ClickAndArrowKeysSelect) {
+  TestForm t;
+  t.terminal.Click(3, 10);   // op_q (client row 9)
+  t.terminal.Key(Key::kUp);  // moves to op_p and selects it
+  t.terminal.Key(Key::kUp);  // wraps round to op_q
+  t.Drive();
+  EXPECT_EQ(t.log, (std::vector<std::string>{"op_q", "op_p", "op_q"}));
+  EXPECT_EQ(t.Focused(), "op_q");
+}
+
+TEST(Focus, TabOrderByTabIndex) {
+  TestForm t;
+  EXPECT_EQ(t.Focused(), "hb_b");  // tab index 0
+  std::vector<std::string> order;
+  for (int i = 0; i < 4; ++i) {
+    t.terminal.Key(Key::kTab);
+    t.Drive();
+    order.push_back(t.Focused());
+  }
+  t.terminal.Key(Key::kTab, /*shift=*/true);
+  t.Drive();
+  order.push_back(t.Focused());
+  EXPECT_EQ(order, (std::vector<std::string>{"op_x", "hb_a", "bu_ok", "hb_b", "bu_ok"}));
+  EXPECT_EQ(t.log, std::vector<std::string>{"op_x"});  // focus selects the option button
+  t.terminal.Key(Key::kEnter);
+  t.terminal.Char(U' ');
+  t.Drive();
+  EXPECT_EQ(t.log, (std::vector<std::string>{"op_x", "ok", "ok"}));
+}
+
+TEST(Menu, KeyboardMouseAndShortcuts) {
+  struct Case {
+    const char* name;
+    std::function<void(ScriptedTerminal&)> script;
+    std::vector<std::string> log;
+  };
+  const Case kCases[] = {
+      {"Alt+letter then access letter",
+       [](ScriptedTerminal& s) {
+         s.Char(U'o', true);
+         s.Char(U'b');
+       },
+       {"mn_beta"}},
+      {"Alt+letter, Down over the separator, Enter",
+       [](ScriptedTerminal& s) {
+         s.Char(U'O', true);
+         s.Key(Key::kDown);
+         s.Key(Key::kEnter);
+       },
+       {"mn_beta"}},
+      {"F10, Right, Enter opens the second menu; Enter chooses",
+       [](ScriptedTerminal& s) {
+         s.Key(Key::kF10);
+         s.Key(Key::kRight);
+         s.Key(Key::kEnter);
+         s.Key(Key::kEnter);
+       },
+       {"mn_gamma"}},
+      {"Esc closes without choosing",
+       [](ScriptedTerminal& s) {
+         s.Char(U'o', true);
+         s.Key(Key::kEsc);
+         s.Char(U'b');
+       },
+       {}},
+      {"shortcut keys without opening the menu",
+       [](ScriptedTerminal& s) {
+         s.Key(Key::kF2, false, true);
+         s.Key(Key::kF4);
+         s.Key(Key::kF2);  // not a shortcut
+       },
+       {"mn_alpha", "mn_beta"}},
+      {"mouse: title, then item",
+       [](ScriptedTerminal& s) {
+         s.Click(2, 0);  // "One"
+         s.Click(3, 4);  // third row of the pull-down: Beta
+       },
+       {"mn_beta"}},
+      {"mouse: the separator and a click outside choose nothing",
+       [](ScriptedTerminal& s) {
+         s.Click(2, 0);
+         s.Click(3, 3);    // the separator
+         s.Click(70, 20);  // outside: closes
+         s.Char(U'b');
+       },
+       {}},
+      {"mouse: press on the title, drag to the item, release",
+       [](ScriptedTerminal& s) {
+         s.Mouse(MouseAction::kPress, 2, 0);
+         s.Mouse(MouseAction::kDrag, 3, 2);
+         s.Mouse(MouseAction::kRelease, 3, 2);
+       },
+       {"mn_alpha"}},
+  };
+  for (const Case& test : kCases) {
+    TestForm t;
+    test.script(t.terminal);
+    t.Drive();
+    EXPECT_EQ(t.log, test.log) << test.name;
+    EXPECT_FALSE(t.form.menu_bar->IsOpen()) << test.name;
+  }
+}
+
+TEST(Menu, PullDownDrawsCaptionsAndKeyTexts) {
+  TestForm t;
+  t.terminal.Char(U'o', true);
+  t.Drive();
+  EXPECT_EQ(t.facility.screen().RowText(1).substr(0, 20), U" ┌─────────────────┐");
+  EXPECT_EQ(t.facility.screen().RowText(2).substr(0, 20), U" │ Alpha   Strg+F2 │");
+  EXPECT_EQ(t.facility.screen().RowText(3).substr(0, 20), U" ├─────────────────┤");
+  EXPECT_EQ(t.facility.screen().RowText(4).substr(0, 20), U" │ Beta         F4 │");
+}
+
+struct ShowForms {
+  ScriptedTerminal terminal;
+  Facility facility{terminal};
+  Form main{"Main", 0, 0, 80, 25};
+  Form dialog{"Dialog", 10, 5, 30, 8};
+  std::vector<std::string> log;
+  ShowForms() {
+    auto& hit = main.Add<Label>("bz_hit", 0, 0, 5, 1, "hit");
+    hit.on_click = [this] { log.push_back("main click"); };
+    auto& close = dialog.Add<CommandButton>("bu_close", 2, 2, 10, 3, "Zu");
+    close.tab_stop = true;
+    close.on_click = [this] {
+      log.push_back("close");
+      facility.Hide(dialog);
+    };
+    dialog.on_load = [this] { log.push_back("load"); };
+  }
+  void Drive() {
+    try {
+      for (;;) facility.Turn();
+    } catch (const ScriptedTerminal::Exhausted&) {
+    }
+  }
+};
+
+TEST(Show, ModalServesOnlyItsFormUntilHidden) {
+  ShowForms s;
+  s.facility.Start(s.main);
+  s.terminal.Click(0, 0);  // the main form takes no input while the dialog is shown
+  s.terminal.Then([&] { s.log.push_back("probe"); });
+  s.terminal.Key(Key::kEnter);  // the dialog's focused button
+  s.terminal.Click(0, 0);
+  s.log.push_back("show");
+  s.facility.Show(s.dialog, Modality::kModal);
+  s.log.push_back("returned");
+  s.Drive();
+  EXPECT_EQ(s.log,
+            (std::vector<std::string>{"show", "load", "probe", "close", "returned", "main click"}));
+  EXPECT_FALSE(s.dialog.visible);
+  EXPECT_EQ(s.facility.ActiveForm(), &s.main);
+  s.terminal.Key(Key::kEnter);
+  s.facility.Show(s.dialog, Modality::kModal);
+  EXPECT_EQ(std::count(s.log.begin(), s.log.end(), "load"), 1);  // Load runs once
+}
+
+TEST(Show, ModelessReturnsAtOnceAndAClickActivatesTheOtherForm) {
+  ShowForms s;
+  s.facility.Start(s.main);
+  s.facility.Show(s.dialog, Modality::kModeless);
+  EXPECT_EQ(s.facility.ActiveForm(), &s.dialog);
+  s.terminal.Click(0, 0);
+  s.Drive();
+  EXPECT_EQ(s.facility.ActiveForm(), &s.main);
+  EXPECT_TRUE(s.dialog.visible);  // covered, still shown
+  EXPECT_EQ(s.facility.ZOrder().back(), &s.main);
+  s.facility.Show(s.dialog, Modality::kModeless);  // back to the front, the same form
+  EXPECT_EQ(s.facility.ZOrder().size(), 2u);
+  EXPECT_EQ(s.facility.ZOrder().back(), &s.dialog);
+  s.facility.Hide(s.dialog);
+  EXPECT_EQ(s.facility.ActiveForm(), &s.main);
+  EXPECT_EQ(s.log, (std::vector<std::string>{"load", "main click"}));
+}
+
+TEST(End, UnwindsNestedLoopsAndReturnsTheExitCode) {
+  ShowForms s;
+  auto& end = s.dialog.Get<CommandButton>("bu_close");
+  end.on_click = [&] { s.facility.End(0); };
+  s.main.on_load = [&] {};
+  s.terminal.Click(0, 0);
+  s.terminal.Then([&] { s.facility.Show(s.dialog, Modality::kModal); });
+  s.terminal.Key(Key::kEnter);
+  s.main.Get<Label>("bz_hit").on_click = [&] { s.facility.Show(s.dialog, Modality::kModal); };
+  EXPECT_EQ(s.facility.Run(s.main), 0);
+  EXPECT_GE(s.terminal.restores(), 1);
+  EXPECT_TRUE(s.terminal.report().empty());
+}
+
+TEST(ErrorReport, AnErrorNoHandlerTakesEndsWith255) {
+  ShowForms s;
+  s.main.Get<Label>("bz_hit").on_click = [] { throw FormsError(kErrInvalidPropertyValue); };
+  s.terminal.Mouse(MouseAction::kPress, 0, 0);
+  s.terminal.Char(U'x');  // the key the report waits for
+  int restores_at_report = -1;
+  EXPECT_EQ(s.facility.Run(s.main), 255);
+  restores_at_report = s.terminal.restores();
+  EXPECT_GE(restores_at_report, 1);
+  EXPECT_EQ(s.terminal.report(),
+            "Fehler 380: Ungültiger Eigenschaftswert\nin Main.bz_hit Click\n"
+            "Beliebige Taste zum Fortfahren drücken");
+  EXPECT_TRUE(s.terminal.Empty());  // the key was taken
+}
+
+}  // namespace
+}  // namespace tintora

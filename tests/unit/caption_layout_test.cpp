@@ -1,0 +1,44 @@
+// How captions show in labels: line breaks, word wrap, cut words and the label's height.
+#include "platform/caption_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/utf8.h"
+
+namespace tintora {
+namespace {
+
+struct LayoutCase {
+  const char* caption;
+  int width, height;
+  std::vector<const char*> lines;
+};
+
+TEST(CaptionLayout, Cases) {
+  const LayoutCase kCases[] = {
+      {"Log", 3, 1, {"Log"}},
+      {"a\r\nb\r\nc", 1, 3, {"a", "b", "c"}},
+      {"a\nb", 1, 2, {"a", "b"}},                             // a lone LF breaks too
+      {"┌│\r\n│\r\n└", 1, 3, {"┌", "│", "└"}},                // a word cut at the right edge
+      {"│\r\n│\r\n│\r\n│\r\n│", 1, 4, {"│", "│", "│", "│"}},  // lines past the height
+      {"─────-", 4, 1, {"────"}},                             // the rest of the word dropped
+      {"one two three", 7, 3, {"one two", "three"}},          // wrap at a blank
+      {"one two three", 8, 3, {"one two", "three"}},
+      {"one\ttwo", 4, 2, {"one", "two"}},     // a tab may end a line
+      {"abcdefgh ij", 4, 3, {"abcd", "ij"}},  // cut, then the next word
+      {"abcdefgh ij", 4, 1, {"abcd"}},
+      {"11 Gast     ", 12, 1, {"11 Gast     "}},  // trailing blanks that fit stay
+      {"a\r\n\r\nb", 1, 3, {"a", "", "b"}},       // an empty line keeps its row
+      {"", 5, 1, {""}},
+      {"abc", 0, 1, {}},
+  };
+  for (const LayoutCase& test : kCases) {
+    std::vector<std::u32string> expected;
+    for (const char* line : test.lines) expected.push_back(Utf8ToU32(line));
+    EXPECT_EQ(LayoutCaption(Utf8ToU32(test.caption), test.width, test.height), expected)
+        << "caption \"" << test.caption << "\" in " << test.width << " x " << test.height;
+  }
+}
+
+}  // namespace
+}  // namespace tintora

@@ -1,0 +1,65 @@
+// Composing and reading color pair strings, and the element tables.
+#include "app/scheme.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace tintora {
+namespace {
+
+TEST(PairString, Compose) {
+  const struct {
+    int fore, back;
+    const char* pair;
+  } kCases[] = {
+      {0, 0, "00 00"}, {15, 7, "15 07"}, {9, 7, "09 07"}, {14, 4, "14 04"}, {99, 10, "99 10"}};
+  for (const auto& test : kCases) {
+    EXPECT_EQ(ComposePair(test.fore, test.back), test.pair);
+    EXPECT_EQ(PairFore(test.pair), test.fore);
+    EXPECT_EQ(PairBack(test.pair), test.back);
+  }
+}
+
+TEST(PairString, ReadByPosition) {
+  const struct {
+    const char* pair;
+    int fore, back;
+  } kCases[] = {
+      {"14 04", 14, 4},  {"09 07", 9, 7}, {" 9  7", 9, 7},  // blanks in place of zeros
+      {"\t9 \n7", 9, 7},                                    // tabs and line feeds skipped too
+      {"xx yy", 0, 0},                                      // no digits: 0
+      {"1x 2y", 1, 2},                                      // the number ends at a non-digit
+      {"-1 +3", -1, 3},  {"- 1 -", 0, 0},                   // a sign without digits is 0
+      {"15/07", 15, 7},                                     // the third character is ignored
+      {"\r\n1 2", 0, 2},                                    // CR is not skipped
+  };
+  for (const auto& test : kCases) {
+    EXPECT_EQ(PairFore(test.pair), test.fore) << '"' << test.pair << '"';
+    EXPECT_EQ(PairBack(test.pair), test.back) << '"' << test.pair << '"';
+  }
+}
+
+TEST(ElementTable, OrdersAndNames) {
+  std::set<std::string_view> keys, labels;
+  for (const Element& element : Elements()) {
+    keys.insert(element.key);
+    EXPECT_EQ(element.option, "op_" + std::string(element.key));
+    for (std::string_view label : element.labels) {
+      EXPECT_EQ(label.substr(3, 4), element.key);
+      labels.insert(label);
+    }
+  }
+  EXPECT_EQ(keys.size(), 18u);
+  EXPECT_EQ(labels.size(), 33u);
+  EXPECT_EQ(std::set<std::string_view>(LoadOrder().begin(), LoadOrder().end()), keys);
+  EXPECT_EQ(std::set<std::string_view>(RefreshOrder().begin(), RefreshOrder().end()), keys);
+  EXPECT_EQ(ColorName(0), "Schwarz");
+  EXPECT_EQ(ColorName(11), "Türkis");
+  EXPECT_EQ(ColorName(15), "Weiss");
+  EXPECT_FALSE(FindElement("none").has_value());
+  EXPECT_EQ(*FindElement("sele"), 17);
+}
+
+}  // namespace
+}  // namespace tintora
