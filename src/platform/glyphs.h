@@ -1,0 +1,24 @@
+// Stand-ins for characters that the terminal's character set cannot show, one table row per glyph.
+#pragma once
+
+#include <span>
+
+namespace tintora {
+
+struct Glyph {
+  char32_t ch;        // the character as the program writes it (a Unicode code point)
+  char line_drawing;  // the terminal's line-drawing set character (VT100 letter), 0 if none
+  char ascii;         // a plain ASCII look-alike, always one printable cell
+};
+
+// Every character that has a stand-in: line and block characters and arrows first, then letters.
+std::span<const Glyph> GlyphTable();
+
+// The table row for ch, or nullptr when the table does not know it.
+const Glyph* FindGlyph(char32_t ch);
+
+// One printable ASCII character for ch: ch itself when it is printable ASCII, else the table's
+// look-alike, else '?'.
+char AsciiFallback(char32_t ch);
+
+}  // namespace tintora
