@@ -267,8 +267,7 @@ void Facility::OnMouse(const MouseEvent& event) {
   menu_capture_ = nullptr;
   Form* form = FormAt(event.col, event.row);
   if (!modal_stack_.empty() && form != modal_stack_.back()) {
-    // A modal form takes all input; a press elsewhere may still close its open menu.
-    return;
+    return;  // a modal form takes all input
   }
   if (!form) return;
   if (active_ && active_ != form && active_->menu_bar) active_->menu_bar->Close();

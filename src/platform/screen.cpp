@@ -31,6 +31,7 @@ void Screen::Fill(int col, int row, int width, int height, char32_t ch, std::uin
 void Screen::Clear() {
   for (Cell& cell : cells_) cell = Cell{};
   caret_visible = false;
+  caret_col = caret_row = 0;
 }
 
 std::u32string Screen::RowText(int row) const {

@@ -1,0 +1,30 @@
+// Building the small windows' controls from their layout tables.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/form.h"
+
+namespace tintora {
+
+enum class ControlKind { kLabel, kCommandButton };
+
+// A color column that the table leaves empty: the control keeps the facility's default.
+inline constexpr int kDefaultColor = -1;
+
+// One control as a window's layout table gives it; places are relative to the window.
+struct ControlRow {
+  ControlKind kind;
+  std::string_view name;
+  int left, top, width, height;
+  int back, fore;
+  int tab_index;
+  std::string_view caption;
+};
+
+// Adds the controls to the form in table order. Command buttons are tab stops; labels never
+// take the focus.
+void AddControls(Form& form, std::span<const ControlRow> rows);
+
+}  // namespace tintora

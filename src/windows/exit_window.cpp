@@ -1,0 +1,52 @@
+#include "windows/exit_window.h"
+
+#include "platform/command_button.h"
+#include "windows/control_table.h"
+
+namespace tintora {
+
+namespace {
+
+constexpr ControlKind kLabel = ControlKind::kLabel;
+constexpr ControlKind kButton = ControlKind::kCommandButton;
+
+// The window's controls. "Ja" is the default button; no button is the cancel button.
+constexpr ControlRow kControls[] = {
+    // kind, name, left, top, width, height, back, fore, tab index, caption
+    {kLabel, "Bezeichnung1", 9, 2, 25, 1, 3, 15, 1, "Tintora wirklich beenden?"},
+    {kButton, "be_nein", 6, 5, 12, 3, 3, kDefaultColor, 0, "Nein"},
+    {kButton, "be_ja", 25, 5, 12, 3, 3, kDefaultColor, 2, "Ja"},
+};
+
+}  // namespace
+
+ExitWindow::ExitWindow(Facility& facility) : facility_(facility), form_("Tintorae", 16, 6, 43, 10) {
+  form_.title = "Ende";  // never drawn: the window has no title bar
+  form_.SetBackColor(3);
+  form_.SetForeColor(15);
+  AddControls(form_, kControls);
+  form_.Get<CommandButton>("be_nein").on_click = [this] { No(); };
+  CommandButton& yes = form_.Get<CommandButton>("be_ja");
+  yes.default_button = true;
+  yes.on_click = [this] { Yes(); };
+  // Esc answers "Nein". A button always has the focus here, so Enter presses the focused one.
+  form_.on_key = [this](const KeyEvent& key) {
+    if (key.key != Key::kEsc || key.alt || key.ctrl) return false;
+    form_.Get<CommandButton>("be_nein").Click();
+    return true;
+  };
+}
+
+void ExitWindow::Show() {
+  form_.SetFocus(&form_.Get<CommandButton>("be_nein"));
+  facility_.Show(form_, Modality::kModeless);
+}
+
+void ExitWindow::No() { facility_.Hide(form_); }
+
+void ExitWindow::Yes() {
+  facility_.Hide(form_);
+  facility_.End(0);
+}
+
+}  // namespace tintora

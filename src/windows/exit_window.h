@@ -1,0 +1,28 @@
+// The exit confirmation "Tintora wirklich beenden?": the only place where the program ends.
+#pragma once
+
+#include "platform/facility.h"
+#include "platform/form.h"
+
+namespace tintora {
+
+class ExitWindow {
+ public:
+  explicit ExitWindow(Facility& facility);
+  ExitWindow(const ExitWindow&) = delete;
+  ExitWindow& operator=(const ExitWindow&) = delete;
+
+  Form& form() { return form_; }
+  // Shows the window without blocking the main window and returns at once; "Nein" has the
+  // focus, so that a stray Enter never ends the program.
+  void Show();
+
+ private:
+  void No();   // hides the window; the program goes on
+  void Yes();  // hides the window, then ends the program with exit code 0
+
+  Facility& facility_;
+  Form form_;
+};
+
+}  // namespace tintora

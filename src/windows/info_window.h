@@ -1,0 +1,33 @@
+// The Info window: the program's name and version, what it does, and who made it.
+#pragma once
+
+#include <string_view>
+
+#include "platform/facility.h"
+#include "platform/form.h"
+
+namespace tintora {
+
+// The program's name as the Info window shows it before the version, and the version itself.
+inline constexpr std::string_view kInfoNamePrefix = "Tintora v";
+inline constexpr std::string_view kVersion = "1.04b02";
+
+class InfoWindow {
+ public:
+  // Builds the window; the facility loads it (and runs its Load step) on the first Show.
+  explicit InfoWindow(Facility& facility);
+  InfoWindow(const InfoWindow&) = delete;
+  InfoWindow& operator=(const InfoWindow&) = delete;
+
+  Form& form() { return form_; }
+  // Shows the window modally: returns when "Okay!" (or Esc) has hidden it again.
+  void Show();
+
+ private:
+  void Load();
+
+  Facility& facility_;
+  Form form_;
+};
+
+}  // namespace tintora
