@@ -1,0 +1,335 @@
+#include "platform/file_dialog.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "platform/command_button.h"
+#include "platform/dir_listing.h"
+#include "platform/errors.h"
+#include "platform/label.h"
+#include "platform/list_box.h"
+#include "platform/message_box.h"
+#include "platform/text_box.h"
+#include "platform/text_file.h"
+#include "platform/utf8.h"
+
+namespace tintora {
+
+namespace {
+
+enum class Purpose { kOpen, kSave };
+
+// A control's place in the dialog's client area.
+struct Place {
+  int left, top, width, height;
+};
+
+// The dialog's layout: the name box across the top, the file list on the left, the directory
+// and drive lists on the right of it, the buttons at the right edge.
+constexpr Place kNameLabel{2, 1, 10, 1};
+constexpr Place kNameBox{2, 2, 48, 3};
+constexpr Place kDirectoryLine{2, 5, 48, 1};
+constexpr Place kFilesLabel{2, 6, 23, 1};
+constexpr Place kFileList{2, 7, 23, 12};
+constexpr Place kDirectoriesLabel{27, 6, 23, 1};
+constexpr Place kDirectoryList{27, 7, 23, 7};
+constexpr Place kDrivesLabel{27, 14, 23, 1};
+constexpr Place kDriveList{27, 15, 23, 4};
+constexpr Place kOkButton{52, 2, 13, 3};
+constexpr Place kCancelButton{52, 6, 13, 3};
+constexpr int kClientWidth = 67;
+constexpr int kClientHeight = 20;
+
+constexpr int kLastRow = Screen::kRows - 2;  // a 24-row terminal does not show row 24
+constexpr char kOutOfMemory[] = "Nicht genügend Speicher.  Kann Dialog nicht laden.";
+
+// Hides the form on every way out, so the facility never keeps a form that is gone.
+class ShownGuard {
+ public:
+  ShownGuard(Facility& facility, Form& form) : facility_(facility), form_(form) {}
+  ~ShownGuard() {
+    if (facility_.IsShown(form_)) facility_.Hide(form_);
+  }
+  ShownGuard(const ShownGuard&) = delete;
+  ShownGuard& operator=(const ShownGuard&) = delete;
+
+ private:
+  Facility& facility_;
+  Form& form_;
+};
+
+class FileDialog {
+ public:
+  FileDialog(Facility& facility, Purpose purpose, const std::string& title,
+             const std::string& pattern)
+      : facility_(facility),
+        purpose_(purpose),
+        title_(!title.empty()              ? title
+               : purpose == Purpose::kOpen ? "Öffnen"
+                                           : "Speichern als"),
+        pattern_(pattern.empty() ? "*.*" : pattern) {}
+
+  // Builds the form and fills it; errors other than lack of memory are passed over.
+  void SetUp(const std::string& file_name, const std::string& directory, int fore, int back);
+  // Shows the dialog until a file is taken or the user cancels; true when a file was taken.
+  bool Run();
+
+  const std::string& taken_name() const { return taken_name_; }
+  const std::string& taken_directory() const { return taken_directory_; }
+
+ private:
+  template <class T>
+  T& Add(const char* name, const Place& place, auto&&... args);
+  void Fill(const DirectoryListing& listing);
+  void ShowDirectory();
+  // Lists the directory with the pattern and takes both on; shows the error and keeps the old
+  // state when the directory cannot be read. True on success.
+  bool ChangeTo(const std::string& directory, const std::string& pattern);
+  void ChangeToChosen(const ListBox& list);
+  void ShowError(int number);
+  void Ok();
+  void Take(const std::string& directory, const std::string& name);
+
+  Facility& facility_;
+  Purpose purpose_;
+  std::string title_;
+  std::string pattern_;
+  std::string directory_;  // absolute; the lists show it
+  std::unique_ptr<Form> form_;
+  TextBox* name_box_ = nullptr;
+  Label* directory_line_ = nullptr;
+  ListBox* files_ = nullptr;
+  ListBox* directories_ = nullptr;
+  ListBox* drives_ = nullptr;
+  bool taken_ = false;
+  std::string taken_name_, taken_directory_;
+};
+
+template <class T>
+T& FileDialog::Add(const char* name, const Place& place, auto&&... args) {
+  T& control = form_->Add<T>(name, place.left, place.top, place.width, place.height,
+                             std::forward<decltype(args)>(args)...);
+  control.SetForeColor(form_->ForeColor());
+  control.SetBackColor(form_->BackColor());
+  return control;
+}
+
+void FileDialog::SetUp(const std::string& file_name, const std::string& directory, int fore,
+                       int back) {
+  const int width = kClientWidth;
+  const int height = kClientHeight + 1;  // and the title bar
+  // Centered across the screen, two rows above the vertical middle, above the last row.
+  const int left = (Screen::kCols - width) / 2;
+  const int top = std::clamp((Screen::kRows - height) / 2 - 2, 0, kLastRow + 1 - height);
+  form_ = std::make_unique<Form>("FileDialog", left, top, width, height);
+  form_->title_bar = true;
+  form_->title = title_;
+  // Colors outside 0-15 are passed over: the dialog keeps its own.
+  try {
+    form_->SetForeColor(fore);
+  } catch (const FormsError&) {
+  }
+  try {
+    form_->SetBackColor(back);
+  } catch (const FormsError&) {
+  }
+
+  Add<Label>("name_label", kNameLabel, "Dateiname:");
+  name_box_ = &Add<TextBox>("name_box", kNameBox, true);
+  directory_line_ = &Add<Label>("directory_line", kDirectoryLine);
+  Add<Label>("files_label", kFilesLabel, "Dateien");
+  files_ = &Add<ListBox>("file_list", kFileList, true);
+  Add<Label>("directories_label", kDirectoriesLabel, "Verzeichnisse");
+  directories_ = &Add<ListBox>("directory_list", kDirectoryList, true);
+  Add<Label>("drives_label", kDrivesLabel, "Laufwerke");
+  drives_ = &Add<ListBox>("drive_list", kDriveList, true);
+  auto& ok = Add<CommandButton>("ok", kOkButton, "OK");
+  auto& cancel = Add<CommandButton>("cancel", kCancelButton, "Abbrechen");
+  ok.SetForeColor(0);  // the buttons take only the background
+  cancel.SetForeColor(0);
+  ok.default_button = true;
+  cancel.cancel_button = true;
+
+  Control* const order[] = {name_box_, files_, directories_, drives_, &ok, &cancel};
+  for (int i = 0; i < static_cast<int>(std::size(order)); ++i) {
+    order[i]->tab_stop = true;
+    order[i]->tab_index = i;
+  }
+
+  files_->on_change = [this] {
+    const int at = files_->Highlight();
+    if (at >= 0) name_box_->SetText(files_->Items()[at]);
+  };
+  files_->on_choose = [this] { Ok(); };
+  directories_->on_choose = [this] { ChangeToChosen(*directories_); };
+  drives_->on_choose = [this] { ChangeToChosen(*drives_); };
+  ok.on_click = [this] { Ok(); };
+  cancel.on_click = [this] { facility_.Hide(*form_); };
+  form_->on_key = [this](const KeyEvent& key) {
+    // Alt+N, the access letter of "Datei&name:", goes to the name box.
+    if (key.alt && !key.ctrl && key.key == Key::kChar && (key.ch == U'n' || key.ch == U'N')) {
+      form_->SetFocus(name_box_);
+      name_box_->SelectAll();
+      return true;
+    }
+    return false;
+  };
+
+  std::vector<std::string> drives = {"/"};
+  const std::string home = HomeDirectory();
+  if (!home.empty() && home != "/") drives.push_back(home);
+  drives_->SetItems(std::move(drives));
+
+  const std::string current = CurrentDirectory();
+  if (directory.empty()) {
+    directory_ = current;
+  } else {
+    directory_ = ResolvePath(current.empty() ? "/" : current, directory);
+  }
+  if (directory_.empty()) directory_ = !home.empty() ? home : "/";  // the current one is gone
+  try {
+    Fill(ListDirectory(directory_, pattern_));
+  } catch (const FormsError&) {
+    Fill(DirectoryListing{});  // shown empty; the user may go elsewhere
+  }
+  name_box_->SetText(UpperCase(file_name));
+}
+
+void FileDialog::Fill(const DirectoryListing& listing) {
+  files_->SetItems(listing.files);
+  directories_->SetItems(listing.directories);
+  ShowDirectory();
+}
+
+void FileDialog::ShowDirectory() {
+  std::u32string text = Utf8ToU32(directory_);
+  for (char32_t& ch : text) {
+    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) ch = U'\uFFFD';
+  }
+  const size_t width = kDirectoryLine.width;
+  if (text.size() > width) text = U"..." + text.substr(text.size() - (width - 3));
+  directory_line_->SetCaption(U32ToUtf8(text));
+}
+
+bool FileDialog::ChangeTo(const std::string& directory, const std::string& pattern) {
+  DirectoryListing listing;
+  try {
+    listing = ListDirectory(directory, pattern);
+  } catch (const FormsError& error) {
+    ShowError(error.number());
+    return false;
+  }
+  directory_ = directory;
+  pattern_ = pattern;
+  Fill(listing);
+  name_box_->SetText(pattern_);
+  name_box_->SelectAll();
+  return true;
+}
+
+void FileDialog::ChangeToChosen(const ListBox& list) {
+  const int at = list.Highlight();
+  if (at < 0) return;
+  const std::string& item = list.Items()[at];
+  ChangeTo(ResolvePath(directory_, item), pattern_);
+}
+
+void FileDialog::ShowError(int number) { MessageBox(facility_, ErrorText(number), 0, title_); }
+
+void FileDialog::Ok() {
+  const std::string name = name_box_->Text();
+  if (name.empty()) return;
+  if (HasWildcards(name)) {
+    // A pattern, perhaps with a directory before it: list that directory by it.
+    const size_t slash = name.rfind('/');
+    const std::string where = slash == std::string::npos
+                                  ? directory_
+                                  : ResolvePath(directory_, name.substr(0, slash + 1));
+    if (!ChangeTo(where, name.substr(slash == std::string::npos ? 0 : slash + 1))) {
+      name_box_->SelectAll();
+    }
+    return;
+  }
+  const std::string path = ResolvePath(directory_, name);
+  struct stat st;
+  const bool found = stat(path.c_str(), &st) == 0;
+  const int err = found ? 0 : errno;
+  if (found && S_ISDIR(st.st_mode)) {
+    if (!ChangeTo(path, pattern_)) name_box_->SelectAll();
+    return;
+  }
+  const std::string parent = ParentDirectory(path);
+  struct stat parent_st;
+  const bool parent_found = stat(parent.c_str(), &parent_st) == 0;
+  const int parent_err = parent_found ? (S_ISDIR(parent_st.st_mode) ? 0 : ENOTDIR) : errno;
+  int error = 0;
+  if (name.back() == '/') {  // named as a directory, but none
+    error = found ? kErrPathNotFound : ErrorFromErrno(err);
+  } else if (parent_err != 0) {
+    error = ErrorFromErrno(parent_err);
+  } else if (purpose_ == Purpose::kOpen && !found) {
+    error = ErrorFromErrno(err, Missing::kFile);
+  }
+  if (error != 0) {
+    ShowError(error);
+    name_box_->SelectAll();
+    return;
+  }
+  Take(parent, LastComponent(path));
+}
+
+void FileDialog::Take(const std::string& directory, const std::string& name) {
+  taken_ = true;
+  taken_directory_ = directory;
+  taken_name_ = name;
+  facility_.Hide(*form_);
+}
+
+bool FileDialog::Run() {
+  ShownGuard guard(facility_, *form_);
+  facility_.Show(*form_, Modality::kModal);
+  return taken_;
+}
+
+void AskFile(Purpose purpose, Facility& facility, std::string& file_name, std::string& directory,
+             const std::string& pattern, const std::string& title, int fore, int back,
+             int& cancelled) {
+  std::unique_ptr<FileDialog> dialog;
+  try {
+    dialog = std::make_unique<FileDialog>(facility, purpose, title, pattern);
+    dialog->SetUp(file_name, directory, fore, back);
+  } catch (const std::bad_alloc&) {
+    dialog.reset();
+    MessageBox(facility, kOutOfMemory, 0, "Fehler");
+    cancelled = -1;
+    return;
+  }
+  if (!dialog->Run()) {
+    cancelled = -1;
+    return;
+  }
+  file_name = dialog->taken_name();
+  directory = dialog->taken_directory();
+  cancelled = 0;
+}
+
+}  // namespace
+
+void AskOpenFile(Facility& facility, std::string& file_name, std::string& directory,
+                 const std::string& pattern, const std::string& title, int fore, int back,
+                 int /*flags*/, int& cancelled) {
+  AskFile(Purpose::kOpen, facility, file_name, directory, pattern, title, fore, back, cancelled);
+}
+
+void AskSaveFile(Facility& facility, std::string& file_name, std::string& directory,
+                 const std::string& pattern, const std::string& title, int fore, int back,
+                 int /*flags*/, int& cancelled) {
+  AskFile(Purpose::kSave, facility, file_name, directory, pattern, title, fore, back, cancelled);
+}
+
+}  // namespace tintora

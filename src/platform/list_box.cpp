@@ -1,0 +1,155 @@
+#include "platform/list_box.h"
+
+#include <algorithm>
+
+#include "platform/utf8.h"
+
+namespace tintora {
+
+namespace {
+
+char32_t LowerCase(char32_t ch) {
+  if (ch >= U'A' && ch <= U'Z') return ch + 0x20;
+  if (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7) return ch + 0x20;  // Latin-1 À-Þ, not ×
+  return ch;
+}
+
+char32_t FirstChar(const std::string& item) {
+  std::u32string text = Utf8ToU32(item.substr(0, 4));
+  return text.empty() ? 0 : LowerCase(text[0]);
+}
+
+}  // namespace
+
+ListBox::ListBox(std::string name, int left, int top, int width, int height, bool border)
+    : Control(std::move(name), left, top, width, height), border_(border) {}
+
+int ListBox::Rows() const { return std::max(1, border_ ? height - 2 : height); }
+
+void ListBox::SetItems(std::vector<std::string> items) {
+  items_ = std::move(items);
+  highlight_ = -1;
+  top_ = 0;
+}
+
+void ListBox::SetHighlight(int index) {
+  const int count = static_cast<int>(items_.size());
+  highlight_ = index >= 0 && index < count ? index : -1;
+  if (highlight_ < 0) return;
+  if (highlight_ < top_) top_ = highlight_;
+  if (highlight_ >= top_ + Rows()) top_ = highlight_ - Rows() + 1;
+}
+
+void ListBox::MoveTo(int index, bool always_notify) {
+  if (items_.empty()) return;
+  index = std::clamp(index, 0, static_cast<int>(items_.size()) - 1);
+  const bool moved = index != highlight_;
+  SetHighlight(index);
+  if (moved || always_notify) RunHandler(on_change, "Change");
+}
+
+void ListBox::ScrollBy(int rows) {
+  const int last_top = std::max(0, static_cast<int>(items_.size()) - Rows());
+  top_ = std::clamp(top_ + rows, 0, last_top);
+}
+
+bool ListBox::OnKey(const KeyEvent& key) {
+  if (key.alt || key.ctrl) return false;
+  const int count = static_cast<int>(items_.size());
+  const int at = highlight_;
+  switch (key.key) {
+    case Key::kUp:
+      MoveTo(at < 0 ? 0 : at - 1, false);
+      return true;
+    case Key::kDown:
+      MoveTo(at < 0 ? 0 : at + 1, false);
+      return true;
+    case Key::kPgUp:
+      MoveTo(at < 0 ? 0 : at - Rows(), false);
+      return true;
+    case Key::kPgDn:
+      MoveTo(at < 0 ? Rows() - 1 : at + Rows(), false);
+      return true;
+    case Key::kHome:
+      MoveTo(0, false);
+      return true;
+    case Key::kEnd:
+      MoveTo(count - 1, false);
+      return true;
+    case Key::kEnter:
+      if (!on_choose) return false;
+      RunHandler(on_choose, "Choose");
+      return true;
+    case Key::kChar: {
+      if (key.ch <= U' ') return false;
+      const char32_t wanted = LowerCase(key.ch);
+      for (int step = 1; step <= count; ++step) {
+        const int index = (std::max(at, -1) + step) % count;
+        if (FirstChar(items_[index]) == wanted) {
+          MoveTo(index, false);
+          break;
+        }
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void ListBox::OnMouse(const MouseEvent& event) {
+  const int row = event.row - FirstRow();
+  if (event.action == MouseAction::kPress) {
+    if (border_ && event.row <= 0) {
+      ScrollBy(-1);
+      return;
+    }
+    if (border_ && event.row >= height - 1) {
+      ScrollBy(1);
+      return;
+    }
+    const int index = top_ + row;
+    if (row < 0 || row >= Rows() || index >= static_cast<int>(items_.size())) return;
+    MoveTo(index, true);
+    if (event.double_click) RunHandler(on_choose, "Choose");
+  } else if (event.action == MouseAction::kDrag) {
+    const int index = top_ + row;
+    if (row >= 0 && row < Rows() && index < static_cast<int>(items_.size())) MoveTo(index, false);
+  }
+}
+
+void ListBox::Paint(Screen& screen, int col, int row, bool focused) const {
+  const auto f = ForeColor(), b = BackColor();
+  screen.Fill(col, row, width, height, U' ', f, b);
+  const int inner_col = col + (border_ ? 1 : 0);
+  const int inner_width = border_ ? width - 2 : width;
+  if (border_ && width >= 2 && height >= 2) {
+    const char32_t* box = focused ? U"╔╗╚╝═║" : U"┌┐└┘─│";
+    screen.Fill(col + 1, row, width - 2, 1, box[4], f, b);
+    screen.Fill(col + 1, row + height - 1, width - 2, 1, box[4], f, b);
+    screen.Fill(col, row + 1, 1, height - 2, box[5], f, b);
+    screen.Fill(col + width - 1, row + 1, 1, height - 2, box[5], f, b);
+    screen.Fill(col, row, 1, 1, box[0], f, b);
+    screen.Fill(col + width - 1, row, 1, 1, box[1], f, b);
+    screen.Fill(col, row + height - 1, 1, 1, box[2], f, b);
+    screen.Fill(col + width - 1, row + height - 1, 1, 1, box[3], f, b);
+    const int count = static_cast<int>(items_.size());
+    if (top_ > 0) screen.Fill(col + width - 1, row + 1, 1, 1, U'▲', f, b);
+    if (top_ + Rows() < count) screen.Fill(col + width - 1, row + height - 2, 1, 1, U'▼', f, b);
+  }
+  for (int r = 0; r < Rows(); ++r) {
+    const int index = top_ + r;
+    if (index >= static_cast<int>(items_.size())) break;
+    // Only what fits is decoded: an item may be long.
+    std::u32string text = Utf8ToU32(std::string_view(items_[index]).substr(0, 4 * inner_width));
+    if (static_cast<int>(text.size()) > inner_width) text.resize(inner_width);
+    for (char32_t& ch : text) {
+      if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) ch = U'\uFFFD';
+    }
+    const bool lit = index == highlight_;
+    screen.Fill(inner_col, row + FirstRow() + r, inner_width, 1, U' ', lit ? b : f, lit ? f : b);
+    screen.Write(inner_col, row + FirstRow() + r, text, lit ? b : f, lit ? f : b);
+  }
+}
+
+}  // namespace tintora

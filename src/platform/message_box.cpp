@@ -1,0 +1,131 @@
+#include "platform/message_box.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/caption_layout.h"
+#include "platform/command_button.h"
+#include "platform/label.h"
+#include "platform/utf8.h"
+
+namespace tintora {
+
+namespace {
+
+constexpr int kMargin = 2;  // blank columns left and right of the message
+constexpr int kMinTextWidth = 20;
+constexpr int kLastRow = Screen::kRows - 2;  // a 24-row terminal does not show row 24
+constexpr int kButtonHeight = 3;
+constexpr int kButtonGap = 2;
+constexpr int kMinButtonWidth = 10;
+constexpr std::uint8_t kFore = 0;  // black on light gray
+constexpr std::uint8_t kBack = 7;
+
+struct ButtonEntry {
+  const char* caption;
+  int answer;
+};
+
+struct ButtonSet {
+  std::vector<ButtonEntry> buttons;
+  int escape;  // the button that Esc presses, -1 for none
+};
+
+const ButtonSet& ButtonSetFor(int buttons) {
+  static const std::vector<ButtonSet> kSets = {
+      {{{"OK", kAnswerOk}}, 0},
+      {{{"OK", kAnswerOk}, {"Abbrechen", kAnswerCancel}}, 1},
+      {{{"Abbrechen", kAnswerAbort}, {"Wiederholen", kAnswerRetry}, {"Ignorieren", kAnswerIgnore}},
+       -1},
+      {{{"Ja", kAnswerYes}, {"Nein", kAnswerNo}, {"Abbrechen", kAnswerCancel}}, 2},
+      {{{"Ja", kAnswerYes}, {"Nein", kAnswerNo}}, -1},
+      {{{"Wiederholen", kAnswerRetry}, {"Abbrechen", kAnswerCancel}}, 1},
+  };
+  const int set = buttons & 0xF;
+  return set < static_cast<int>(kSets.size()) ? kSets[set] : kSets[kOkOnly];
+}
+
+int ButtonWidth(const ButtonEntry& button) {
+  return std::max(kMinButtonWidth, static_cast<int>(Utf8ToU32(button.caption).size()) + 4);
+}
+
+// Hides the form on every way out, so the facility never keeps a form that is gone.
+class ShownGuard {
+ public:
+  ShownGuard(Facility& facility, Form& form) : facility_(facility), form_(form) {}
+  ~ShownGuard() {
+    if (facility_.IsShown(form_)) facility_.Hide(form_);
+  }
+  ShownGuard(const ShownGuard&) = delete;
+  ShownGuard& operator=(const ShownGuard&) = delete;
+
+ private:
+  Facility& facility_;
+  Form& form_;
+};
+
+}  // namespace
+
+int MessageBox(Facility& facility, const std::string& message, int buttons,
+               const std::string& title) {
+  const ButtonSet& set = ButtonSetFor(buttons);
+  const std::u32string text = Utf8ToU32(message);
+
+  int longest = 0;
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = text.find(U'\n', start);
+    if (end == std::u32string::npos) end = text.size();
+    int length = static_cast<int>(end - start);
+    if (end > start && text[end - 1] == U'\r') --length;
+    longest = std::max(longest, length);
+    start = end + 1;
+  }
+  int buttons_width = kButtonGap * (static_cast<int>(set.buttons.size()) - 1);
+  for (const ButtonEntry& button : set.buttons) buttons_width += ButtonWidth(button);
+  const int title_width = static_cast<int>(Utf8ToU32(title).size()) + 2;
+  const int text_width = std::min(Screen::kCols - 2 * kMargin,
+                                  std::max({longest, buttons_width, title_width, kMinTextWidth}));
+  const int width = text_width + 2 * kMargin;
+
+  // Rows: title bar, blank, message, blank, buttons, blank.
+  const int max_lines = kLastRow + 1 - (kButtonHeight + 4);
+  const int lines =
+      std::clamp(static_cast<int>(LayoutCaption(text, text_width, max_lines).size()), 1, max_lines);
+  const int height = lines + kButtonHeight + 4;
+  const int left = (Screen::kCols - width) / 2;
+  const int top = std::max(0, std::min((Screen::kRows - height) / 2, kLastRow + 1 - height));
+
+  Form form("MessageBox", left, top, width, height);
+  form.title_bar = true;
+  form.title = title;
+  form.SetForeColor(kFore);
+  form.SetBackColor(kBack);
+  auto& label = form.Add<Label>("message", kMargin, 1, text_width, lines, message);
+  label.SetForeColor(kFore);
+  label.SetBackColor(kBack);
+
+  int answer = set.buttons.front().answer;
+  int col = (width - buttons_width) / 2;
+  for (size_t i = 0; i < set.buttons.size(); ++i) {
+    const ButtonEntry& entry = set.buttons[i];
+    auto& button = form.Add<CommandButton>("button" + std::to_string(i + 1), col, lines + 2,
+                                           ButtonWidth(entry), kButtonHeight, entry.caption);
+    button.SetForeColor(kFore);
+    button.SetBackColor(kBack);
+    button.tab_stop = true;
+    button.tab_index = static_cast<int>(i);
+    button.default_button = i == 0;
+    button.cancel_button = static_cast<int>(i) == set.escape;
+    button.on_click = [&facility, &form, &answer, value = entry.answer] {
+      answer = value;
+      facility.Hide(form);
+    };
+    col += ButtonWidth(entry) + kButtonGap;
+  }
+
+  ShownGuard guard(facility, form);
+  facility.Show(form, Modality::kModal);
+  return answer;
+}
+
+}  // namespace tintora
