@@ -1,0 +1,256 @@
+// The three file commands end to end in-process: the dialogs, the bytes written and read, and
+// what the user sees when a file fails.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/commands_harness.h"
+#include "app/preview.h"
+
+namespace tintora {
+namespace {
+
+using testing::CommandsProgram;
+
+const std::string kDefaultSet =
+    "14 0410 0215 0311 0314 0315 0111 0114 0115 0311 0314 0315 0513 0514 0515 0709 0714 0714 01"
+    "\r\n";
+
+std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> DirEntries() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class FileCommands : public testing::InTempDir {
+ protected:
+  CommandsProgram p;
+
+  // Queues the check that a message box with the text and title is shown at this point of the
+  // script, and the Enter that closes it.
+  void ExpectError(const std::string& text, const std::string& title = "Fehler") {
+    p.terminal.Then([this, text, title] {
+      bool shown = false, titled = false;
+      for (int row = 0; row < Screen::kRows; ++row) {
+        shown = shown || p.terminal.screen().RowUtf8(row).find(text) != std::string::npos;
+        titled = titled || p.terminal.screen().RowUtf8(row).find(title) != std::string::npos;
+      }
+      EXPECT_TRUE(shown && titled) << "no message box \"" << text << "\"";
+      ++errors_seen;
+    });
+    p.terminal.Key(Key::kEnter);
+  }
+  void Save(const std::u32string& name, const std::string& error = "") {
+    p.terminal.Key(Key::kF2);
+    p.terminal.Type(name);  // the name box's text is selected: typing replaces "*.TNT"
+    p.terminal.Key(Key::kEnter);
+    if (!error.empty()) ExpectError(error);
+    p.Drive();
+  }
+  void Load(const std::u32string& name, const std::string& error = "") {
+    p.terminal.Key(Key::kF2, false, /*ctrl=*/true);
+    p.terminal.Type(name);
+    p.terminal.Key(Key::kEnter);
+    if (!error.empty()) ExpectError(error);
+    p.Drive();
+  }
+  int errors_seen = 0;
+  void ExpectPreviewShowsScheme() {
+    for (const PreviewLabel& place : PreviewLabels()) {
+      const std::string& pair = p.main.scheme().Pair(place.key);
+      EXPECT_EQ(p.main.label(place.name).ForeColor(), PairFore(pair)) << place.name;
+      EXPECT_EQ(p.main.label(place.name).BackColor(), PairBack(pair)) << place.name;
+    }
+  }
+};
+
+TEST_F(FileCommands, IncludeFileBytes) {
+  // Defaults, then after an edit (bz_head to 13 on 4) and with a string not in composed form.
+  p.terminal.Char(U'd', /*alt=*/true);
+  p.terminal.Char(U'b');
+  p.Drive();
+  std::string file = ReadFile("tintora.cfg");
+  const std::string line6 =
+      "Color  14 04  10 02  15 03  11 03  14 03  15 01  11 01  14 01  15 03  11 03  14 03  15 05"
+      "  13 05  14 05  15 07  09 07  14 07  14 01\r\n";
+  EXPECT_EQ(file.substr(0, 61), "; TINTORA.CFG - Includedatei zur Farbeinstellung von Korvan\r\n");
+  size_t line3_end = file.find("\r\n", 64);
+  EXPECT_EQ(file.substr(61, 3), ";\r\n");
+  EXPECT_EQ(file.substr(64, 9), "; Tintora");
+  EXPECT_EQ(file.substr(line3_end, 2 + 6), "\r\n;\r\n;\r\n");
+  EXPECT_EQ(file.substr(line3_end + 8), line6);
+  EXPECT_EQ(file.size(), 205 + (line3_end - 64));
+  EXPECT_TRUE(p.Shown().empty());  // nothing is shown on success
+
+  WriteFile("tintora.cfg", std::string(1000, 'x'));  // a longer old file is cut down
+  p.terminal.Click(2, 2);                            // bz_head: "head" current
+  p.Drive();
+  p.main.fore_bar().SetValue(13);
+  p.main.scheme().SetPair("sele", " 9\r 1");
+  p.terminal.Char(U'd', true);
+  p.terminal.Char(U'b');
+  p.Drive();
+  std::string edited = ReadFile("tintora.cfg");
+  EXPECT_EQ(edited.size(), file.size());
+  EXPECT_EQ(edited.substr(edited.size() - 133, 12), "Color  13 04");
+  EXPECT_EQ(edited.substr(edited.size() - 7), " 9\r 1\r\n");
+}
+
+TEST_F(FileCommands, SaveWritesTheExampleAndLoadBringsItBack) {
+  Save(U"mein.tnt");
+  EXPECT_EQ(ReadFile("mein.tnt"), kDefaultSet);
+  Save(U"ohne");  // no extension is added
+  EXPECT_EQ(ReadFile("ohne"), kDefaultSet);
+
+  // Edit, save, go back to defaults by loading the first file, then load the edited one.
+  p.terminal.Click(24, 3);   // bz_wifr3
+  p.terminal.Click(29, 22);  // hb_hind's right arrow: wifr 15 02
+  p.Drive();
+  Save(U"blau.tnt");
+  Load(U"mein.tnt");
+  EXPECT_EQ(p.main.scheme().Pair("wifr"), "15 01");
+  Load(U"blau.tnt");
+  EXPECT_EQ(p.main.scheme().Pair("wifr"), "15 02");
+  ExpectPreviewShowsScheme();
+  // The refresh leaves "sele" current, and op_sele is marked to match.
+  EXPECT_EQ(p.main.scheme().current_key, "sele");
+  EXPECT_TRUE(p.main.option("op_sele").Value());
+  EXPECT_FALSE(p.main.option("op_wifr").Value());
+  EXPECT_EQ(p.main.fore_bar().Value(), 14);
+  EXPECT_EQ(p.main.back_bar().Value(), 1);
+}
+
+TEST_F(FileCommands, LoadReadsTheFirst90BytesByPosition) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string head, stat, sele;  // after the refresh
+  };
+  std::string ninety = kDefaultSet.substr(0, 90);
+  const Case kCases[] = {
+      {"90 bytes without CR LF", ninety, "14 04", "10 02", "14 01"},
+      {"longer file", std::string("12 06") + ninety.substr(5) + "\r\nrest of the file", "12 06",
+       "10 02", "14 01"},
+      // A blank after the first field shifts every field after it by one byte: stat reads
+      // " 10 0" (1 and 0), sele "714 0" (71, limited to 15, and 0); a string whose numbers
+      // moved a bar is composed anew.
+      {"separators shift the fields", "14 04 10 02" + ninety.substr(10) + "x", "14 04", "01 00",
+       "15 00"},
+      {"out of range numbers are limited", "99 99-5 -5" + ninety.substr(10), "15 07", "00 00",
+       "14 01"},
+  };
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.name);
+    WriteFile("case.tnt", test.bytes);
+    Load(U"case.tnt");
+    EXPECT_EQ(p.main.scheme().Pair("head"), test.head);
+    EXPECT_EQ(p.main.scheme().Pair("stat"), test.stat);
+    EXPECT_EQ(p.main.scheme().Pair("sele"), test.sele);
+    ExpectPreviewShowsScheme();
+  }
+  // A string read unchanged stays as it was read when no bar had to move for it.
+  WriteFile("case.tnt", std::string(" 9  1") + ninety.substr(5));
+  p.main.fore_bar().SetValue(9);
+  p.main.back_bar().SetValue(1);
+  Load(U"case.tnt");
+  EXPECT_EQ(p.main.scheme().Pair("head"), " 9  1");
+}
+
+TEST_F(FileCommands, AFailedLoadChangesNothing) {
+  struct Case {
+    const char* name;
+    std::string bytes;  // empty: no file at all
+    const char* text;
+  };
+  std::string ninety = kDefaultSet.substr(0, 90);
+  const Case kCases[] = {
+      {"a file shorter than 90 bytes", "12 0612 06", "Eingabe über das Ende der Datei hinaus"},
+      {"byte 26 among the first 90", "12 06" + std::string(1, '\x1a') + ninety,
+       "Eingabe über das Ende der Datei hinaus"},
+  };
+  p.terminal.Click(24, 3);  // wifr current, the scroll bars on it
+  p.Drive();
+  const Scheme before = p.main.scheme();
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.name);
+    WriteFile("bad.tnt", test.bytes);
+    Load(U"bad.tnt", test.text);
+    EXPECT_EQ(p.main.scheme().pairs, before.pairs);
+    EXPECT_EQ(p.main.scheme().current_key, "wifr");
+    EXPECT_TRUE(p.main.option("op_wifr").Value());
+  }
+  // A name that does not exist: the open dialog says so and stays open; Esc then cancels.
+  p.terminal.Key(Key::kF2, false, true);
+  p.terminal.Type(U"fehlt.tnt");
+  p.terminal.Key(Key::kEnter);
+  p.terminal.Then([this] {
+    bool missing = false;
+    for (int row = 0; row < Screen::kRows; ++row) {
+      missing = missing ||
+                p.terminal.screen().RowUtf8(row).find("Datei nicht gefunden") != std::string::npos;
+    }
+    EXPECT_TRUE(missing);
+  });
+  p.terminal.Key(Key::kEnter);  // closes the message box; the dialog is still there
+  p.terminal.Then([this] { EXPECT_EQ(p.Shown().size(), 1u); });
+  p.terminal.Key(Key::kEsc);
+  p.Drive();
+  EXPECT_TRUE(p.Shown().empty());
+  EXPECT_EQ(p.main.scheme().pairs, before.pairs);
+  EXPECT_EQ(errors_seen, 2);
+}
+
+TEST_F(FileCommands, AFailedWriteKeepsTheOldFileAndTellsWhy) {
+  // A directory where the include file should be: refused, left alone, the program goes on.
+  std::filesystem::create_directory("tintora.cfg");
+  p.terminal.Char(U'd', true);
+  p.terminal.Char(U'b');
+  ExpectError("Pfad/Datei-Zugriffsfehler");
+  p.Drive();
+  EXPECT_TRUE(std::filesystem::is_directory("tintora.cfg"));
+
+  // A save into a directory that does not exist (the save dialog refuses it and stays open),
+  // and a name too long for the file system.
+  WriteFile("alt.tnt", "alt");
+  p.terminal.Key(Key::kF2);
+  p.terminal.Type(U"alt.tnt/x");
+  p.terminal.Key(Key::kEnter);
+  ExpectError("Pfad nicht gefunden", "Farben speichern");
+  p.terminal.Key(Key::kEsc);
+  p.Drive();
+  Save(std::u32string(300, U'n'), "Dateiname falsch");
+  EXPECT_EQ(ReadFile("alt.tnt"), "alt");
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"alt.tnt", "tintora.cfg"}));
+  EXPECT_TRUE(p.Shown().empty());
+  EXPECT_EQ(errors_seen, 3);
+}
+
+TEST_F(FileCommands, CancelChangesNothing) {
+  const Screen before = p.screen();
+  for (KeyEvent open : {MakeKey(Key::kF2), MakeKey(Key::kF2, false, true)}) {
+    p.terminal.Push(open);
+    p.terminal.Key(Key::kEsc);
+    p.Drive();
+  }
+  testing::ExpectSameScreen(p.screen(), before);
+  EXPECT_TRUE(DirEntries().empty());
+}
+
+}  // namespace
+}  // namespace tintora
