@@ -1,0 +1,231 @@
+// File-system faults for real: a full disk, a read-only file system, a user without rights, a
+// symbolic link and long names. Each case runs the whole program headless in a child process
+// (in a mount namespace of its own where it mounts), so nothing outside the test is touched.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app/commands_harness.h"
+
+namespace tintora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CommandsProgram;
+
+std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+std::string Listing(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& name : names) out += name + " ";
+  return out;
+}
+
+// The German file error shown on the screen, if any.
+std::string ShownError(const Screen& screen) {
+  static const char* const kTexts[] = {"Diskette/Festplatte voll",  "Zugriff verweigert",
+                                       "Dateiname falsch",          "Pfad nicht gefunden",
+                                       "Pfad/Datei-Zugriffsfehler", "Datei nicht gefunden",
+                                       "Diskette nicht bereit",     "Geräte-E/A-Fehler"};
+  for (int row = 0; row < Screen::kRows; ++row) {
+    for (const char* text : kTexts) {
+      if (screen.RowUtf8(row).find(text) != std::string::npos) return text;
+    }
+  }
+  return "";
+}
+
+// Runs a command of the program (F2 and a name, or "Farben benutzen") and returns the error text
+// shown, then closes the message box and checks that the program still answers keys.
+std::string RunCommand(CommandsProgram& p, const std::u32string& save_as) {
+  std::string shown;
+  if (save_as.empty()) {
+    p.terminal.Char(U'd', true);
+    p.terminal.Char(U'b');
+  } else {
+    p.terminal.Key(Key::kF2);
+    p.terminal.Type(save_as);
+    p.terminal.Key(Key::kEnter);
+  }
+  p.terminal.Then([&] { shown = ShownError(p.terminal.screen()); });
+  p.terminal.Key(Key::kEnter);  // closes the message box, if there is one
+  p.Drive();
+  if (!p.Shown().empty()) return shown + " (a window stayed open)";
+  const Control* focus = p.main.form().Focused();
+  p.terminal.Key(Key::kTab);
+  p.Drive();
+  if (p.exit_code || p.main.form().Focused() == focus) return shown + " (stuck)";
+  return shown;
+}
+
+// Runs body in a child process and returns what it reports; "SKIP: ..." asks for a skip.
+std::string InChild(const std::function<std::string()>& body) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return "pipe failed";
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(pipe_fds[0]);
+    std::string result;
+    try {
+      result = body();
+    } catch (const std::exception& error) {
+      result = std::string("exception: ") + error.what();
+    }
+    (void)!write(pipe_fds[1], result.data(), result.size());
+    _exit(0);
+  }
+  close(pipe_fds[1]);
+  std::string result;
+  char buffer[512];
+  ssize_t n;
+  while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0) result.append(buffer, n);
+  close(pipe_fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status)) return "the child died (status " + std::to_string(status) + ")";
+  return result;
+}
+
+// Mounts a tiny tmpfs at dir in a mount namespace of the calling (child) process.
+std::string MountTmpfs(const std::string& dir, const char* size) {
+  if (geteuid() != 0) return "SKIP: mounting needs root";
+  if (unshare(CLONE_NEWNS) != 0) return "SKIP: no mount namespace here (unshare refused)";
+  if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    return "SKIP: mounts cannot be made private here";
+  }
+  std::string options = std::string("size=") + size;
+  if (mount("tintora-test", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+    return std::string("SKIP: mounting a tmpfs is not allowed here (") + std::strerror(errno) + ")";
+  }
+  return "";
+}
+
+class FileSystemFaults : public testing::InTempDir {
+ protected:
+  void Expect(const std::string& result) {
+    if (result.rfind("SKIP: ", 0) == 0) GTEST_SKIP() << result.substr(6);
+    EXPECT_EQ(result, "");
+  }
+};
+
+// Fills the disk with a file, then checks a save and the include file against it.
+TEST_F(FileSystemFaults, FullDisk) {
+  fs::create_directory("mnt");
+  std::string dir = fs::absolute("mnt");
+  Expect(InChild([&]() -> std::string {
+    if (std::string error = MountTmpfs(dir, "8k"); !error.empty()) return error;
+    fs::current_path(dir);
+    WriteFile("alt.tnt", "old colors");
+    WriteFile("tintora.cfg", "old include");
+    {
+      std::ofstream filler("filler", std::ios::binary);
+      std::string block(1024, 'f');
+      while (filler.write(block.data(), block.size())) {
+      }
+    }
+    const std::string before = Listing(".");
+    CommandsProgram p;
+    std::string report;
+    for (const std::u32string& name : {std::u32string(U"alt.tnt"), std::u32string()}) {
+      std::string shown = RunCommand(p, name);
+      if (shown != "Diskette/Festplatte voll") report += "shown: \"" + shown + "\"; ";
+    }
+    if (ReadFile("alt.tnt") != "old colors") report += "alt.tnt changed; ";
+    if (ReadFile("tintora.cfg") != "old include") report += "tintora.cfg changed; ";
+    if (Listing(".") != before) report += "left behind: " + Listing(".");
+    return report;
+  }));
+}
+
+TEST_F(FileSystemFaults, ReadOnlyFileSystem) {
+  fs::create_directory("mnt");
+  std::string dir = fs::absolute("mnt");
+  Expect(InChild([&]() -> std::string {
+    if (std::string error = MountTmpfs(dir, "64k"); !error.empty()) return error;
+    WriteFile(dir + "/alt.tnt", "old colors");
+    if (mount("tintora-test", dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+      return "SKIP: a read-only remount is not allowed here";
+    }
+    fs::current_path(dir);
+    CommandsProgram p;
+    std::string report;
+    for (const std::u32string& name :
+         {std::u32string(U"alt.tnt"), std::u32string(U"neu.tnt"), std::u32string()}) {
+      std::string shown = RunCommand(p, name);
+      if (shown != "Zugriff verweigert") report += "shown: \"" + shown + "\"; ";
+    }
+    if (ReadFile("alt.tnt") != "old colors") report += "alt.tnt changed; ";
+    if (Listing(".") != "alt.tnt ") report += "left behind: " + Listing(".");
+    return report;
+  }));
+}
+
+TEST_F(FileSystemFaults, UserWithoutRights) {
+  if (geteuid() != 0) GTEST_SKIP() << "changing to another user needs root";
+  fs::create_directory("locked");
+  WriteFile("locked/alt.tnt", "old colors");
+  fs::permissions("locked/alt.tnt", fs::perms(0644));
+  fs::permissions("locked", fs::perms(0755));  // root's: others may enter, not write
+  fs::permissions(".", fs::perms(0755));
+  std::string dir = fs::absolute("locked");
+  Expect(InChild([&]() -> std::string {
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
+      return "SKIP: cannot change to user 65534";
+    }
+    fs::current_path(dir);
+    CommandsProgram p;
+    std::string report;
+    for (const std::u32string& name :
+         {std::u32string(U"alt.tnt"), std::u32string(U"neu.tnt"), std::u32string()}) {
+      std::string shown = RunCommand(p, name);
+      if (shown != "Zugriff verweigert") report += "shown: \"" + shown + "\"; ";
+    }
+    if (ReadFile("alt.tnt") != "old colors") report += "alt.tnt changed; ";
+    if (Listing(".") != "alt.tnt ") report += "left behind: " + Listing(".");
+    return report;
+  }));
+}
+
+TEST_F(FileSystemFaults, LinksAndLongNames) {
+  WriteFile("echt.tnt", "old colors");
+  fs::create_symlink("echt.tnt", "link.tnt");
+  CommandsProgram p;
+  // A link as the target: the file it names is replaced, the link stays.
+  EXPECT_EQ(RunCommand(p, U"link.tnt"), "");
+  EXPECT_TRUE(fs::is_symlink("link.tnt"));
+  EXPECT_EQ(ReadFile("echt.tnt").size(), 92u);
+  // 120 umlauts are 240 bytes: saved, the temporary name still fits beside it.
+  std::string long_name;
+  for (int i = 0; i < 120; ++i) long_name += "ä";
+  EXPECT_EQ(RunCommand(p, std::u32string(120, U'ä')), "");
+  EXPECT_EQ(ReadFile(long_name).size(), 92u);
+  // 200 umlauts are 400 bytes, over the file system's limit.
+  EXPECT_EQ(RunCommand(p, std::u32string(200, U'ä')), "Dateiname falsch");
+  EXPECT_EQ(Listing(".").find(".tmp"), std::string::npos);
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
+}
+
+}  // namespace
+}  // namespace tintora
