@@ -9,9 +9,6 @@ namespace tintora {
 
 namespace {
 
-// The line break of multi-line captions.
-constexpr std::string_view kLineBreak = "\r\n";
-
 struct LabelRow {
   std::string_view name;
   int left, top, width, height, back, fore, tab_index;
@@ -153,15 +150,12 @@ void MainWindow::Build() {
     std::string key(element.key);
     option.on_click = [this, key] { SelectElement(key); };
   }
-  // The design-time selection: op_head is chosen and is the group's tab stop, without a Click.
-  OptionButton& head = option("op_head");
-  auto click = std::move(head.on_click);
-  head.SetValue(true);
-  head.on_click = std::move(click);
+  // At load op_head is the chosen button and the group's one tab stop.
+  option("op_head").SetLoadedValue(true);
 }
 
 void MainWindow::Load() {
-  (void)kLineBreak;  // captions are built with CR LF between their lines
+  // The preview captions are built with kLineBreak (CR LF) between their lines.
   for (const auto& [setting, color] : kScreenColors) facility_.SetScreenColor(setting, color);
   for (std::string_view key : LoadOrder()) {
     const Element& element = Elements()[*FindElement(key)];

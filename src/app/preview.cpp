@@ -38,7 +38,7 @@ std::string Repeat(std::string_view text, int count) {
 std::string Lines(std::initializer_list<std::string> lines) {
   std::string out;
   for (const std::string& line : lines) {
-    if (!out.empty()) out += "\r\n";
+    if (!out.empty()) out += kLineBreak;
     out += line;
   }
   return out;

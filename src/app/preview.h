@@ -8,6 +8,9 @@ namespace tintora {
 
 inline constexpr int kPreviewLabelCount = 33;
 
+// The line break between the lines of a multi-line caption.
+inline constexpr std::string_view kLineBreak = "\r\n";
+
 struct PreviewLabel {
   std::string_view name;
   std::string_view key;  // the element whose colors it shows

@@ -20,6 +20,11 @@ class OptionButton : public Control {
   // On: when not yet selected, selects it, turns the others of its group off, moves the group's
   // tab stop to it and runs Click inside the call. Off is ignored.
   void SetValue(bool on);
+  // The value the button is loaded with: selected and the group's tab stop, without a Click.
+  void SetLoadedValue(bool on) {
+    value_ = on;
+    tab_stop = on;
+  }
   const void* group() const { return group_; }
 
   bool Focusable() const override { return true; }
