@@ -1,5 +1,7 @@
 #include "files/file_errors.h"
 
+#include <string>
+
 #include "app/main_window.h"
 #include "platform/errors.h"
 #include "platform/message_box.h"
@@ -11,7 +13,11 @@ void ShowingFileErrors(MainWindow& window, const std::function<void()>& command)
     command();
   } catch (const FormsError& error) {
     if (error.number() == kErrInvalidPropertyValue) throw;  // not a file error
-    MessageBox(window.facility(), error.text(), 0, "Fehler");
+    // The file's name on a line of its own says which file it was (for the include file the
+    // user chose none).
+    std::string message = error.text();
+    if (!error.where().empty()) message += "\nDatei: " + error.where();
+    MessageBox(window.facility(), message, 0, "Fehler");
   }
 }
 
