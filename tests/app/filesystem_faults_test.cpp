@@ -122,6 +122,22 @@ std::string MountTmpfs(const std::string& dir, const char* size) {
   return "";
 }
 
+// In dir, which holds only "alt.tnt": saving over it, saving a new file and writing the include
+// file are all refused with "Zugriff verweigert", and nothing changes.
+std::string ExpectAllRefused(const std::string& dir) {
+  fs::current_path(dir);
+  CommandsProgram p;
+  std::string report;
+  for (const std::u32string& name :
+       {std::u32string(U"alt.tnt"), std::u32string(U"neu.tnt"), std::u32string()}) {
+    std::string shown = RunCommand(p, name);
+    if (shown != "Zugriff verweigert") report += "shown: \"" + shown + "\"; ";
+  }
+  if (ReadFile("alt.tnt") != "old colors") report += "alt.tnt changed; ";
+  if (Listing(".") != "alt.tnt ") report += "left behind: " + Listing(".");
+  return report;
+}
+
 class FileSystemFaults : public testing::InTempDir {
  protected:
   void Expect(const std::string& result) {
@@ -168,17 +184,7 @@ TEST_F(FileSystemFaults, ReadOnlyFileSystem) {
     if (mount("tintora-test", dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
       return "SKIP: a read-only remount is not allowed here";
     }
-    fs::current_path(dir);
-    CommandsProgram p;
-    std::string report;
-    for (const std::u32string& name :
-         {std::u32string(U"alt.tnt"), std::u32string(U"neu.tnt"), std::u32string()}) {
-      std::string shown = RunCommand(p, name);
-      if (shown != "Zugriff verweigert") report += "shown: \"" + shown + "\"; ";
-    }
-    if (ReadFile("alt.tnt") != "old colors") report += "alt.tnt changed; ";
-    if (Listing(".") != "alt.tnt ") report += "left behind: " + Listing(".");
-    return report;
+    return ExpectAllRefused(dir);
   }));
 }
 
@@ -194,17 +200,7 @@ TEST_F(FileSystemFaults, UserWithoutRights) {
     if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
       return "SKIP: cannot change to user 65534";
     }
-    fs::current_path(dir);
-    CommandsProgram p;
-    std::string report;
-    for (const std::u32string& name :
-         {std::u32string(U"alt.tnt"), std::u32string(U"neu.tnt"), std::u32string()}) {
-      std::string shown = RunCommand(p, name);
-      if (shown != "Zugriff verweigert") report += "shown: \"" + shown + "\"; ";
-    }
-    if (ReadFile("alt.tnt") != "old colors") report += "alt.tnt changed; ";
-    if (Listing(".") != "alt.tnt ") report += "left behind: " + Listing(".");
-    return report;
+    return ExpectAllRefused(dir);
   }));
 }
 
