@@ -14,21 +14,7 @@ void CommandButton::Paint(Screen& screen, int col, int row, bool focused) const 
   const auto f = ForeColor(), b = BackColor();
   screen.Fill(col, row, width, height, U' ', f, b);
   // The focused button is drawn with a double line, so the focus shows without colors too.
-  const char32_t* box = focused ? U"╔╗╚╝═║" : U"┌┐└┘─│";
-  if (height >= 3 && width >= 2) {
-    for (int c = col + 1; c < col + width - 1; ++c) {
-      screen.Write(c, row, std::u32string(1, box[4]), f, b);
-      screen.Write(c, row + height - 1, std::u32string(1, box[4]), f, b);
-    }
-    for (int r = row + 1; r < row + height - 1; ++r) {
-      screen.Write(col, r, std::u32string(1, box[5]), f, b);
-      screen.Write(col + width - 1, r, std::u32string(1, box[5]), f, b);
-    }
-    screen.Write(col, row, std::u32string(1, box[0]), f, b);
-    screen.Write(col + width - 1, row, std::u32string(1, box[1]), f, b);
-    screen.Write(col, row + height - 1, std::u32string(1, box[2]), f, b);
-    screen.Write(col + width - 1, row + height - 1, std::u32string(1, box[3]), f, b);
-  }
+  if (height >= 3) screen.Box(col, row, width, height, focused, f, b);
   std::u32string caption = Utf8ToU32(caption_);
   int inner = height >= 3 ? width - 2 : width;
   if (static_cast<int>(caption.size()) > inner) caption.resize(inner);

@@ -92,4 +92,19 @@ class Facility {
   int mouse_col_ = 0, mouse_row_ = 0;
 };
 
+// Hides a form on every way out of a scope, so the facility never keeps a form that is gone.
+class ShownGuard {
+ public:
+  ShownGuard(Facility& facility, Form& form) : facility_(facility), form_(form) {}
+  ~ShownGuard() {
+    if (facility_.IsShown(form_)) facility_.Hide(form_);
+  }
+  ShownGuard(const ShownGuard&) = delete;
+  ShownGuard& operator=(const ShownGuard&) = delete;
+
+ private:
+  Facility& facility_;
+  Form& form_;
+};
+
 }  // namespace tintora

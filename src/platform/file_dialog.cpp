@@ -48,21 +48,6 @@ constexpr int kClientHeight = 20;
 constexpr int kLastRow = Screen::kRows - 2;  // a 24-row terminal does not show row 24
 constexpr char kOutOfMemory[] = "Nicht genügend Speicher.  Kann Dialog nicht laden.";
 
-// Hides the form on every way out, so the facility never keeps a form that is gone.
-class ShownGuard {
- public:
-  ShownGuard(Facility& facility, Form& form) : facility_(facility), form_(form) {}
-  ~ShownGuard() {
-    if (facility_.IsShown(form_)) facility_.Hide(form_);
-  }
-  ShownGuard(const ShownGuard&) = delete;
-  ShownGuard& operator=(const ShownGuard&) = delete;
-
- private:
-  Facility& facility_;
-  Form& form_;
-};
-
 class FileDialog {
  public:
   FileDialog(Facility& facility, Purpose purpose, const std::string& title,

@@ -11,18 +11,7 @@ void Frame::Paint(Screen& screen, int col, int row, bool) const {
   const auto f = ForeColor(), b = BackColor();
   screen.Fill(col, row, width, height, U' ', f, b);
   if (width < 2 || height < 2) return;
-  for (int c = col + 1; c < col + width - 1; ++c) {
-    screen.At(c, row) = Cell{U'─', f, b};
-    screen.At(c, row + height - 1) = Cell{U'─', f, b};
-  }
-  for (int r = row + 1; r < row + height - 1; ++r) {
-    screen.At(col, r) = Cell{U'│', f, b};
-    screen.At(col + width - 1, r) = Cell{U'│', f, b};
-  }
-  screen.At(col, row) = Cell{U'┌', f, b};
-  screen.At(col + width - 1, row) = Cell{U'┐', f, b};
-  screen.At(col, row + height - 1) = Cell{U'└', f, b};
-  screen.At(col + width - 1, row + height - 1) = Cell{U'┘', f, b};
+  screen.Box(col, row, width, height, false, f, b);
   std::u32string caption = Utf8ToU32(caption_);
   if (static_cast<int>(caption.size()) > width - 2) caption.resize(width - 2);
   screen.Write(col + 1, row, caption, f, b);

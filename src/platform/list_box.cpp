@@ -124,15 +124,7 @@ void ListBox::Paint(Screen& screen, int col, int row, bool focused) const {
   const int inner_col = col + (border_ ? 1 : 0);
   const int inner_width = border_ ? width - 2 : width;
   if (border_ && width >= 2 && height >= 2) {
-    const char32_t* box = focused ? U"╔╗╚╝═║" : U"┌┐└┘─│";
-    screen.Fill(col + 1, row, width - 2, 1, box[4], f, b);
-    screen.Fill(col + 1, row + height - 1, width - 2, 1, box[4], f, b);
-    screen.Fill(col, row + 1, 1, height - 2, box[5], f, b);
-    screen.Fill(col + width - 1, row + 1, 1, height - 2, box[5], f, b);
-    screen.Fill(col, row, 1, 1, box[0], f, b);
-    screen.Fill(col + width - 1, row, 1, 1, box[1], f, b);
-    screen.Fill(col, row + height - 1, 1, 1, box[2], f, b);
-    screen.Fill(col + width - 1, row + height - 1, 1, 1, box[3], f, b);
+    screen.Box(col, row, width, height, focused, f, b);
     const int count = static_cast<int>(items_.size());
     if (top_ > 0) screen.Fill(col + width - 1, row + 1, 1, 1, U'▲', f, b);
     if (top_ + Rows() < count) screen.Fill(col + width - 1, row + height - 2, 1, 1, U'▼', f, b);

@@ -317,14 +317,7 @@ void MenuBar::Paint(Screen& screen, int left, int row, int width, const MenuColo
   int n = static_cast<int>(menu.items.size());
   int top = row + 1;
   screen.Fill(box_left, top, box_width, n + 2, U' ', c.text, c.back);
-  for (int col = box_left + 1; col < box_left + box_width - 1; ++col) {
-    screen.At(col, top) = Cell{U'─', c.text, c.back};
-    screen.At(col, top + n + 1) = Cell{U'─', c.text, c.back};
-  }
-  screen.At(box_left, top) = Cell{U'┌', c.text, c.back};
-  screen.At(box_left + box_width - 1, top) = Cell{U'┐', c.text, c.back};
-  screen.At(box_left, top + n + 1) = Cell{U'└', c.text, c.back};
-  screen.At(box_left + box_width - 1, top + n + 1) = Cell{U'┘', c.text, c.back};
+  screen.Box(box_left, top, box_width, n + 2, false, c.text, c.back);
   for (int i = 0; i < n; ++i) {
     const MenuItem& item = menu.items[i];
     int r = top + 1 + i;

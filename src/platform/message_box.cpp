@@ -49,21 +49,6 @@ int ButtonWidth(const ButtonEntry& button) {
   return std::max(kMinButtonWidth, static_cast<int>(Utf8ToU32(button.caption).size()) + 4);
 }
 
-// Hides the form on every way out, so the facility never keeps a form that is gone.
-class ShownGuard {
- public:
-  ShownGuard(Facility& facility, Form& form) : facility_(facility), form_(form) {}
-  ~ShownGuard() {
-    if (facility_.IsShown(form_)) facility_.Hide(form_);
-  }
-  ShownGuard(const ShownGuard&) = delete;
-  ShownGuard& operator=(const ShownGuard&) = delete;
-
- private:
-  Facility& facility_;
-  Form& form_;
-};
-
 }  // namespace
 
 int MessageBox(Facility& facility, const std::string& message, int buttons,

@@ -28,6 +28,20 @@ void Screen::Fill(int col, int row, int width, int height, char32_t ch, std::uin
   }
 }
 
+void Screen::Box(int col, int row, int width, int height, bool double_line, std::uint8_t fore,
+                 std::uint8_t back) {
+  if (width < 2 || height < 2) return;
+  const char32_t* glyphs = double_line ? U"╔╗╚╝═║" : U"┌┐└┘─│";
+  Fill(col + 1, row, width - 2, 1, glyphs[4], fore, back);
+  Fill(col + 1, row + height - 1, width - 2, 1, glyphs[4], fore, back);
+  Fill(col, row + 1, 1, height - 2, glyphs[5], fore, back);
+  Fill(col + width - 1, row + 1, 1, height - 2, glyphs[5], fore, back);
+  Fill(col, row, 1, 1, glyphs[0], fore, back);
+  Fill(col + width - 1, row, 1, 1, glyphs[1], fore, back);
+  Fill(col, row + height - 1, 1, 1, glyphs[2], fore, back);
+  Fill(col + width - 1, row + height - 1, 1, 1, glyphs[3], fore, back);
+}
+
 void Screen::Clear() {
   for (Cell& cell : cells_) cell = Cell{};
   caret_visible = false;

@@ -33,6 +33,9 @@ class Screen {
   void Fill(int col, int row, int width, int height, char32_t ch, std::uint8_t fore,
             std::uint8_t back);
   void Clear();
+  // The border of a box: single lines, or double lines (which mark the focus without colors).
+  void Box(int col, int row, int width, int height, bool double_line, std::uint8_t fore,
+           std::uint8_t back);
 
   std::u32string RowText(int row) const;
   std::string RowUtf8(int row) const;  // for tests and messages

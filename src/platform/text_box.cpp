@@ -235,16 +235,7 @@ void TextBox::Paint(Screen& screen, int col, int row, bool focused) const {
   const auto f = ForeColor(), b = BackColor();
   screen.Fill(col, row, width, height, U' ', f, b);
   if (border_ && width >= 2 && height >= 2) {
-    // Double lines while focused, so the focus shows without colors too.
-    const char32_t* box = focused ? U"╔╗╚╝═║" : U"┌┐└┘─│";
-    screen.Fill(col + 1, row, width - 2, 1, box[4], f, b);
-    screen.Fill(col + 1, row + height - 1, width - 2, 1, box[4], f, b);
-    screen.Fill(col, row + 1, 1, height - 2, box[5], f, b);
-    screen.Fill(col + width - 1, row + 1, 1, height - 2, box[5], f, b);
-    screen.Fill(col, row, 1, 1, box[0], f, b);
-    screen.Fill(col + width - 1, row, 1, 1, box[1], f, b);
-    screen.Fill(col, row + height - 1, 1, 1, box[2], f, b);
-    screen.Fill(col + width - 1, row + height - 1, 1, 1, box[3], f, b);
+    screen.Box(col, row, width, height, focused, f, b);  // double lines while focused
   }
   const int from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
   const int inner = InnerWidth();
