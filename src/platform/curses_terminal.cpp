@@ -428,6 +428,7 @@ bool CursesTerminal::SetUp(const char* term) {
   g_restore = kRestoreAll;
 
   styles_ = std::make_unique<Styles>();
+  ChooseEncoder();
   AdoptSize();
   queue_.push_back(ResizeEvent{size_.cols, size_.rows});  // the first size, as any later one
   return true;
@@ -611,6 +612,15 @@ std::optional<Event> CursesTerminal::Next(milliseconds timeout) {
   }
 }
 
+bool CursesTerminal::InputWaiting() {
+  // Bytes that have come are decoded now; a lone Esc still waiting for more is no event yet.
+  if (queue_.empty() && input_open_) {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    if (poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0) ReadInput();
+  }
+  return !queue_.empty();
+}
+
 void CursesTerminal::ReadInput() {
   char bytes[4096];
   const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
@@ -690,6 +700,70 @@ bool Showable(char32_t ch, bool utf8) {
 
 }  // namespace
 
+// The terminal's own capabilities decide: only where they are the ANSI sequences the encoder
+// sends is it used.
+void CursesTerminal::ChooseEncoder() {
+  if (!utf8_ || !has_colors() || COLORS < 16) return;
+  auto is = [](const char* name, std::string_view expected, auto... args) {
+    const char* capability = tigetstr(name);
+    if (!HasString(capability)) return false;
+    const char* text = sizeof...(args) > 0 ? tiparm(capability, args...) : capability;
+    return text != nullptr && std::string_view(text) == expected;
+  };
+  if (!is("cup", "\x1b[5;10H", 4, 9) || !is("setaf", "\x1b[31m", 1) ||
+      !is("setaf", "\x1b[94m", 12) || !is("setab", "\x1b[44m", 4) ||
+      !is("setab", "\x1b[103m", 11) || !is("cuf", "\x1b[3C", 3)) {
+    return;
+  }
+  EncoderFeatures features;
+  features.repeat = is("rep", "x\x1b[4b", 'x', 5);
+  features.erase_with_background =
+      tigetflag("bce") > 0 && is("el", "\x1b[K") &&
+      std::string_view(tigetstr("clear")).find("\x1b[2J") != std::string_view::npos;
+  encoder_ = std::make_unique<UpdateEncoder>(features);
+}
+
+bool CursesTerminal::DrawEncoded(const Screen& screen, bool all) {
+  if (!encoder_) return false;
+  if (all) {
+    // Curses clears the terminal (and takes the alternate screen the first time).
+    clearok(curscr, TRUE);
+    refresh();
+    encoder_->Forget();
+  }
+  auto for_terminal = [&](const Screen& source) {
+    Screen shown = source;
+    for (int row = 0; row < Screen::kRows; ++row) {
+      for (int col = 0; col < Screen::kCols; ++col) {
+        Cell& cell = shown.At(col, row);
+        if (!Showable(cell.ch, true)) cell.ch = AsciiFallback(cell.ch);
+      }
+    }
+    return shown;
+  };
+  const int rows = std::min(Screen::kRows, size_.rows);
+  const Screen shown = for_terminal(screen);
+  std::string out;
+  if (all || !last_) {
+    out = encoder_->Encode(nullptr, shown, rows);
+  } else {
+    const Screen before = for_terminal(*last_);
+    out = encoder_->Encode(&before, shown, rows);
+  }
+  const bool caret = screen.caret_visible && screen.caret_row >= 0 && screen.caret_row < rows &&
+                     screen.caret_col >= 0 && screen.caret_col < Screen::kCols;
+  if (caret) out += encoder_->MoveTo(screen.caret_col, screen.caret_row);
+  std::fflush(stdout);
+  WriteAll(STDOUT_FILENO, out);
+  if (caret != caret_shown_) {
+    curs_set(caret ? 1 : 0);
+    caret_shown_ = caret;
+  }
+  encoder_drew_ = true;
+  last_on_terminal_ = true;
+  return true;
+}
+
 void CursesTerminal::Draw(const Screen& screen) {
   if (TooSmall()) {
     DrawTooSmall();
@@ -702,6 +776,7 @@ void CursesTerminal::Draw(const Screen& screen) {
     last_on_terminal_ = false;
   }
   const bool all = !last_on_terminal_ || !last_;
+  if (DrawEncoded(screen, all)) return;
   const int rows = std::min(Screen::kRows, size_.rows);
   std::array<cchar_t, Screen::kCols> run;
   for (int row = 0; row < rows; ++row) {
@@ -751,6 +826,10 @@ void CursesTerminal::DrawTooSmall() {
                            std::to_string(kMinCols) + " x " + std::to_string(kMinRows) +
                            " Zeichen (jetzt " + std::to_string(size_.cols) + " x " +
                            std::to_string(size_.rows) + ").";
+  if (encoder_drew_) {
+    clearok(curscr, TRUE);  // curses does not know what the encoder drew
+    encoder_drew_ = false;
+  }
   erase();
   attrset(A_NORMAL);
   // At the top left, broken between words where the terminal is narrower than the line.

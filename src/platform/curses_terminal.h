@@ -10,6 +10,7 @@
 #include "platform/input_decoder.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
+#include "platform/update_encoder.h"
 
 namespace tintora {
 
@@ -27,6 +28,7 @@ class CursesTerminal : public Terminal {
 
   // A negative timeout waits without limit.
   std::optional<Event> Next(std::chrono::milliseconds timeout) override;
+  bool InputWaiting() override;
   void Present(const Screen& screen) override;
   TerminalSize Size() const override { return size_; }
   void Restore() override;
@@ -49,6 +51,8 @@ class CursesTerminal : public Terminal {
   void Reframe();
   void Draw(const Screen& screen);
   void DrawTooSmall();
+  bool DrawEncoded(const Screen& screen, bool all);
+  void ChooseEncoder();
   bool TooSmall() const;
 
   bool active_ = false;      // curses is on and the program's modes are in force
@@ -62,6 +66,10 @@ class CursesTerminal : public Terminal {
   Clock::time_point esc_deadline_;
   std::deque<Event> queue_;
   std::unique_ptr<Styles> styles_;
+  // Where the terminal takes the usual ANSI sequences (16 colors, UTF-8), updates are encoded
+  // by us and sent in one write: tighter than curses' refresh. Elsewhere curses draws.
+  std::unique_ptr<UpdateEncoder> encoder_;
+  bool encoder_drew_ = false;      // curses' idea of the screen is stale
   std::optional<Screen> last_;     // the screen last presented
   bool last_on_terminal_ = false;  // the terminal shows last_ as it is; false: draw every cell
   std::optional<MouseEvent> last_press_;

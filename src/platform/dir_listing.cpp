@@ -196,9 +196,13 @@ std::string CurrentDirectory() {
 }
 
 std::string HomeDirectory() {
-  const passwd* entry = getpwuid(getuid());
-  if (!entry || !entry->pw_dir || entry->pw_dir[0] != '/') return {};
-  return ResolvePath("/", entry->pw_dir);
+  // From the password database, looked up once: the dialogs ask for it on every opening.
+  static const std::string home = [] {
+    const passwd* entry = getpwuid(getuid());
+    if (!entry || !entry->pw_dir || entry->pw_dir[0] != '/') return std::string();
+    return ResolvePath("/", entry->pw_dir);
+  }();
+  return home;
 }
 
 }  // namespace tintora

@@ -64,8 +64,10 @@ int Facility::Report(const std::string& text) {
 void Facility::Start(Form& start) { Show(start, Modality::kModeless); }
 
 void Facility::Turn() {
-  Paint();
-  terminal_.Present(screen_);
+  if (!terminal_.InputWaiting()) {
+    Paint();
+    terminal_.Present(screen_);
+  }
   std::optional<Event> event = terminal_.Next(kIdleWait);
   if (!event) return;
   HandlerScope::Reset();

@@ -21,6 +21,10 @@ class Terminal {
 
   // The next event, or nothing when none arrived within the timeout.
   virtual std::optional<Event> Next(std::chrono::milliseconds timeout) = 0;
+  // Whether input has already arrived that Next would return at once: the facility handles it
+  // before it presents, so input that came together (a click's press and release) makes one
+  // update. A scripted terminal says no, so that tests see the screen after every event.
+  virtual bool InputWaiting() { return false; }
   // Shows the screen; only what changed since the last call needs to reach the terminal.
   virtual void Present(const Screen& screen) = 0;
   virtual TerminalSize Size() const = 0;

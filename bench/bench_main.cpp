@@ -1,0 +1,294 @@
+// `make bench`: Tintora in a pseudo-terminal against the curses floor and the raw limit, one table.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "recording.h"
+#include "report.h"
+#include "scenario.h"
+#include "tight_encoder.h"
+
+namespace {
+
+using namespace tintora::bench;
+namespace fs = std::filesystem;
+
+struct Options {
+  std::string tintora, floor, raw;
+  int runs = 10;
+  double quiet_ms = 150;
+  bool keep = false;
+};
+
+void Usage() {
+  std::cerr << "usage: tintora_bench --tintora PATH --floor PATH --raw PATH [--runs N]\n"
+               "                     [--quiet-ms MS] [--keep-files]\n";
+}
+
+bool ParseArguments(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (arg == "--tintora") {
+      options.tintora = value();
+    } else if (arg == "--floor") {
+      options.floor = value();
+    } else if (arg == "--raw") {
+      options.raw = value();
+    } else if (arg == "--runs") {
+      options.runs = std::atoi(value().c_str());
+    } else if (arg == "--quiet-ms") {
+      options.quiet_ms = std::atof(value().c_str());
+    } else if (arg == "--keep-files") {
+      options.keep = true;
+    } else {
+      return false;
+    }
+  }
+  return !options.tintora.empty() && !options.floor.empty() && !options.raw.empty() &&
+         options.runs > 0 && options.quiet_ms > 0;
+}
+
+std::string Absolute(const std::string& path) { return fs::absolute(path).string(); }
+
+bool WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+class Bench {
+ public:
+  Bench(const Options& options, fs::path work) : options_(options), work_(std::move(work)) {
+    timing_.quiet = Millis(options.quiet_ms);
+  }
+
+  // Runs a program once in a fresh, empty working directory that is removed afterwards.
+  RunResult Run(const std::vector<std::string>& argv) {
+    SpawnOptions spawn;
+    spawn.argv = argv;
+    // A terminal as the benchmark emulates it; LINES and COLUMNS would override its size.
+    spawn.env = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "LINES", "COLUMNS"};
+    // The same path every time: a program may show it (the file dialogs do).
+    const fs::path dir = work_ / "cwd";
+    std::error_code failed_to_make;
+    fs::remove_all(dir, failed_to_make);
+    if (!fs::create_directory(dir, failed_to_make)) {
+      RunResult failed;
+      failed.error = "cannot make a working directory";
+      return failed;
+    }
+    spawn.cwd = dir.string();
+    RunResult result = RunProgram(spawn, steps_, timing_);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return result;
+  }
+
+  int Main() {
+    const std::vector<std::string> tintora = {Absolute(options_.tintora)};
+    std::cout << "Tintora benchmark: " << tintora[0] << "\n"
+              << "80 x 25 pseudo-terminal, TERM=xterm-256color; " << options_.runs
+              << " runs after one warm-up; quiet window " << options_.quiet_ms
+              << " ms (not counted)\n"
+              << std::flush;
+
+    // The warm-up run of Tintora also records what the references reproduce.
+    const RunResult recorded = Run(tintora);
+    if (!recorded.error.empty()) {
+      std::cerr << "tintora: " << recorded.error << "\n";
+      return 1;
+    }
+    if (!Record(recorded)) return 1;
+    const std::vector<std::string> floor = {Absolute(options_.floor), (work_ / "frames").string()};
+    const std::vector<std::string> raw = {Absolute(options_.raw), (work_ / "stream").string()};
+    for (const auto* argv : {&floor, &raw}) {
+      const RunResult warm = Run(*argv);
+      if (!warm.error.empty()) {
+        std::cerr << (*argv)[0] << ": " << warm.error << "\n";
+        return 1;
+      }
+      if (options_.keep && argv == &floor) {
+        for (std::size_t i = 0; i < warm.outputs.size(); ++i) {
+          WriteFile(work_ / ("floor-" + std::to_string(i)), warm.outputs[i]);
+        }
+      }
+    }
+
+    std::vector<RunResult> results[3];
+    for (int run = 0; run < options_.runs; ++run) {
+      int which = 0;
+      for (const auto* argv : {&tintora, &floor, &raw}) {
+        RunResult result = Run(*argv);
+        if (!result.error.empty()) {
+          std::cerr << (*argv)[0] << ": " << result.error << "\n";
+          return 1;
+        }
+        CheckScreens(which, result);
+        results[which++].push_back(std::move(result));
+      }
+    }
+    PrintTable(std::cout, Rows(results));
+    Notes();
+    return 0;
+  }
+
+ private:
+  // Writes the frames file for the curses floor and the tight stream for the raw limit.
+  bool Record(const RunResult& recorded) {
+    ScreenModel tight(recorded.screens[0].cols(), recorded.screens[0].rows());
+    std::vector<std::string> parts;
+    for (const ScreenModel& screen : recorded.screens) {
+      parts.push_back(EncodeTight(tight, screen));
+      tight.Feed(parts.back());
+      tight.TakeReplies();
+      if (!tight.LooksLike(screen)) {
+        std::cerr << "tight encoding does not reproduce screen " << parts.size() - 1 << "\n";
+        return false;
+      }
+    }
+    // The same screens with each cell written once, without repeating or erasing: for reference.
+    ScreenModel plain(recorded.screens[0].cols(), recorded.screens[0].rows());
+    for (const ScreenModel& screen : recorded.screens) {
+      const std::string part = EncodeTight(plain, screen, TightOptions{false, false});
+      plain.Feed(part);
+      plain.TakeReplies();
+      plain_.push_back(part.size());
+    }
+    frame_tight_ = parts[0].size();
+    for (std::size_t i = 1; i < parts.size(); ++i) step_tight_.push_back(parts[i].size());
+    recorded_ = recorded.screens;
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+      if (!recorded.steps[i].done) {
+        std::cout << "note: step \"" << steps_[i].name << "\" could not be done (its input could "
+                  << "not be made from the screen)\n";
+      }
+    }
+    if (options_.keep) {
+      // For a look at what was written: each output of the warm-up run beside its tight form.
+      for (std::size_t i = 0; i < parts.size(); ++i) {
+        WriteFile(work_ / ("tintora-" + std::to_string(i)), recorded.outputs[i]);
+        WriteFile(work_ / ("tight-" + std::to_string(i)), parts[i]);
+      }
+    }
+    return WriteFile(work_ / "frames", FramesFileText(recorded.screens)) &&
+           WriteFile(work_ / "stream", StreamFileText(parts));
+  }
+
+  // Every program must show the recorded screens, or the comparison is not a fair one.
+  void CheckScreens(int which, const RunResult& result) {
+    for (std::size_t i = 0; i < result.screens.size() && i < recorded_.size(); ++i) {
+      if (!result.screens[i].LooksLike(recorded_[i])) ++mismatches_[which];
+    }
+  }
+
+  std::vector<Row> Rows(const std::vector<RunResult> (&results)[3]) const {
+    auto collect = [&](int which, auto get) {
+      std::vector<double> values;
+      for (const RunResult& result : results[which]) {
+        if (auto value = get(result)) values.push_back(*value);
+      }
+      return Summarize(values);
+    };
+    auto row = [&](std::string figure, bool exact, auto get, std::optional<double> limit,
+                   bool against_floor) {
+      Row r;
+      r.figure = std::move(figure);
+      r.exact = exact;
+      r.tintora = collect(0, get);
+      r.floor = collect(1, get);
+      r.raw = collect(2, get);
+      r.limit = limit;
+      r.against_floor = against_floor;
+      return r;
+    };
+    using Value = std::optional<double>;
+    std::vector<Row> rows;
+    rows.push_back(row(
+        "startup (ms)", false, [](const RunResult& r) -> Value { return r.startup_ms; }, 1.2,
+        true));
+    Row frame = row(
+        "first frame (bytes)", true,
+        [](const RunResult& r) -> Value { return static_cast<double>(r.frame_bytes); }, 1.3, false);
+    frame.figure +=
+        ", tight " + std::to_string(frame_tight_) + " (plain " + std::to_string(plain_[0]) + ")";
+    rows.push_back(frame);
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+      if (!steps_[i].measured) continue;
+      auto latency = [i](const RunResult& r) -> Value {
+        return r.steps[i].done ? Value(r.steps[i].latency_ms) : std::nullopt;
+      };
+      auto bytes = [i](const RunResult& r) -> Value {
+        return r.steps[i].done ? Value(static_cast<double>(r.steps[i].bytes)) : std::nullopt;
+      };
+      rows.push_back(row(steps_[i].name + ": latency (ms)", false, latency, 1.5, true));
+      const int changed = recorded_[i + 1].CountChanged(recorded_[i]);
+      rows.push_back(row("  bytes, " + std::to_string(changed) + " cells changed, tight " +
+                             std::to_string(step_tight_[i]) + " (plain " +
+                             std::to_string(plain_[i + 1]) + ")",
+                         true, bytes, 1.5, false));
+    }
+    rows.push_back(row(
+        "peak memory (KiB)", true,
+        [](const RunResult& r) -> Value {
+          return r.peak_kib >= 0 ? Value(static_cast<double>(r.peak_kib)) : std::nullopt;
+        },
+        1.2, true));
+    return rows;
+  }
+
+  void Notes() const {
+    const char* names[3] = {"Tintora", "curses floor", "raw limit"};
+    for (int which = 0; which < 3; ++which) {
+      if (mismatches_[which] > 0) {
+        std::cout << "warning: " << names[which] << " showed a screen other than the recorded one "
+                  << mismatches_[which] << " times\n";
+      }
+    }
+    std::cout
+        << "Times in ms, memory in KiB: median (min-max) over the runs. Bytes as the terminal "
+           "received them;\nthe raw limit writes the tight encoding (plain: each cell once, "
+           "without REP, EL or ED).\n";
+  }
+
+  Options options_;
+  fs::path work_;
+  Timing timing_;
+  std::vector<Step> steps_ = TintoraSteps();
+  std::vector<ScreenModel> recorded_;
+  std::size_t frame_tight_ = 0;
+  std::vector<std::size_t> step_tight_;
+  std::vector<std::size_t> plain_;  // plain encodings' sizes: first frame, then each step
+  int mismatches_[3] = {0, 0, 0};
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseArguments(argc, argv, options)) {
+    Usage();
+    return 2;
+  }
+  std::error_code no_temp;
+  std::string work = (fs::temp_directory_path(no_temp) / "tintora-bench-XXXXXX").string();
+  if (mkdtemp(work.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  int status = Bench(options, work).Main();
+  if (options.keep) {
+    std::cout << "files kept in " << work << "\n";
+  } else {
+    std::error_code ignored;
+    fs::remove_all(work, ignored);
+  }
+  return status;
+}

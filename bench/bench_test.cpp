@@ -1,0 +1,477 @@
+// The benchmark's measuring: pty timing and byte counts, the screen model, the tight encoding.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "pty_session.h"
+#include "recording.h"
+#include "report.h"
+#include "scenario.h"
+#include "screen_model.h"
+#include "tight_encoder.h"
+
+namespace tintora::bench {
+namespace {
+
+// A new empty directory of this test's own, removed at the end of the test.
+class TempDir {
+ public:
+  TempDir() {
+    std::string path =
+        (std::filesystem::temp_directory_path() / "tintora-bench-test-XXXXXX").string();
+    if (mkdtemp(path.data()) != nullptr) path_ = path;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::unique_ptr<PtySession> Shell(const std::string& script, std::vector<std::string> env = {},
+                                  std::string cwd = "") {
+  SpawnOptions options;
+  options.argv = {"sh", "-c", script};
+  options.env = std::move(env);
+  options.cwd = std::move(cwd);
+  std::string error;
+  auto session = PtySession::Spawn(options, error);
+  EXPECT_TRUE(session) << error;
+  return session;
+}
+
+// --- The pseudo-terminal: bytes, quiet window, time limit, ending --------------------------------
+
+TEST(PtySessionTest, CountsTheBytesAndLeavesTheQuietWindowOut) {
+  auto session = Shell("printf abc; exec sleep 30");
+  ASSERT_TRUE(session);
+  const Millis quiet(200);
+  const Burst burst = session->ReadUntilQuiet(session->spawned(), quiet, Millis(10000), true);
+  EXPECT_EQ(burst.bytes, "abc");
+  EXPECT_FALSE(burst.timed_out);
+  EXPECT_FALSE(burst.closed);
+  // The latency ends with the last byte; the window that showed the end comes after it.
+  EXPECT_EQ(burst.Latency(), Millis(burst.last - burst.start));
+  EXPECT_GE(Millis(burst.quiet - burst.last), quiet);
+  EXPECT_LT(burst.Latency(), Millis(burst.quiet - burst.start) - quiet + Millis(1));
+  const Ending ending = session->Finish(Millis(2000));
+  EXPECT_EQ(ending.signal, SIGTERM);
+  EXPECT_FALSE(ending.killed);
+}
+
+TEST(PtySessionTest, APauseLongerThanTheWindowEndsABurst) {
+  auto session = Shell("printf ab; sleep 0.5; printf cd; exec sleep 30");
+  ASSERT_TRUE(session);
+  const Burst first = session->ReadUntilQuiet(session->spawned(), Millis(100), Millis(10000), true);
+  EXPECT_EQ(first.bytes, "ab");
+  const Burst second = session->ReadUntilQuiet(first.quiet, Millis(100), Millis(10000), true);
+  EXPECT_EQ(second.bytes, "cd");
+
+  auto joined = Shell("printf ab; sleep 0.2; printf cd; exec sleep 30");
+  ASSERT_TRUE(joined);
+  const Burst both = joined->ReadUntilQuiet(joined->spawned(), Millis(1500), Millis(10000), true);
+  EXPECT_EQ(both.bytes, "abcd");
+}
+
+TEST(PtySessionTest, CountsLargeOutputExactlyAsTheTerminalReceivesIt) {
+  auto session = Shell("head -c 200000 /dev/zero | tr '\\000' x; printf 'a\\nb'; exec sleep 30");
+  ASSERT_TRUE(session);
+  const Burst burst = session->ReadUntilQuiet(session->spawned(), Millis(300), Millis(20000), true);
+  // The terminal's output processing turns the line end into CR LF before the bytes arrive.
+  EXPECT_EQ(burst.bytes, std::string(200000, 'x') + "a\r\nb");
+}
+
+TEST(PtySessionTest, AChildThatHangsIsKilledAfterTheGraceTime) {
+  auto session = Shell("trap '' TERM; printf abcde; while :; do sleep 1; done");
+  ASSERT_TRUE(session);
+  const Burst burst = session->ReadUntilQuiet(session->spawned(), Millis(200), Millis(10000), true);
+  EXPECT_EQ(burst.bytes, "abcde");
+  const Millis grace(300);
+  const Clock::time_point asked = Clock::now();
+  const Ending ending = session->Finish(grace);
+  EXPECT_GE(Millis(Clock::now() - asked), grace);
+  EXPECT_TRUE(ending.killed);
+  EXPECT_EQ(ending.signal, SIGKILL);
+}
+
+TEST(PtySessionTest, OutputThatNeverGoesQuietEndsAtTheLimit) {
+  auto session = Shell("while :; do printf x; sleep 0.02; done");
+  ASSERT_TRUE(session);
+  const Millis limit(600);
+  const Burst burst = session->ReadUntilQuiet(session->spawned(), Millis(300), limit, true);
+  EXPECT_TRUE(burst.timed_out);
+  EXPECT_FALSE(burst.bytes.empty());
+  EXPECT_GE(Millis(burst.quiet - burst.start), limit);
+}
+
+TEST(PtySessionTest, AChildThatEndsClosesTheBurst) {
+  auto session = Shell("printf abc");
+  ASSERT_TRUE(session);
+  const Burst burst =
+      session->ReadUntilQuiet(session->spawned(), Millis(5000), Millis(10000), true);
+  EXPECT_EQ(burst.bytes, "abc");
+  EXPECT_TRUE(burst.closed);
+  const Ending ending = session->Finish(Millis(1000));
+  EXPECT_TRUE(ending.exited);
+  EXPECT_EQ(ending.code, 0);
+}
+
+TEST(PtySessionTest, SetsSizeEnvironmentAndDirectory) {
+  const TempDir temp;
+  ASSERT_FALSE(temp.path().empty());
+  const std::filesystem::path& dir = temp.path();
+  setenv("TINTORA_BENCH_DROPPED", "1", 1);
+  auto session = Shell(
+      "printf '%s|%s|%s|' \"$TERM\" \"${TINTORA_BENCH_DROPPED-unset}\" \"$PWD\";"
+      " stty size; exec sleep 30",
+      {"TERM=xterm-256color", "TINTORA_BENCH_DROPPED"}, dir.string());
+  ASSERT_TRUE(session);
+  const Burst burst = session->ReadUntilQuiet(session->spawned(), Millis(300), Millis(10000), true);
+  EXPECT_EQ(burst.bytes, "xterm-256color|unset|" + dir.string() + "|25 80\r\n");
+  unsetenv("TINTORA_BENCH_DROPPED");
+}
+
+TEST(PtySessionTest, AProgramThatCannotStartIsReported) {
+  SpawnOptions options;
+  options.argv = {"tintora-bench-no-such-program"};
+  std::string error;
+  EXPECT_FALSE(PtySession::Spawn(options, error));
+  EXPECT_NE(error.find("tintora-bench-no-such-program"), std::string::npos);
+}
+
+TEST(RawLimitTest, WritesTheRecordedBytesExactlyOnePartPerInput) {
+  const TempDir temp;
+  ASSERT_FALSE(temp.path().empty());
+  const std::filesystem::path file = temp.path() / "stream";
+  const std::vector<std::string> parts = {"\x1b[?1049hFRAME\r\n\n", "one", "\x1b[3;4Htwo"};
+  std::ofstream(file, std::ios::binary) << StreamFileText(parts);
+  SpawnOptions options;
+  options.argv = {TINTORA_RAW_LIMIT, file.string()};
+  std::string error;
+  auto session = PtySession::Spawn(options, error);
+  ASSERT_TRUE(session) << error;
+  // The raw limit switches output processing off: the bytes arrive as recorded.
+  Burst burst = session->ReadUntilQuiet(session->spawned(), Millis(200), Millis(10000), true);
+  EXPECT_EQ(burst.bytes, parts[0]);
+  for (std::size_t i = 1; i <= parts.size(); ++i) {
+    const Clock::time_point sent = session->Write("k");
+    burst = session->ReadUntilQuiet(sent, Millis(200), Millis(10000));
+    EXPECT_EQ(burst.bytes, i < parts.size() ? parts[i] : "") << i;
+  }
+}
+
+// --- The screen model ---------------------------------------------------------------------------
+
+ScreenModel Fed(std::string_view bytes, int cols = 80, int rows = 25) {
+  ScreenModel screen(cols, rows);
+  screen.Feed(bytes);
+  return screen;
+}
+
+struct RowCase {
+  const char* what;
+  std::string bytes;
+  int row;
+  std::string text;  // the start of the row
+};
+
+TEST(ScreenModelTest, PlacesText) {
+  const RowCase cases[] = {
+      {"cursor position", "\x1b[3;5Hab", 2, "    ab"},
+      {"home", "xy\x1b[Hz", 0, "zy"},
+      {"relative moves", "\x1b[2;2H\x1b[2C\x1b[Db\x1b[A\x1b[Bc", 1, "  bc"},
+      {"column and row absolute", "\x1b[4d\x1b[3Gq", 3, "  q"},
+      {"carriage return, back space", "abc\rd\bx", 0, "xbc"},
+      {"line feed keeps the column", "ab\ncd", 1, "  cd"},
+      {"tab stops every eight", "a\tb", 0, "a       b"},
+      {"repeat the last character", "x\x1b[4b", 0, "xxxxx"},
+      {"erase characters", "abcdef\x1b[1;2H\x1b[2X", 0, "a  def"},
+      {"insert characters", "abcd\x1b[1;2H\x1b[2@", 0, "a  bcd"},
+      {"delete characters", "abcd\x1b[1;2H\x1b[2P", 0, "ad  "},
+      {"insert mode", "abcd\x1b[1;2H\x1b[4hXY\x1b[4lZ", 0, "aXYZcd"},
+      {"erase to the end of the line", "abcd\x1b[1;3H\x1b[K", 0, "ab    "},
+      {"erase to the start of the line", "abcd\x1b[1;3H\x1b[1K", 0, "   d"},
+      {"erase the display", "abcd\x1b[2J", 0, "    "},
+      {"UTF-8", "\xc3\xbc\xe2\x94\x80\xe2\x96\x88", 0, "ü─█"},
+      {"line drawing set", "\x1b(0qx\x1b(Bq", 0, "─│q"},
+      {"shift out to G1", "\x1b)0a\x0eq\x0fq", 0, "a─q"},
+      {"strings are skipped",
+       "\x1b]0;title\x07"
+       "a\x1bPdata\x1b\\b",
+       0, "ab"},
+      {"save and restore the cursor",
+       "\x1b[2;3H\x1b"
+       "7\x1b[Hx\x1b"
+       "8y",
+       1, "  y"},
+  };
+  for (const RowCase& c : cases) {
+    const ScreenModel screen = Fed(c.bytes);
+    EXPECT_EQ(screen.RowUtf8(c.row).substr(0, c.text.size()), c.text) << c.what;
+  }
+}
+
+TEST(ScreenModelTest, WrapsOnlyWithTheNextCharacter) {
+  ScreenModel screen = Fed(std::string(10, 'a'), 10, 3);
+  EXPECT_EQ(screen.cursor_col(), 9);
+  EXPECT_EQ(screen.cursor_row(), 0);
+  EXPECT_TRUE(screen.wrap_pending());
+  screen.Feed("b");
+  EXPECT_EQ(screen.RowUtf8(1), "b         ");
+  // The bottom right cell is written without scrolling.
+  screen.Feed("\x1b[3;10Hz");
+  EXPECT_EQ(screen.RowUtf8(0), "aaaaaaaaaa");
+  EXPECT_EQ(screen.At(9, 2).ch, U'z');
+  screen.Feed("\x1b[3;10H\r\n");  // a line feed on the last row scrolls
+  EXPECT_EQ(screen.RowUtf8(0), "b         ");
+  // Without autowrap the last column is overwritten.
+  ScreenModel fixed = Fed("\x1b[?7l" + std::string(12, 'a') + "b", 10, 3);
+  EXPECT_EQ(fixed.RowUtf8(0), "aaaaaaaaab");
+  EXPECT_EQ(fixed.RowUtf8(1), "          ");
+}
+
+TEST(ScreenModelTest, ScrollRegionLinesAndIndex) {
+  ScreenModel screen = Fed("1\r\n2\r\n3\r\n4", 4, 4);
+  screen.Feed("\x1b[2;3r\x1b[3;1H\n");  // scrolls rows 2-3 only
+  EXPECT_EQ(screen.RowUtf8(0), "1   ");
+  EXPECT_EQ(screen.RowUtf8(1), "3   ");
+  EXPECT_EQ(screen.RowUtf8(2), "    ");
+  EXPECT_EQ(screen.RowUtf8(3), "4   ");
+  screen.Feed("\x1b[2;1H\x1bM");  // reverse index at the top of the region
+  EXPECT_EQ(screen.RowUtf8(1), "    ");
+  EXPECT_EQ(screen.RowUtf8(2), "3   ");
+  screen.Feed("\x1b[r\x1b[1;1H\x1b[L");
+  EXPECT_EQ(screen.RowUtf8(1), "1   ");
+  screen.Feed("\x1b[M");
+  EXPECT_EQ(screen.RowUtf8(0), "1   ");
+}
+
+struct PenCase {
+  const char* what;
+  std::string sgr;
+  Pen pen;
+};
+
+TEST(ScreenModelTest, ReadsColorsAndAttributes) {
+  const PenCase cases[] = {
+      {"ANSI colors", "\x1b[31;44m", {1, 4, 0}},
+      {"bright colors", "\x1b[91;104m", {9, 12, 0}},
+      {"256 colors", "\x1b[38;5;200;48;5;17m", {200, 17, 0}},
+      {"256 colors with colons", "\x1b[38:5:201m", {201, kDefault, 0}},
+      {"direct colors", "\x1b[38;2;1;2;3m", {kRgb | 0x010203, kDefault, 0}},
+      {"direct colors with colons", "\x1b[48:2::4:5:6m", {kDefault, kRgb | 0x040506, 0}},
+      {"bold and more", "\x1b[1;4;7m", {kDefault, kDefault, kBold | kUnderline | kReverse}},
+      {"reset by 0", "\x1b[31;1m\x1b[0m", {}},
+      {"reset by nothing", "\x1b[31;1m\x1b[m", {}},
+      {"attributes off", "\x1b[1;2;4;7m\x1b[22;24;27m", {}},
+      {"default colors", "\x1b[31;41m\x1b[39;49m", {}},
+      {"the sgr0 of xterm", "\x1b[32m\x1b(B\x1b[m", {}},
+  };
+  for (const PenCase& c : cases) {
+    const ScreenModel screen = Fed(c.sgr + "x");
+    EXPECT_EQ(screen.At(0, 0).pen, c.pen) << c.what;
+  }
+}
+
+TEST(ScreenModelTest, ErasesWithTheBackgroundColor) {
+  const ScreenModel screen = Fed("\x1b[33;44m\x1b[2J\x1b[42m\x1b[2;1H\x1b[K");
+  EXPECT_EQ(screen.At(5, 0).pen.bg, 4);
+  EXPECT_EQ(screen.At(5, 1).pen.bg, 2);
+  EXPECT_EQ(screen.At(5, 1).pen.attrs, 0);
+}
+
+TEST(ScreenModelTest, AlternateScreenIsClearedAndLeftAsItWas) {
+  ScreenModel screen = Fed("main\x1b[2;2H");
+  screen.Feed("\x1b[?1049h\x1b[22;0;0t");
+  EXPECT_TRUE(screen.alternate());
+  EXPECT_EQ(screen.RowUtf8(0).substr(0, 4), "    ");
+  screen.Feed("\x1b[5;5Halt");
+  screen.Feed("\x1b[?1049l");
+  EXPECT_FALSE(screen.alternate());
+  EXPECT_EQ(screen.RowUtf8(0).substr(0, 4), "main");
+  EXPECT_EQ(screen.cursor_col(), 1);
+  EXPECT_EQ(screen.cursor_row(), 1);
+}
+
+TEST(ScreenModelTest, KeepsModesAndAnswersQueries) {
+  ScreenModel screen = Fed("\x1b[?1000;1006h\x1b[?1036h\x1b[?25l\x1b[?1006l\x1b[3;7H\x1b[6n\x1b[c");
+  EXPECT_TRUE(screen.PrivateMode(1000));
+  EXPECT_FALSE(screen.PrivateMode(1006));
+  EXPECT_TRUE(screen.PrivateMode(1036));
+  EXPECT_FALSE(screen.cursor_visible());
+  const std::string replies = screen.TakeReplies();
+  EXPECT_EQ(replies.substr(0, 7), "\x1b[3;7R\x1b");
+  EXPECT_EQ(replies.back(), 'c');
+  EXPECT_EQ(screen.TakeReplies(), "");
+}
+
+TEST(ScreenModelTest, ASequenceSplitAcrossReadsIsOneSequence) {
+  ScreenModel screen;
+  for (char byte : std::string("\x1b[38;5;100m\xe2\x94\x80")) screen.Feed(std::string(1, byte));
+  EXPECT_EQ(screen.At(0, 0).ch, U'─');
+  EXPECT_EQ(screen.At(0, 0).pen.fg, 100);
+}
+
+TEST(LookTest, SameLookDrawnInTwoWays) {
+  // Reverse video with swapped colors, and a blank whatever its foreground.
+  EXPECT_EQ(LookOf(Cell{U'a', {1, 4, kReverse}}), LookOf(Cell{U'a', {4, 1, 0}}));
+  EXPECT_EQ(LookOf(Cell{U' ', {1, 4, kBold}}), LookOf(Cell{U' ', {7, 4, 0}}));
+  EXPECT_EQ(LookOf(Cell{U'x', {1, 4, kInvisible}}), LookOf(Cell{U' ', {2, 4, 0}}));
+  EXPECT_NE(LookOf(Cell{U'a', {1, 4, 0}}), LookOf(Cell{U'a', {2, 4, 0}}));
+  EXPECT_NE(LookOf(Cell{U' ', {1, 4, kUnderline}}), LookOf(Cell{U' ', {1, 4, 0}}));
+  EXPECT_NE(LookOf(Cell{U' ', {kDefault, kDefault, kReverse}}), LookOf(Cell{U' ', {}}));
+}
+
+TEST(ScreenModelTest, CountsChangedCells) {
+  const ScreenModel a = Fed("\x1b[31mab  cd");
+  const ScreenModel b = Fed("\x1b[31mab\x1b[32m  \x1b[31mcX");
+  EXPECT_EQ(a.CountChanged(b), 1);
+}
+
+// --- The tight encoding
+// ---------------------------------------------------------------------------
+
+struct SgrCase {
+  Pen from, to;
+  std::string sgr;
+};
+
+TEST(TightEncoderTest, PicksTheShortestPenChange) {
+  const SgrCase cases[] = {
+      {{}, {}, ""},
+      {{}, {1, kDefault, 0}, "\x1b[31m"},
+      {{}, {9, 12, 0}, "\x1b[91;104m"},
+      {{}, {200, 17, 0}, "\x1b[38;5;200;48;5;17m"},
+      {{1, 4, kBold}, {}, "\x1b[m"},
+      {{1, 4, kBold}, {1, 4, 0}, "\x1b[22m"},
+      {{1, 4, kBold | kDim}, {1, 4, kDim}, "\x1b[22;2m"},
+      {{1, 4, 0}, {2, 4, 0}, "\x1b[32m"},
+      {{1, 4, kUnderline}, {1, 5, 0}, "\x1b[24;45m"},
+      {{1, 4, kUnderline}, {2, kDefault, 0}, "\x1b[;32m"},
+  };
+  for (const SgrCase& c : cases) EXPECT_EQ(SgrChange(c.from, c.to), c.sgr) << c.sgr;
+}
+
+TEST(TightEncoderTest, WritesOnlyWhatChanged) {
+  const ScreenModel from;
+  EXPECT_EQ(EncodeTight(from, from), "");
+  EXPECT_EQ(EncodeTight(from, Fed("\x1b[3;6Hx")), "\x1b[3;6Hx");
+  EXPECT_EQ(EncodeTight(from, Fed("\x1b[3;6Hxy\x1b[3;9Hz")), "\x1b[3;6Hxy z");
+  EXPECT_EQ(EncodeTight(from, Fed("\x1b[3;6H\x1b[31mxxxxxxxxxx")), "\x1b[3;6H\x1b[31mx\x1b[9b");
+  EXPECT_EQ(EncodeTight(from, Fed("\x1b[44m\x1b[2J")), "\x1b[44m\x1b[2J");
+  EXPECT_EQ(EncodeTight(from, Fed("\x1b[?1049h\x1b[?1000;1006h\x1b[?25l")),
+            "\x1b[?1049h\x1b[?25l\x1b[?1000;1006h");
+}
+
+// Random screens drawn from random terminal states: the encoding must reproduce each exactly.
+TEST(TightEncoderTest, ReproducesRandomScreens) {
+  std::mt19937 random(20240601);
+  const std::u32string glyphs = U"  aZ─│┌█▒ü";
+  const int colors[] = {kDefault, 0, 1, 7, 8, 15, 100, 255};
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto random_screen = [&](int changes, bool alternate) {
+    ScreenModel screen(20, 6);
+    std::string bytes = alternate ? "\x1b[?1049h" : "";
+    if (pick(2) == 0) bytes += "\x1b[4" + std::to_string(pick(8)) + "m\x1b[2J";
+    for (int i = 0; i < changes; ++i) {
+      bytes += "\x1b[" + std::to_string(pick(6) + 1) + ";" + std::to_string(pick(20) + 1) + "H";
+      const int fg = colors[pick(8)];
+      const int bg = colors[pick(8)];
+      bytes += "\x1b[0";
+      bytes += fg == kDefault ? "" : ";38;5;" + std::to_string(fg);
+      bytes += bg == kDefault ? "" : ";48;5;" + std::to_string(bg);
+      if (pick(4) == 0) bytes += ";1";
+      if (pick(6) == 0) bytes += ";7";
+      if (pick(8) == 0) bytes += ";4";
+      bytes += "m";
+      const int run = pick(8) + 1;
+      std::u32string text;
+      for (int k = 0; k < run; ++k) text += glyphs[pick(static_cast<int>(glyphs.size()))];
+      for (char32_t ch : text) {
+        std::string utf8;
+        if (ch < 0x80) {
+          utf8 = static_cast<char>(ch);
+        } else if (ch < 0x800) {
+          utf8 = {static_cast<char>(0xc0 | (ch >> 6)), static_cast<char>(0x80 | (ch & 0x3f))};
+        } else {
+          utf8 = {static_cast<char>(0xe0 | (ch >> 12)),
+                  static_cast<char>(0x80 | ((ch >> 6) & 0x3f)),
+                  static_cast<char>(0x80 | (ch & 0x3f))};
+        }
+        bytes += utf8;
+      }
+      if (pick(5) == 0) bytes += "\x1b[K";
+    }
+    if (pick(3) == 0) bytes += "\x1b[?25l";
+    if (pick(3) == 0) bytes += "\x1b[?1000h";
+    if (pick(4) == 0) bytes += "\x1b(0";
+    if (pick(4) == 0) bytes += "\x1b[4h";
+    screen.Feed(bytes);
+    return screen;
+  };
+  for (int i = 0; i < 300; ++i) {
+    const ScreenModel from = random_screen(pick(30), pick(3) == 0);
+    const ScreenModel to = random_screen(pick(40), pick(2) == 0);
+    const std::string encoded = EncodeTight(from, to);
+    ScreenModel shown = from;
+    shown.Feed(encoded);
+    ASSERT_TRUE(shown.LooksLike(to)) << "case " << i;
+    EXPECT_EQ(shown.alternate(), to.alternate()) << i;
+    EXPECT_EQ(shown.cursor_visible(), to.cursor_visible()) << i;
+    EXPECT_EQ(shown.PrivateMode(1000), to.PrivateMode(1000)) << i;
+    EXPECT_EQ(shown.insert_mode(), to.insert_mode()) << i;
+    if (to.cursor_visible()) {
+      EXPECT_EQ(shown.cursor_col(), to.cursor_col()) << i;
+      EXPECT_EQ(shown.cursor_row(), to.cursor_row()) << i;
+    }
+    // A screen already shown costs nothing.
+    EXPECT_EQ(EncodeTight(to, to), "") << i;
+    // Without REP and erasing, too, the encoding reproduces the screen.
+    ScreenModel plain = from;
+    plain.Feed(EncodeTight(from, to, TightOptions{false, false}));
+    ASSERT_TRUE(plain.LooksLike(to)) << "plain case " << i;
+  }
+}
+
+// --- The steps and the table --------------------------------------------------------------------
+
+TEST(ScenarioTest, ClicksAsTheTerminalReportsThem) {
+  EXPECT_EQ(Click(Fed("\x1b[?1000;1006h"), 9, 2), "\x1b[<0;10;3M\x1b[<0;10;3m");
+  EXPECT_EQ(Click(Fed("\x1b[?1000h"), 9, 2), "\x1b[M *#\x1b[M#*#");
+  EXPECT_EQ(Click(Fed(""), 9, 2), "");
+}
+
+TEST(ReportTest, SummarizesAndHoldsToTargets) {
+  const Summary odd = Summarize({5, 1, 3});
+  EXPECT_EQ(odd.median, 3);
+  EXPECT_EQ(odd.min, 1);
+  EXPECT_EQ(odd.max, 5);
+  EXPECT_EQ(Summarize({4, 1, 2, 3}).median, 2.5);
+  EXPECT_EQ(Summarize({}).count, 0);
+
+  Row row;
+  row.tintora = Summarize({12});
+  row.floor = Summarize({10});
+  row.raw = Summarize({4});
+  row.limit = 1.2;
+  EXPECT_DOUBLE_EQ(RatioFloor(row), 1.2);
+  EXPECT_DOUBLE_EQ(RatioRaw(row), 3);
+  EXPECT_TRUE(TargetMet(row));
+  row.tintora = Summarize({12.5});
+  EXPECT_FALSE(TargetMet(row));
+  row.against_floor = false;
+  row.limit = 3.2;
+  EXPECT_TRUE(TargetMet(row));
+  row.raw = Summarize({});
+  EXPECT_FALSE(TargetMet(row));
+}
+
+}  // namespace
+}  // namespace tintora::bench

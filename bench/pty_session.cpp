@@ -1,0 +1,229 @@
+#include "pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+extern char** environ;
+
+namespace tintora::bench {
+
+namespace {
+
+timespec ToTimespec(Clock::duration duration) {
+  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count();
+  timespec value{};
+  value.tv_sec = static_cast<time_t>(nanos / 1000000000);
+  value.tv_nsec = static_cast<long>(nanos % 1000000000);
+  return value;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<PtySession> PtySession::Spawn(const SpawnOptions& options, std::string& error) {
+  if (options.argv.empty()) {
+    error = "no program given";
+    return nullptr;
+  }
+  // Everything the child needs is made before the fork: after it only async-signal-safe calls.
+  std::vector<std::string> env_text;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('='));
+    const bool replaced = std::any_of(options.env.begin(), options.env.end(), [&](const auto& e) {
+      return e.substr(0, e.find('=')) == name;
+    });
+    if (!replaced) env_text.push_back(text);
+  }
+  // An entry without '=' only removes the variable.
+  for (const std::string& entry : options.env) {
+    if (entry.find('=') != std::string::npos) env_text.push_back(entry);
+  }
+  std::vector<char*> envp;
+  for (std::string& text : env_text) envp.push_back(text.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argv_text = options.argv;
+  std::vector<char*> argv;
+  for (std::string& text : argv_text) argv.push_back(text.data());
+  argv.push_back(nullptr);
+
+  // The child reports a failed exec through this pipe; a successful exec closes it.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    error = std::strerror(errno);
+    return nullptr;
+  }
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(options.cols);
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  std::unique_ptr<PtySession> session(new PtySession());
+  session->spawned_ = Clock::now();
+  const pid_t pid = forkpty(&session->master_, nullptr, nullptr, &size);
+  if (pid < 0) {
+    error = std::string("forkpty: ") + std::strerror(errno);
+    close(report[0]);
+    close(report[1]);
+    return nullptr;
+  }
+  if (pid == 0) {
+    close(report[0]);
+    int failure = 0;
+    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) {
+      failure = errno;
+    } else {
+      execvpe(argv[0], argv.data(), envp.data());
+      failure = errno;
+    }
+    WriteAll(report[1], std::string_view(reinterpret_cast<const char*>(&failure), sizeof failure));
+    _exit(127);
+  }
+  close(report[1]);
+  session->pid_ = pid;
+  int failure = 0;
+  ssize_t got;
+  do {
+    got = read(report[0], &failure, sizeof failure);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+  if (got == static_cast<ssize_t>(sizeof failure)) {
+    error = options.argv[0] + ": " + std::strerror(failure);
+    session->Finish(Millis(1000));
+    return nullptr;
+  }
+  fcntl(session->master_, F_SETFL, fcntl(session->master_, F_GETFL) | O_NONBLOCK);
+  return session;
+}
+
+PtySession::~PtySession() {
+  if (!reaped_ && pid_ > 0) Finish(Millis(500));
+  if (master_ >= 0) close(master_);
+}
+
+Clock::time_point PtySession::Write(std::string_view bytes) {
+  const Clock::time_point now = Clock::now();
+  // The master is non-blocking; input this small always fits the terminal's buffer.
+  while (!bytes.empty()) {
+    const ssize_t written = write(master_, bytes.data(), bytes.size());
+    if (written < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (written <= 0) break;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return now;
+}
+
+Burst PtySession::ReadUntilQuiet(Clock::time_point start, Millis quiet, Millis limit,
+                                 bool first_byte,
+                                 const std::function<std::string(std::string_view)>& on_output) {
+  Burst burst;
+  burst.start = start;
+  burst.last = start;
+  const Clock::time_point give_up = start + std::chrono::duration_cast<Clock::duration>(limit);
+  const auto window = std::chrono::duration_cast<Clock::duration>(quiet);
+  bool any = false;
+  char buffer[65536];
+  for (;;) {
+    const Clock::time_point now = Clock::now();
+    const bool waiting_first = first_byte && !any;
+    if (!waiting_first && now >= burst.last + window) {
+      burst.quiet = now;
+      return burst;
+    }
+    if (now >= give_up) {
+      burst.quiet = now;
+      burst.timed_out = true;
+      return burst;
+    }
+    const Clock::time_point wake = waiting_first ? give_up : std::min(burst.last + window, give_up);
+    const timespec wait = ToTimespec(wake - now);
+    pollfd fd{master_, POLLIN, 0};
+    const int ready = ppoll(&fd, 1, &wait, nullptr);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      burst.quiet = Clock::now();
+      burst.closed = true;
+      return burst;
+    }
+    if (ready == 0) continue;
+    const ssize_t count = read(master_, buffer, sizeof buffer);
+    const Clock::time_point read_at = Clock::now();
+    if (count > 0) {
+      any = true;
+      burst.last = read_at;
+      const std::string_view chunk(buffer, static_cast<std::size_t>(count));
+      burst.bytes.append(chunk);
+      if (on_output) {
+        const std::string answer = on_output(chunk);
+        if (!answer.empty()) Write(answer);
+      }
+      continue;
+    }
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    // End of file or EIO: the last process that had the terminal open has closed it.
+    burst.quiet = read_at;
+    burst.closed = true;
+    return burst;
+  }
+}
+
+long PtySession::PeakRssKib() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+Ending PtySession::Finish(Millis grace) {
+  if (reaped_ || pid_ <= 0) return ending_;
+  kill(-pid_, SIGTERM);
+  kill(pid_, SIGTERM);
+  const Clock::time_point kill_at =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(grace);
+  int status = 0;
+  char buffer[4096];
+  for (;;) {
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) break;
+    if (done < 0 && errno != EINTR) break;
+    if (Clock::now() >= kill_at && !ending_.killed) {
+      kill(-pid_, SIGKILL);
+      kill(pid_, SIGKILL);
+      ending_.killed = true;
+    }
+    pollfd fd{master_, POLLIN, 0};
+    if (poll(&fd, 1, 5) > 0) {
+      if (read(master_, buffer, sizeof buffer) <= 0) usleep(1000);  // closed: just wait
+    }
+  }
+  // Whatever else of the program's process group is left goes too.
+  kill(-pid_, SIGKILL);
+  reaped_ = true;
+  if (WIFEXITED(status)) {
+    ending_.exited = true;
+    ending_.code = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    ending_.signal = WTERMSIG(status);
+  }
+  return ending_;
+}
+
+}  // namespace tintora::bench

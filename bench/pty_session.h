@@ -1,0 +1,87 @@
+// A program started in a pseudo-terminal, with its output timed read by read.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tintora::bench {
+
+using Clock = std::chrono::steady_clock;
+using Millis = std::chrono::duration<double, std::milli>;
+
+// The output of one wait: everything read until the output went quiet.
+struct Burst {
+  std::string bytes;
+  Clock::time_point start;  // when the wait began: the spawn, or the input written
+  Clock::time_point last;   // when the last byte was read (start when none came)
+  Clock::time_point quiet;  // when the quiet window had passed (or the wait ended otherwise)
+  bool timed_out = false;   // the output did not go quiet within the limit
+  bool closed = false;      // the program closed the terminal (it ended)
+  // From the start to the last byte: the quiet window that showed the end is not counted.
+  Millis Latency() const { return last - start; }
+};
+
+struct SpawnOptions {
+  std::vector<std::string> argv;  // argv[0] is the program's path
+  // "NAME=value" set in addition to the inherited environment; "NAME" removes the variable.
+  std::vector<std::string> env;
+  std::string cwd;  // empty: the current directory
+  int cols = 80;
+  int rows = 25;
+};
+
+// How the program ended.
+struct Ending {
+  bool exited = false;  // by exit: code holds the status
+  int code = 0;
+  int signal = 0;       // by this signal
+  bool killed = false;  // it outlived the grace time and was killed with SIGKILL
+};
+
+class PtySession {
+ public:
+  // Starts the program in a new pseudo-terminal of the size given, as the leader of a new session
+  // whose controlling terminal that is. Null and error set when it cannot be started.
+  static std::unique_ptr<PtySession> Spawn(const SpawnOptions& options, std::string& error);
+
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  pid_t pid() const { return pid_; }
+  Clock::time_point spawned() const { return spawned_; }
+
+  // Writes the bytes in one write (as a terminal delivers one key or one mouse report) and
+  // returns the time just before.
+  Clock::time_point Write(std::string_view bytes);
+
+  // Reads until no output has come for `quiet`, counting from `start`; with first_byte, the
+  // quiet window starts only with the first byte. Gives up after `limit` from the start. Each
+  // read is passed to on_output, whose result (answers to queries) is written back at once.
+  Burst ReadUntilQuiet(Clock::time_point start, Millis quiet, Millis limit, bool first_byte = false,
+                       const std::function<std::string(std::string_view)>& on_output = {});
+
+  // The program's peak resident set size (VmHWM) in KiB, or -1 when it cannot be read.
+  long PeakRssKib() const;
+
+  // Ends the program: SIGTERM to its process group, SIGKILL to it after `grace`. Output that
+  // comes meanwhile is read and dropped, so the program never blocks on a full terminal.
+  Ending Finish(Millis grace);
+
+ private:
+  PtySession() = default;
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  Ending ending_;
+  Clock::time_point spawned_;
+};
+
+}  // namespace tintora::bench

@@ -1,0 +1,56 @@
+// One run of a program through the benchmark's steps: start, first frame, the steps, memory.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pty_session.h"
+#include "screen_model.h"
+
+namespace tintora::bench {
+
+struct Step {
+  std::string name;
+  bool measured = true;
+  // The bytes to send, made from what the terminal shows now (a click needs the place of a
+  // button, a key its encoding in the terminal's modes); empty when the step cannot be done.
+  std::function<std::string(const ScreenModel&)> input;
+};
+
+// The steps, in order: each starts from the screen the one before left.
+std::vector<Step> TintoraSteps();
+
+// What a terminal sends for a press and release of the left button on a cell (0-based), in the
+// mouse mode the program switched on; empty when it switched on none.
+std::string Click(const ScreenModel& screen, int col, int row);
+
+struct Timing {
+  Millis quiet{150};   // no output for this long: the frame is done (not counted)
+  Millis limit{5000};  // the longest a frame may take before the run fails
+};
+
+struct StepResult {
+  bool done = false;  // the input could be made and the output went quiet
+  double latency_ms = 0;
+  std::size_t bytes = 0;
+  int changed = 0;  // cells that look different afterwards
+};
+
+struct RunResult {
+  std::string error;  // empty when the run went through
+  double startup_ms = 0;
+  std::size_t frame_bytes = 0;
+  std::vector<StepResult> steps;
+  long peak_kib = -1;
+  // screens[0] after the first frame, screens[i + 1] after step i; outputs the bytes of each.
+  std::vector<ScreenModel> screens;
+  std::vector<std::string> outputs;
+};
+
+// Starts the program in an 80 x 25 pseudo-terminal, waits for its first frame, carries out the
+// steps and reads its peak memory before ending it.
+RunResult RunProgram(const SpawnOptions& options, const std::vector<Step>& steps,
+                     const Timing& timing);
+
+}  // namespace tintora::bench

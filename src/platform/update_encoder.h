@@ -1,0 +1,42 @@
+// Encodes screen updates for ANSI terminals in few bytes: only the cells that changed, one SGR
+// for both colors and only where they change, cursor moves only where cells are skipped, REP for
+// runs of one character and EL for blank row ends.
+#pragma once
+
+#include <string>
+
+#include "platform/screen.h"
+
+namespace tintora {
+
+struct EncoderFeatures {
+  bool repeat = false;                 // REP (CSI n b) repeats the last ASCII character
+  bool erase_with_background = false;  // EL and ED fill with the current background (bce)
+};
+
+// The ANSI color number of a PC color number: red and blue trade places.
+int PcToAnsi(int pc);
+
+class UpdateEncoder {
+ public:
+  explicit UpdateEncoder(EncoderFeatures features) : features_(features) {}
+
+  // The bytes that turn a terminal showing `before` into one showing `after`, for the first
+  // `rows` rows. Without `before` the terminal's content is unknown: it is cleared and drawn.
+  // Cells whose foreground equals their background are drawn as blanks.
+  std::string Encode(const Screen* before, const Screen& after, int rows);
+  // Moves the cursor (for the caret).
+  std::string MoveTo(int col, int row);
+  // Something else wrote to the terminal: the cursor and the colors are unknown.
+  void Forget();
+
+ private:
+  void Pen(std::string& out, int fore, int back);  // fore -1: any
+  void Move(std::string& out, int col, int row, const Screen& after);
+
+  EncoderFeatures features_;
+  int col_ = -1, row_ = -1;    // the cursor, -1 when unknown
+  int fore_ = -1, back_ = -1;  // the colors set, -1 when unknown (ANSI numbers)
+};
+
+}  // namespace tintora

@@ -1,0 +1,184 @@
+// The screen update encoder: what it sends, read back by a small model of an ANSI terminal,
+// must give the screen, and a small change must cost few bytes.
+#include "platform/update_encoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <random>
+
+#include "platform/utf8.h"
+
+namespace tintora {
+namespace {
+
+// Just the sequences the encoder may send: CUP, CUF, SGR colors, REP, EL, ED, and text with
+// xterm's pending wrap at the right margin.
+class Model {
+ public:
+  struct Shown {
+    char32_t ch = U'?';
+    int fore = -9, back = -9;
+  };
+  explicit Model(bool bce) : bce_(bce) {}
+
+  void Feed(const std::string& bytes) {
+    std::u32string text = Utf8ToU32(bytes);
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != U'\x1b') {
+        Put(text[i]);
+        continue;
+      }
+      ASSERT_LT(i + 1, text.size());
+      ASSERT_EQ(text[i + 1], U'[');
+      size_t end = i + 2;
+      std::vector<int> params{0};
+      while (end < text.size() && (std::isdigit(static_cast<int>(text[end])) || text[end] == ';')) {
+        if (text[end] == U';') {
+          params.push_back(0);
+        } else {
+          params.back() = params.back() * 10 + static_cast<int>(text[end] - U'0');
+        }
+        ++end;
+      }
+      ASSERT_LT(end, text.size());
+      Csi(static_cast<char>(text[end]), params);
+      i = end;
+    }
+  }
+  const Shown& At(int col, int row) const { return cells_[row][col]; }
+
+ private:
+  void Put(char32_t ch) {
+    if (col_ >= Screen::kCols) {  // the pending wrap
+      col_ = 0;
+      ++row_;
+    }
+    ASSERT_LT(row_, Screen::kRows);
+    cells_[row_][col_] = Shown{ch, fore_, back_};
+    last_ = ch;
+    ++col_;
+  }
+  void Csi(char final, const std::vector<int>& p) {
+    switch (final) {
+      case 'H':
+        row_ = std::max(p[0], 1) - 1;
+        col_ = (p.size() > 1 ? std::max(p[1], 1) : 1) - 1;
+        break;
+      case 'C':
+        col_ = std::min(col_ + std::max(p[0], 1), Screen::kCols - 1);
+        break;
+      case 'b':
+        for (int i = 0; i < std::max(p[0], 1); ++i) Put(last_);
+        break;
+      case 'K':
+        for (int c = std::min(col_, Screen::kCols - 1); c < Screen::kCols; ++c) {
+          cells_[row_][c] = Shown{U' ', fore_, bce_ ? back_ : -7};
+        }
+        break;
+      case 'J':
+        for (auto& row : cells_) {
+          for (auto& cell : row) cell = Shown{U' ', fore_, bce_ ? back_ : -7};
+        }
+        break;
+      case 'm':
+        for (int code : p) {
+          if (code >= 30 && code <= 37) fore_ = code - 30;
+          if (code >= 90 && code <= 97) fore_ = code - 90 + 8;
+          if (code >= 40 && code <= 47) back_ = code - 40;
+          if (code >= 100 && code <= 107) back_ = code - 100 + 8;
+        }
+        break;
+      default:
+        FAIL() << "unexpected sequence " << final;
+    }
+  }
+  bool bce_;
+  Shown cells_[Screen::kRows][Screen::kCols];
+  int col_ = 0, row_ = 0, fore_ = -9, back_ = -9;
+  char32_t last_ = U' ';
+};
+
+void ExpectShows(const Model& model, const Screen& screen, const std::string& context) {
+  for (int row = 0; row < Screen::kRows; ++row) {
+    for (int col = 0; col < Screen::kCols; ++col) {
+      const Cell& cell = screen.At(col, row);
+      const Model::Shown& shown = model.At(col, row);
+      bool blank = cell.ch == U' ' || cell.fore == cell.back;
+      ASSERT_EQ(shown.ch, blank ? U' ' : cell.ch) << context << " at " << col << "," << row;
+      ASSERT_EQ(shown.back, PcToAnsi(cell.back)) << context << " at " << col << "," << row;
+      if (!blank) {
+        ASSERT_EQ(shown.fore, PcToAnsi(cell.fore)) << context << " at " << col << "," << row;
+      }
+    }
+  }
+}
+
+void RandomEdit(std::mt19937& random, Screen& screen, int edits) {
+  const char32_t kChars[] = {U' ', U'a', U'─', U'█', U'ä', U'x'};
+  for (int i = 0; i < edits; ++i) {
+    int col = static_cast<int>(random() % Screen::kCols);
+    int row = static_cast<int>(random() % Screen::kRows);
+    int length = 1 + static_cast<int>(random() % 30);
+    Cell cell{kChars[random() % std::size(kChars)], static_cast<std::uint8_t>(random() % 16),
+              static_cast<std::uint8_t>(random() % 8)};
+    screen.Fill(col, row, length, 1, cell.ch, cell.fore, cell.back);
+  }
+}
+
+TEST(UpdateEncoder, WhatItSendsGivesTheScreen) {
+  for (bool repeat : {false, true}) {
+    for (bool bce : {false, true}) {
+      std::mt19937 random(repeat * 2 + bce + 7);
+      UpdateEncoder encoder({repeat, bce});
+      Model model(bce);
+      Screen screen;
+      screen.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 3, 7);
+      RandomEdit(random, screen, 40);
+      model.Feed(encoder.Encode(nullptr, screen, Screen::kRows));
+      ExpectShows(model, screen, "first frame");
+      for (int step = 0; step < 200; ++step) {
+        Screen next = screen;
+        RandomEdit(random, next, 1 + step % 5);
+        model.Feed(encoder.Encode(&screen, next, Screen::kRows));
+        ExpectShows(model, next,
+                    "step " + std::to_string(step) + (repeat ? " rep" : "") + (bce ? " bce" : ""));
+        if (HasFatalFailure()) return;
+        screen = next;
+      }
+      // After someone else wrote, a full frame puts everything right.
+      model.Feed("\x1b[1;1Hjunk\x1b[31m");
+      encoder.Forget();
+      model.Feed(encoder.Encode(nullptr, screen, Screen::kRows));
+      ExpectShows(model, screen, "after Forget");
+    }
+  }
+}
+
+TEST(UpdateEncoder, SmallChangesCostFewBytes) {
+  UpdateEncoder encoder({true, true});
+  Screen before;
+  before.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 3, 7);
+  encoder.Encode(nullptr, before, Screen::kRows);
+  Screen after = before;
+  after.At(10, 5) = Cell{U'x', 3, 7};
+  std::string one = encoder.Encode(&before, after, Screen::kRows);
+  EXPECT_EQ(one, "\x1b[6;11H\x1b[36mx");  // a move, one SGR, the character
+  Screen run = after;
+  run.Fill(0, 6, 60, 1, U'─', 3, 7);
+  std::string line;  // box-drawing characters are not repeated with REP
+  for (int i = 0; i < 60; ++i) line += "─";
+  EXPECT_EQ(encoder.Encode(&after, run, Screen::kRows), "\x1b[7;1H" + line);
+  Screen dots = run;
+  dots.Fill(0, 7, 30, 1, U'.', 3, 7);
+  EXPECT_EQ(encoder.Encode(&run, dots, Screen::kRows), "\x1b[8;1H.\x1b[29b");
+  Screen none = run;
+  EXPECT_EQ(encoder.Encode(&run, none, Screen::kRows), "");
+  // Rows past the terminal's height are left out.
+  Screen last = run;
+  last.At(0, 24) = Cell{U'y', 0, 7};
+  EXPECT_EQ(encoder.Encode(&run, last, 24), "");
+}
+
+}  // namespace
+}  // namespace tintora
