@@ -599,6 +599,7 @@ std::optional<Event> CursesTerminal::Next(milliseconds timeout) {
       }
     }
     if (input_open_ && fds[1].revents != 0) {
+      ServiceSignals();  // a new size first: keys are judged against the size they were typed at
       ReadInput();
       continue;
     }

@@ -1,11 +1,17 @@
 #include "e2e/tmux.h"
 
+#include <dirent.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -15,6 +21,10 @@ namespace tintora::e2e {
 
 namespace {
 
+constexpr int kPollMs = 20;
+// Bytes per send-keys command: tmux refuses a command line longer than about 16 KB.
+constexpr size_t kSendChunk = 1000;
+
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // ANSI color numbers (red = 1, blue = 4) back to PC color numbers (blue = 1, red = 4).
@@ -23,7 +33,63 @@ int AnsiToPc(int ansi) {
   return (ansi & 8) | kMap[ansi & 7];
 }
 
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  return text;
+}
+
+// Applies the codes of one SGR sequence to the pen.
+void ApplySgr(const std::vector<int>& codes, PaneCell& pen) {
+  for (size_t k = 0; k < codes.size(); ++k) {
+    const int c = codes[k];
+    if (c == 0) {
+      pen = PaneCell{};
+    } else if (c == 1) {
+      pen.bold = true;
+    } else if (c == 22) {
+      pen.bold = false;
+    } else if (c == 7) {
+      pen.reverse = true;
+    } else if (c == 27) {
+      pen.reverse = false;
+    } else if (c >= 30 && c <= 37) {
+      pen.fore = AnsiToPc(c - 30);
+    } else if (c == 39) {
+      pen.fore = -1;
+    } else if (c >= 40 && c <= 47) {
+      pen.back = AnsiToPc(c - 40);
+    } else if (c == 49) {
+      pen.back = -1;
+    } else if (c >= 90 && c <= 97) {
+      pen.fore = AnsiToPc(c - 90 + 8);
+    } else if (c >= 100 && c <= 107) {
+      pen.back = AnsiToPc(c - 100 + 8);
+    } else if ((c == 38 || c == 48) && k + 2 < codes.size() && codes[k + 1] == 5) {
+      const int n = codes[k + 2];
+      (c == 38 ? pen.fore : pen.back) = n < 16 ? AnsiToPc(n) : -2;  // -2: not a PC color
+      k += 2;
+    }
+  }
+}
+
+std::string Describe(const PaneCell& cell) {
+  return "'" + U32ToUtf8(cell.ch) + "' fore " + std::to_string(cell.fore) + " back " +
+         std::to_string(cell.back) + (cell.bold ? " bold" : "") + (cell.reverse ? " reverse" : "");
+}
+
+const PaneCell* CellOf(const PaneCells& cells, int col, int row) {
+  if (row < 0 || row >= static_cast<int>(cells.size())) return nullptr;
+  if (col < 0 || col >= static_cast<int>(cells[row].size())) return nullptr;
+  return &cells[row][col];
+}
+
 }  // namespace
+
+std::string ProgramCommand(const std::string& term) {
+  return "LC_ALL=C.UTF-8 TERM=" + term + " exec " + Quote(TINTORA_BINARY);
+}
 
 std::string Quote(const std::string& text) {
   std::string out = "'";
@@ -44,7 +110,7 @@ std::string Shell(const std::string& command, int* status) {
   char buffer[4096];
   size_t n;
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  int rc = pclose(pipe);
+  const int rc = pclose(pipe);
   if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   return out;
 }
@@ -53,40 +119,57 @@ Tmux::Tmux(const std::string& command, int cols, int rows, const std::string& di
   static std::atomic<int> counter{0};
   socket_ = "tintora-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
   // No status line, so the pane has all the rows; the pane stays after the program ends, so
-  // its exit status can be read.
+  // its exit status and its modes can be read; panes run /bin/sh whatever the user's shell.
   config_ = "/tmp/" + socket_ + ".conf";
-  if (FILE* file = std::fopen(config_.c_str(), "w")) {
-    std::fputs("set -g status off\nset -g remain-on-exit on\nset -g escape-time 0\n", file);
-    std::fclose(file);
-  }
-  std::string start = "tmux -L " + socket_ + " -f " + config_ + " new-session -d -s t -x " +
-                      std::to_string(cols) + " -y " + std::to_string(rows) +
-                      (dir.empty() ? "" : " -c " + Quote(dir)) + " " + Quote(command);
-  Shell(start);
+  WriteFile(config_,
+            "set -g status off\n"
+            "set -g remain-on-exit on\n"
+            "set -g escape-time 0\n"
+            "set -g default-shell /bin/sh\n");
+  Run("new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) +
+      (dir.empty() ? "" : " -c " + Quote(dir)) + " " + Quote(command));
+  socket_path_ = Trimmed(Run("display -p '#{socket_path}'"));
 }
 
 Tmux::~Tmux() {
-  Shell("tmux -L " + socket_ + " kill-server 2>/dev/null");
+  Run("kill-server");
+  // The server leaves its socket behind.
+  if (!socket_path_.empty()) std::remove(socket_path_.c_str());
   std::remove(config_.c_str());
 }
 
 std::string Tmux::Run(const std::string& tmux_args) {
-  return Shell("tmux -L " + socket_ + " " + tmux_args + " 2>/dev/null");
+  // A tmux around the test run must not take the commands.
+  return Shell("unset TMUX TMUX_PANE; LC_ALL=C.UTF-8 tmux -u -L " + socket_ + " -f " + config_ +
+               " " + tmux_args + " 2>/dev/null");
 }
 
 void Tmux::Send(const std::string& bytes) {
-  std::string hex;
-  char buf[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(buf, sizeof buf, "%02x", c);
-    hex += " ";
-    hex += buf;
+  for (size_t from = 0; from < bytes.size(); from += kSendChunk) {
+    std::string hex;
+    char buf[4];
+    for (unsigned char c : bytes.substr(from, kSendChunk)) {
+      std::snprintf(buf, sizeof buf, "%02x", c);
+      hex += " ";
+      hex += buf;
+    }
+    Run("send-keys -t t -H" + hex);
   }
-  Run("send-keys -t t -H" + hex);
+}
+
+void Tmux::Paste(const std::string& bytes) {
+  char name[] = "/tmp/tintora-e2e-paste-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) return;
+  close(fd);
+  WriteFile(name, bytes);
+  Run("load-buffer -b e2e " + Quote(name));
+  Run("paste-buffer -d -b e2e -t t");
+  std::remove(name);
 }
 
 void Tmux::Click(int col, int row) {
-  std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
+  const std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
   Send("\x1b[<0;" + at + "M");
   Send("\x1b[<0;" + at + "m");
 }
@@ -95,10 +178,43 @@ void Tmux::Resize(int cols, int rows) {
   Run("resize-window -t t -x " + std::to_string(cols) + " -y " + std::to_string(rows));
 }
 
-void Tmux::Kill(const char* signal) {
-  std::string pid = Run("display -p -t t '#{pane_pid}'");
-  while (!pid.empty() && (pid.back() == '\n' || pid.back() == '\r')) pid.pop_back();
-  if (!pid.empty()) Shell(std::string("kill -") + signal + " " + pid);
+int Tmux::ProgramPid() {
+  const std::string text = Trimmed(Run("display -p -t t '#{pane_pid}'"));
+  if (text.empty()) return 0;
+  const int pane = std::stoi(text);
+  auto name_of = [](const std::string& pid) {
+    std::string name;
+    std::ifstream(("/proc/" + pid + "/comm").c_str()) >> name;
+    return name;
+  };
+  if (name_of(std::to_string(pane)) == "tintora") return pane;
+  DIR* proc = opendir("/proc");
+  if (!proc) return 0;
+  int found = 0;
+  while (const dirent* entry = readdir(proc)) {
+    const std::string pid = entry->d_name;
+    const bool number = !pid.empty() && std::all_of(pid.begin(), pid.end(),
+                                                    [](char c) { return c >= '0' && c <= '9'; });
+    if (!number) continue;
+    // /proc/<pid>/stat: "pid (comm) state ppid ..."; comm may hold blanks, so read after ')'.
+    const std::string stat = ReadFile("/proc/" + pid + "/stat");
+    const size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos) continue;
+    std::istringstream rest(stat.substr(name_end + 1));
+    std::string state;
+    int parent = 0;
+    rest >> state >> parent;
+    if (parent == pane && name_of(pid) == "tintora") {
+      found = std::stoi(pid);
+      break;
+    }
+  }
+  closedir(proc);
+  return found;
+}
+
+void Tmux::Kill(int signal) {
+  if (const int pid = ProgramPid(); pid > 0) kill(pid, signal);
 }
 
 std::vector<std::string> Tmux::Text() {
@@ -109,14 +225,32 @@ std::vector<std::string> Tmux::Text() {
   return rows;
 }
 
-std::vector<std::vector<PaneCell>> Tmux::Cells() {
-  std::vector<std::vector<PaneCell>> rows;
+std::string Tmux::Joined() {
+  std::string all;
+  for (const std::string& row : Text()) {
+    const std::string text = Trimmed(row);
+    if (text.empty()) continue;
+    if (!all.empty()) all += ' ';
+    all += text;
+  }
+  return all;
+}
+
+std::string Tmux::Modes() {
+  return Trimmed(
+      Run("display -p -t t '#{mouse_any_flag} #{mouse_sgr_flag} #{alternate_on} #{cursor_flag}'"));
+}
+
+PaneCells Tmux::Cells() {
+  PaneCells rows;
   std::istringstream in(Run("capture-pane -p -e -N -t t"));
   std::string line;
+  // tmux writes an attribute only where it changes, also across the end of a row: the pen
+  // carries over from one row to the next.
+  PaneCell pen;
   while (std::getline(in, line)) {
     std::vector<PaneCell> row;
-    PaneCell pen;
-    std::u32string text = Utf8ToU32(line);
+    const std::u32string text = Utf8ToU32(line);
     for (size_t i = 0; i < text.size(); ++i) {
       if (text[i] == U'\x1b' && i + 1 < text.size() && text[i + 1] == U'[') {
         size_t end = i + 2;
@@ -125,44 +259,14 @@ std::vector<std::vector<PaneCell>> Tmux::Cells() {
           std::vector<int> codes;
           std::string number;
           for (size_t k = i + 2; k <= end; ++k) {
-            if (text[k] == U';' || text[k] == U'm') {
+            if (text[k] == U';' || text[k] == U':' || text[k] == U'm') {
               codes.push_back(number.empty() ? 0 : std::stoi(number));
               number.clear();
             } else {
               number += static_cast<char>(text[k]);
             }
           }
-          for (size_t k = 0; k < codes.size(); ++k) {
-            int c = codes[k];
-            if (c == 0) {
-              pen = PaneCell{};
-            } else if (c == 1) {
-              pen.bold = true;
-            } else if (c == 22) {
-              pen.bold = false;
-            } else if (c == 7) {
-              pen.reverse = true;
-            } else if (c == 27) {
-              pen.reverse = false;
-            } else if (c >= 30 && c <= 37) {
-              pen.fore = AnsiToPc(c - 30);
-            } else if (c == 39) {
-              pen.fore = -1;
-            } else if (c >= 40 && c <= 47) {
-              pen.back = AnsiToPc(c - 40);
-            } else if (c == 49) {
-              pen.back = -1;
-            } else if (c >= 90 && c <= 97) {
-              pen.fore = AnsiToPc(c - 90 + 8);
-            } else if (c >= 100 && c <= 107) {
-              pen.back = AnsiToPc(c - 100 + 8);
-            } else if ((c == 38 || c == 48) && k + 2 < codes.size() && codes[k + 1] == 5) {
-              int n = codes[k + 2];
-              int pc = n < 16 ? AnsiToPc(n) : -2;
-              (c == 38 ? pen.fore : pen.back) = pc;
-              k += 2;
-            }
-          }
+          ApplySgr(codes, pen);
         }
         i = end;
         continue;
@@ -176,39 +280,221 @@ std::vector<std::vector<PaneCell>> Tmux::Cells() {
   return rows;
 }
 
-bool Tmux::WaitFor(const std::string& text, int timeout_ms) {
-  for (int waited = 0; waited <= timeout_ms; waited += 20) {
-    for (const std::string& row : Text()) {
-      if (row.find(text) != std::string::npos) return true;
-    }
-    Pause(20);
+bool Tmux::WaitUntil(const std::function<bool()>& done, int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    Pause(kPollMs);
   }
-  return false;
+}
+
+bool Tmux::WaitFor(const std::string& text, int timeout_ms) {
+  return WaitUntil(
+      [&] {
+        for (const std::string& row : Text()) {
+          if (row.find(text) != std::string::npos) return true;
+        }
+        return false;
+      },
+      timeout_ms);
 }
 
 bool Tmux::WaitGone(const std::string& text, int timeout_ms) {
-  for (int waited = 0; waited <= timeout_ms; waited += 20) {
-    bool found = false;
-    for (const std::string& row : Text()) found = found || row.find(text) != std::string::npos;
-    if (!found) return true;
-    Pause(20);
-  }
-  return false;
+  return WaitUntil(
+      [&] {
+        for (const std::string& row : Text()) {
+          if (row.find(text) != std::string::npos) return false;
+        }
+        return true;
+      },
+      timeout_ms);
+}
+
+bool Tmux::WaitText(int col, int row, const std::string& text, int timeout_ms) {
+  const int length = static_cast<int>(Utf8ToU32(text).size());
+  return WaitUntil([&] { return TextAt(Cells(), col, row, length) == text; }, timeout_ms);
 }
 
 bool Tmux::Dead() { return Run("display -p -t t '#{pane_dead}'").rfind("1", 0) == 0; }
 
 int Tmux::WaitExit(int timeout_ms) {
-  for (int waited = 0; waited <= timeout_ms; waited += 20) {
-    if (Dead()) {
-      std::string status = Run("display -p -t t '#{pane_dead_status}'");
-      std::string signal = Run("display -p -t t '#{pane_dead_signal}'");
-      if (!signal.empty() && signal != "\n" && signal != "0\n") return 128 + std::stoi(signal);
-      return status.empty() || status == "\n" ? -1 : std::stoi(status);
-    }
-    Pause(20);
+  // The pane counts as dead as soon as its terminal is closed, which can be before tmux has
+  // collected the exit status: wait for that as well. tmux can miss the child's SIGCHLD (it
+  // resets the signal while it runs a helper at the pane's end), leaving the program a zombie
+  // whose status it never reads; another SIGCHLD makes it look again.
+  std::string status;
+  std::string signal;
+  const bool ended = WaitUntil(
+      [&] {
+        if (!Dead()) return false;
+        status = Trimmed(Run("display -p -t t '#{pane_dead_status}'"));
+        signal = Trimmed(Run("display -p -t t '#{pane_dead_signal}'"));
+        if (!status.empty() || !signal.empty()) return true;
+        const std::string server = Trimmed(Run("display -p '#{pid}'"));
+        if (!server.empty()) kill(std::stoi(server), SIGCHLD);
+        return false;
+      },
+      timeout_ms);
+  if (!ended) return -1;
+  if (!signal.empty() && signal != "0") return 128 + std::stoi(signal);
+  return status.empty() ? -1 : std::stoi(status);
+}
+
+std::string TextAt(const PaneCells& cells, int col, int row, int length) {
+  std::u32string text;
+  for (int c = col; c < col + length; ++c) {
+    const PaneCell* cell = CellOf(cells, c, row);
+    if (!cell) break;
+    text += cell->ch;
   }
-  return -1;
+  return U32ToUtf8(text);
+}
+
+bool Locate(const PaneCells& cells, const std::string& text, int& col, int& row) {
+  const std::u32string wanted = Utf8ToU32(text);
+  for (size_t r = 0; r < cells.size(); ++r) {
+    std::u32string line;
+    for (const PaneCell& cell : cells[r]) line += cell.ch;
+    const size_t at = line.find(wanted);
+    if (at != std::u32string::npos) {
+      col = static_cast<int>(at);
+      row = static_cast<int>(r);
+      return true;
+    }
+  }
+  return false;
+}
+
+::testing::AssertionResult ColorsAre(const PaneCells& cells, int col, int row, int fore, int back,
+                                     bool eight_colors) {
+  const PaneCell* cell = CellOf(cells, col, row);
+  if (!cell) {
+    return ::testing::AssertionFailure()
+           << "no cell at (" << col << ", " << row << ") in " << cells.size() << " rows";
+  }
+  const bool bright = fore >= 8;
+  const bool bold_ok = eight_colors ? cell->bold == bright : !cell->bold;
+  const int shown = eight_colors ? (fore & 7) : fore;
+  if (cell->fore != shown || cell->back != back || !bold_ok || cell->reverse) {
+    return ::testing::AssertionFailure()
+           << "cell (" << col << ", " << row << ") is " << Describe(*cell) << ", expected fore "
+           << fore << " back " << back << (eight_colors ? " (8 colors)" : "");
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult CellIs(const PaneCells& cells, int col, int row, char32_t ch, int fore,
+                                  int back, bool eight_colors) {
+  const PaneCell* cell = CellOf(cells, col, row);
+  if (cell && cell->ch != ch) {
+    return ::testing::AssertionFailure()
+           << "cell (" << col << ", " << row << ") is " << Describe(*cell) << ", expected '"
+           << U32ToUtf8(ch) << "'";
+  }
+  // A blank shows only its background; the terminal may clear it with any foreground.
+  if (cell && ch == U' ') {
+    if (cell->back == back && !cell->reverse) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "cell (" << col << ", " << row << ") is "
+                                         << Describe(*cell) << ", expected back " << back;
+  }
+  return ColorsAre(cells, col, row, fore, back, eight_colors);
+}
+
+::testing::AssertionResult ShowsCells(Tmux& tmux, const std::vector<CellCheck>& checks,
+                                      bool eight_colors, int timeout_ms) {
+  ::testing::AssertionResult result = ::testing::AssertionSuccess();
+  tmux.WaitUntil(
+      [&] {
+        const PaneCells cells = tmux.Cells();
+        for (const CellCheck& check : checks) {
+          result = check.ch == 0 ? ColorsAre(cells, check.col, check.row, check.fore, check.back,
+                                             eight_colors)
+                                 : CellIs(cells, check.col, check.row, check.ch, check.fore,
+                                          check.back, eight_colors);
+          if (!result) return false;
+        }
+        return true;
+      },
+      timeout_ms);
+  return result;
+}
+
+bool WaitMainWindow(Tmux& tmux, int timeout_ms) {
+  return tmux.WaitUntil(
+      [&] {
+        const PaneCells cells = tmux.Cells();
+        return TextAt(cells, 2, 0, 5) == "Datei" &&
+               TextAt(cells, 2, 22, 16) == "Hintergrundfarbe" && TextAt(cells, 57, 23, 2) == "└─";
+      },
+      timeout_ms);
+}
+
+::testing::AssertionResult SameScreen(const PaneCells& expected, const PaneCells& actual,
+                                      int rows) {
+  // tmux leaves out the cells that the terminal cleared to the end of a row and drops their
+  // background, so such a cell matches any blank; blanks are compared by their background.
+  auto same = [](const PaneCell* e, const PaneCell* a) {
+    if (!e || !a) {
+      const PaneCell* there = e ? e : a;
+      return !there || there->ch == U' ';
+    }
+    if (e->ch == U' ' && a->ch == U' ') return e->back == a->back;
+    return e->ch == a->ch && e->fore == a->fore && e->back == a->back && e->bold == a->bold &&
+           e->reverse == a->reverse;
+  };
+  for (int row = 0; row < rows; ++row) {
+    const size_t r = static_cast<size_t>(row);
+    if (r >= expected.size() || r >= actual.size()) {
+      return ::testing::AssertionFailure() << "row " << row << " missing (" << expected.size()
+                                           << " / " << actual.size() << " rows)";
+    }
+    const size_t cols = std::max(expected[r].size(), actual[r].size());
+    for (size_t col = 0; col < cols; ++col) {
+      const PaneCell* e = col < expected[r].size() ? &expected[r][col] : nullptr;
+      const PaneCell* a = col < actual[r].size() ? &actual[r][col] : nullptr;
+      if (!same(e, a)) {
+        return ::testing::AssertionFailure()
+               << "cell (" << col << ", " << row << ") is " << (a ? Describe(*a) : "missing")
+               << ", expected " << (e ? Describe(*e) : "missing");
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TempDir::TempDir() {
+  std::string pattern = std::filesystem::temp_directory_path().string() + "/tintora-e2e-XXXXXX";
+  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  if (path_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::string> TempDir::Entries() const {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(path_, error)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ReadFile(const std::string& path, bool* found) {
+  std::ifstream in(path, std::ios::binary);
+  if (found) *found = static_cast<bool>(in);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
 }
 
 }  // namespace tintora::e2e

@@ -1,11 +1,18 @@
 // Drives the real binary in a tmux pane of a private tmux server and reads the pane back.
 #pragma once
 
-#include <cstdint>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace tintora::e2e {
+
+// Generous time-outs: a loaded machine and a sanitizer build start and draw slowly.
+constexpr int kWaitMs = 10000;
+constexpr int kSlowWaitMs = 30000;
 
 // One cell as tmux shows it, colors mapped back to PC color numbers (-1: the default color).
 struct PaneCell {
@@ -16,6 +23,26 @@ struct PaneCell {
   bool reverse = false;
 };
 
+using PaneCells = std::vector<std::vector<PaneCell>>;
+
+// A terminal type to run the program on. With 8 colors the program shows a bright foreground
+// as bold and the dark color.
+struct TermType {
+  const char* name;
+  bool eight_colors;
+};
+constexpr TermType kXterm{"xterm-256color", false};
+constexpr TermType kScreen{"screen", true};
+inline void PrintTo(const TermType& type, std::ostream* out) { *out << type.name; }
+// The test name suffix of a terminal type.
+inline std::string TermTypeName(const ::testing::TestParamInfo<TermType>& info) {
+  return info.param.eight_colors ? "EightColors" : "SixteenColors";
+}
+
+// The shell command that runs the program with the locale and TERM set; the program replaces
+// the shell, so it is the pane's own process.
+std::string ProgramCommand(const std::string& term);
+
 class Tmux {
  public:
   // Starts `command` (run by /bin/sh) in a detached session of cols x rows without a status line.
@@ -24,31 +51,93 @@ class Tmux {
   Tmux(const Tmux&) = delete;
   Tmux& operator=(const Tmux&) = delete;
 
-  // Sends bytes to the program as typed input.
+  // Sends bytes to the program as typed input (split into several tmux commands when long).
   void Send(const std::string& bytes);
+  // Writes the bytes into the pane at once, as a paste does.
+  void Paste(const std::string& bytes);
   // A left click at a screen cell (0-based), as an SGR mouse report.
   void Click(int col, int row);
   void Resize(int cols, int rows);
-  void Kill(const char* signal);  // kill(1) the program's process
+  // The program's process: the pane's process when that is the program, else its child of
+  // that name (the program started by a shell in the pane); 0 when there is none.
+  int ProgramPid();
+  void Kill(int signal);  // sends the signal to the program's process
 
-  // The pane's text rows (UTF-8) and cells.
+  // The pane's text rows (UTF-8, trailing blanks cut) and cells.
   std::vector<std::string> Text();
-  std::vector<std::vector<PaneCell>> Cells();
+  PaneCells Cells();
+  // All rows joined by blanks, each without its trailing blanks: finds text broken over rows.
+  std::string Joined();
+  // tmux's mode flags of the pane: "mouse_any mouse_sgr alternate cursor", e.g. "1 1 1 0".
+  std::string Modes();
+
   // Waits until a row contains the text, or the time runs out; false on time-out.
-  bool WaitFor(const std::string& text, int timeout_ms = 5000);
+  bool WaitFor(const std::string& text, int timeout_ms = kWaitMs);
   // Waits until no row contains the text.
-  bool WaitGone(const std::string& text, int timeout_ms = 5000);
+  bool WaitGone(const std::string& text, int timeout_ms = kWaitMs);
+  // Waits until the row's cells from col on read the text.
+  bool WaitText(int col, int row, const std::string& text, int timeout_ms = kWaitMs);
+  // Waits until done() holds; done is asked again every few milliseconds.
+  bool WaitUntil(const std::function<bool()>& done, int timeout_ms = kWaitMs);
   // Waits until the program has ended; its exit status, or -1 on time-out. A program killed by
   // a signal gives 128 + the signal number.
-  int WaitExit(int timeout_ms = 5000);
+  int WaitExit(int timeout_ms = kWaitMs);
   bool Dead();
   std::string Run(const std::string& tmux_args);  // a tmux command on this server, its output
   const std::string& socket() const { return socket_; }
 
  private:
   std::string socket_;
+  std::string socket_path_;
   std::string config_;
 };
+
+// The text of `length` cells from (col, row) on, UTF-8; shorter where the row ends.
+std::string TextAt(const PaneCells& cells, int col, int row, int length);
+// Where a text first stands on the screen, as (col, row); false when it is nowhere.
+bool Locate(const PaneCells& cells, const std::string& text, int& col, int& row);
+// Whether a cell shows ch in the PC colors fore on back. With eight_colors a bright foreground
+// must be bold and the dark color; otherwise no cell may be bold. A blank is checked for its
+// background only.
+::testing::AssertionResult CellIs(const PaneCells& cells, int col, int row, char32_t ch, int fore,
+                                  int back, bool eight_colors);
+// The same for the colors only, whatever the character.
+::testing::AssertionResult ColorsAre(const PaneCells& cells, int col, int row, int fore, int back,
+                                     bool eight_colors);
+// One expected cell: its character (0: any) and its PC colors.
+struct CellCheck {
+  int col, row;
+  char32_t ch;
+  int fore, back;
+};
+// Waits until every check holds on one capture of the pane; on time-out, the first that fails.
+::testing::AssertionResult ShowsCells(Tmux& tmux, const std::vector<CellCheck>& checks,
+                                      bool eight_colors, int timeout_ms = kWaitMs);
+// Waits until the main window is drawn whole: the menu bar and the frame's bottom line.
+bool WaitMainWindow(Tmux& tmux, int timeout_ms = kSlowWaitMs);
+// Whether two captures show the same characters in the same colors, row by row up to `rows`.
+::testing::AssertionResult SameScreen(const PaneCells& expected, const PaneCells& actual, int rows);
+
+// A fresh directory under the system's temporary directory, removed with its content at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  // The names of the entries, sorted.
+  std::vector<std::string> Entries() const;
+
+ private:
+  std::string path_;
+};
+
+// A whole file's bytes; empty when it cannot be read. `found` tells whether it could.
+std::string ReadFile(const std::string& path, bool* found = nullptr);
+void WriteFile(const std::string& path, const std::string& bytes);
 
 // Runs a shell command and returns its standard output.
 std::string Shell(const std::string& command, int* status = nullptr);

@@ -1,0 +1,110 @@
+// The file commands on a real terminal: saving and loading a color set through the dialogs, and
+// writing the include file from the menu, in the program's working directory.
+#include <string>
+#include <vector>
+
+#include "e2e/tmux.h"
+
+namespace tintora::e2e {
+namespace {
+
+constexpr char kDefaultColorSet[] =
+    "14 0410 0215 0311 0314 0315 0111 0114 0115 0311 0314 0315 0513 0514 0515 0709 0714 0714 01"
+    "\r\n";
+
+class FilesE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(WaitMainWindow(tmux_)) << tmux_.Joined(); }
+
+  // Waits until the file exists and returns its bytes.
+  std::string AwaitFile(const std::string& name) {
+    std::string bytes;
+    const bool there = tmux_.WaitUntil([&] {
+      bool found = false;
+      bytes = ReadFile(dir_ / name, &found);
+      return found;
+    });
+    EXPECT_TRUE(there) << name << " not written; screen: " << tmux_.Joined();
+    return bytes;
+  }
+
+  TempDir dir_;
+  Tmux tmux_{ProgramCommand(kXterm.name), 80, 25, dir_.path()};
+};
+
+TEST_F(FilesE2eTest, SaveWritesTheSchemeUnderTheTypedName) {
+  tmux_.Send("\x1bOQ");  // F2
+  ASSERT_TRUE(tmux_.WaitFor("Farben speichern")) << tmux_.Joined();
+  ASSERT_TRUE(tmux_.WaitFor("*.TNT"));
+  tmux_.Send("MEIN.TNT");  // replaces the selected "*.TNT"
+  ASSERT_TRUE(tmux_.WaitFor("MEIN.TNT")) << tmux_.Joined();
+  tmux_.Send("\r");
+  EXPECT_EQ(AwaitFile("MEIN.TNT"), kDefaultColorSet);
+  EXPECT_TRUE(tmux_.WaitGone("Farben speichern")) << tmux_.Joined();
+  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"MEIN.TNT"});
+}
+
+TEST_F(FilesE2eTest, LoadShowsTheColorsOfTheFile) {
+  std::string other;
+  for (int i = 0; i < 18; ++i) other += "12 06";
+  WriteFile(dir_ / "ANDERS.TNT", other + "\r\n");
+  tmux_.Send("\x1b[1;5Q");  // Ctrl+F2
+  ASSERT_TRUE(tmux_.WaitFor("Farben laden")) << tmux_.Joined();
+  ASSERT_TRUE(tmux_.WaitFor("ANDERS.TNT")) << tmux_.Joined();  // in the file list
+  tmux_.Send("ANDERS.TNT");
+  tmux_.Send("\r");
+  ASSERT_TRUE(tmux_.WaitGone("Farben laden")) << tmux_.Joined();
+  EXPECT_TRUE(ShowsCells(tmux_,
+                         {
+                             {2, 2, U'K', 12, 6},    // bz_head
+                             {2, 17, U'A', 12, 6},   // bz_stat
+                             {1, 9, U'┌', 12, 6},    // bz_lofr1
+                             {24, 3, U'─', 12, 6},   // bz_wifr3
+                             {2, 3, U'S', 12, 6},    // bz_witi1
+                             {38, 4, U'S', 12, 6},   // bz_trte1
+                             {44, 10, U'2', 12, 6},  // bz_zote1
+                             {15, 11, U'A', 12, 6},  // bz_edfr5
+                             {15, 13, U'Z', 12, 6},  // bz_sele
+                         },
+                         false));
+  // The load ends with the last element current: the scroll bars show its colors.
+  const PaneCells cells = tmux_.Cells();
+  EXPECT_EQ(TextAt(cells, 40, 20, 7), "Hellrot");
+  EXPECT_EQ(TextAt(cells, 40, 22, 5), "Braun");
+  EXPECT_EQ(ReadFile(dir_ / "ANDERS.TNT"), other + "\r\n");  // only read
+}
+
+TEST_F(FilesE2eTest, UseFromTheMenuWritesTheIncludeFile) {
+  tmux_.Send(
+      "\x1b"
+      "d");  // Alt+D opens "Datei"
+  ASSERT_TRUE(tmux_.WaitFor("Farben benutzen")) << tmux_.Joined();
+  tmux_.Send("b");
+  const std::string text = AwaitFile("tintora.cfg");
+  EXPECT_TRUE(tmux_.WaitGone("Farben benutzen")) << tmux_.Joined();
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "no CR LF after the last line: " << text.substr(at);
+      break;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 6u) << text;
+  EXPECT_EQ(lines[0], "; TINTORA.CFG - Includedatei zur Farbeinstellung von Korvan");
+  EXPECT_EQ(lines[1], ";");
+  EXPECT_EQ(lines[2].rfind("; Tintora", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3], ";");
+  EXPECT_EQ(lines[4], ";");
+  EXPECT_EQ(lines[5].rfind("Color  14 04  10 02", 0), 0u) << lines[5];
+  EXPECT_EQ(lines[5],
+            "Color  14 04  10 02  15 03  11 03  14 03  15 01  11 01  14 01  15 03  11 03  14 03  "
+            "15 05  13 05  14 05  15 07  09 07  14 07  14 01");
+  for (const std::string& line : lines) EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"tintora.cfg"});
+}
+
+}  // namespace
+}  // namespace tintora::e2e

@@ -1,0 +1,193 @@
+// The real binary on a real terminal: drawing in color, mouse and keys, small terminals, signals,
+// and the refusal to run without a terminal that can show it.
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/tmux.h"
+
+namespace tintora::e2e {
+namespace {
+
+class TerminalE2eTest : public ::testing::TestWithParam<TermType> {
+ protected:
+  bool eight() const { return GetParam().eight_colors; }
+  std::string command() const { return ProgramCommand(GetParam().name); }
+};
+
+TEST_P(TerminalE2eTest, DrawsTheMainWindowInItsColors) {
+  Tmux tmux(command());
+  ASSERT_TRUE(WaitMainWindow(tmux)) << tmux.Joined();
+  EXPECT_TRUE(ShowsCells(tmux,
+                         {
+                             {2, 2, U'K', 14, 4},    // bz_head
+                             {0, 0, U' ', 7, 1},     // the menu bar
+                             {3, 0, U'a', 7, 1},     // "Datei"
+                             {14, 0, U'e', 7, 1},    // "Hilfe"
+                             {57, 2, U'┌', 0, 7},    // ra_elem
+                             {58, 2, U'E', 0, 7},    // its caption
+                             {58, 4, U'(', 15, 7},   // op_head, chosen
+                             {59, 4, U'•', 15, 7},   //
+                             {40, 20, U'W', 11, 7},  // bz_vcol
+                             {2, 20, U'V', 9, 7},    // bz_vord
+                             {0, 2, U' ', 3, 7},     // the window's background
+                             {57, 23, U'└', 0, 7},   // the frame's bottom line
+                         },
+                         eight()));
+  const PaneCells cells = tmux.Cells();
+  EXPECT_EQ(TextAt(cells, 58, 2, 8), "Elemente");
+  EXPECT_EQ(TextAt(cells, 40, 20, 5), "Weiss");
+  EXPECT_EQ(TextAt(cells, 40, 22, 7), "Schwarz");
+  EXPECT_EQ(TextAt(cells, 1, 0, 14), " Datei   Hilfe");
+}
+
+TEST_P(TerminalE2eTest, ClickOnAnOptionButtonChoosesItsElement) {
+  Tmux tmux(command());
+  ASSERT_TRUE(WaitMainWindow(tmux)) << tmux.Joined();
+  tmux.Click(76, 9);  // op_wifr, beside its caption: the mouse pointer stays on that cell
+  ASSERT_TRUE(tmux.WaitText(40, 22, "Blau   ")) << tmux.Joined();
+  const PaneCells cells = tmux.Cells();
+  EXPECT_EQ(TextAt(cells, 58, 9, 15), "(•) WindowFrame");
+  EXPECT_EQ(TextAt(cells, 58, 4, 14), "( ) Headerline");
+  EXPECT_EQ(TextAt(cells, 40, 20, 5), "Weiss");             // hb_vord stood at 15 already
+  EXPECT_TRUE(CellIs(cells, 24, 3, U'─', 15, 1, eight()));  // bz_wifr3 in wifr's colors
+}
+
+TEST_P(TerminalE2eTest, ArrowKeysMoveTheFocusedScrollBar) {
+  Tmux tmux(command());
+  ASSERT_TRUE(WaitMainWindow(tmux)) << tmux.Joined();
+  for (int i = 0; i < 3; ++i) tmux.Send("\x1b[D");
+  ASSERT_TRUE(tmux.WaitText(40, 20, "Hellrot")) << tmux.Joined();
+  const PaneCells cells = tmux.Cells();
+  EXPECT_EQ(TextAt(cells, 21 + 12, 20, 1), "█");  // the thumb stands on 12
+  EXPECT_EQ(TextAt(cells, 21 + 15, 20, 1), "▒");
+  // No element is current yet: the preview keeps its colors.
+  EXPECT_TRUE(CellIs(cells, 2, 2, U'K', 14, 4, eight()));
+  EXPECT_EQ(TextAt(cells, 40, 22, 7), "Schwarz");
+}
+
+TEST_P(TerminalE2eTest, TooSmallTerminalShowsAMessageUntilItGrows) {
+  Tmux tmux(command());
+  ASSERT_TRUE(WaitMainWindow(tmux)) << tmux.Joined();
+  const PaneCells before = tmux.Cells();
+  tmux.Resize(60, 20);
+  const std::string message =
+      "Tintora braucht ein Terminal von mindestens 80 x 24 Zeichen (jetzt 60 x 20).";
+  ASSERT_TRUE(tmux.WaitUntil([&] { return tmux.Joined() == message; })) << tmux.Joined();
+  tmux.Resize(80, 25);
+  ASSERT_TRUE(WaitMainWindow(tmux)) << tmux.Joined();
+  EXPECT_TRUE(tmux.WaitUntil([&] { return SameScreen(before, tmux.Cells(), 25); }))
+      << SameScreen(before, tmux.Cells(), 25).message();
+}
+
+TEST_P(TerminalE2eTest, TwentyFourRowsShowAllButTheLastRow) {
+  Tmux full(command(), 80, 25);
+  Tmux short_one(command(), 80, 24);
+  ASSERT_TRUE(WaitMainWindow(full)) << full.Joined();
+  ASSERT_TRUE(WaitMainWindow(short_one)) << short_one.Joined();
+  EXPECT_TRUE(short_one.WaitUntil([&] { return SameScreen(full.Cells(), short_one.Cells(), 24); }))
+      << SameScreen(full.Cells(), short_one.Cells(), 24).message();
+  const PaneCells cells = short_one.Cells();
+  EXPECT_EQ(cells.size(), 24u);
+  EXPECT_EQ(TextAt(cells, 57, 23, 22), "└────────────────────┘");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, TerminalE2eTest, ::testing::Values(kXterm, kScreen), TermTypeName);
+
+// The program started by a shell that saves the terminal modes before and after it; the pane
+// stays alive afterwards, so its modes can be read.
+std::string UnderShell(const std::string& run) {
+  return "stty -g > before; " + run + "; echo rc=$?; stty -g > after; exec sleep 1000";
+}
+
+struct SignalCase {
+  const char* name;
+  int signal;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+
+class SignalE2eTest : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalE2eTest, EndsTheProgramAndRestoresTheTerminal) {
+  TempDir dir;
+  Tmux tmux(UnderShell("LC_ALL=C.UTF-8 TERM=xterm-256color " + Quote(TINTORA_BINARY)), 80, 25,
+            dir.path());
+  ASSERT_TRUE(WaitMainWindow(tmux)) << tmux.Joined();
+  ASSERT_EQ(tmux.Modes(), "1 1 1 0");  // mouse reports, SGR form, alternate screen, no caret
+  ASSERT_GT(tmux.ProgramPid(), 0);
+  tmux.Kill(GetParam().signal);
+  const std::string rc = "rc=" + std::to_string(128 + GetParam().signal);
+  ASSERT_TRUE(tmux.WaitFor(rc)) << tmux.Joined();
+  // The shell's own screen again: its report of the signal and the status, nothing else.
+  const std::string shown = tmux.Joined();
+  EXPECT_EQ(shown.find("Elemente"), std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - rc.size()), rc) << shown;
+  EXPECT_TRUE(tmux.WaitUntil([&] { return tmux.Modes() == "0 0 0 1"; })) << tmux.Modes();
+  ASSERT_TRUE(tmux.WaitUntil([&] { return !ReadFile(dir / "after").empty(); }));
+  EXPECT_EQ(ReadFile(dir / "after"), ReadFile(dir / "before"));
+  EXPECT_FALSE(ReadFile(dir / "before").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalE2eTest,
+                         ::testing::Values(SignalCase{"Term", SIGTERM},
+                                           SignalCase{"Hangup", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Exactly one line, of the program's own.
+::testing::AssertionResult OneErrorLine(const std::string& text) {
+  const size_t end = text.find('\n');
+  if (text.rfind("tintora: ", 0) != 0 || end == std::string::npos || end + 1 != text.size() ||
+      text.find("Terminal") == std::string::npos) {
+    return ::testing::AssertionFailure() << "standard error is \"" << text << "\"";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(NoTerminalE2eTest, OutputThatIsNoTerminalGivesOneLineAndStatusOne) {
+  TempDir dir;
+  const std::string status =
+      Shell("cd " + Quote(dir.path()) + " && LC_ALL=C.UTF-8 TERM=xterm-256color " +
+            Quote(TINTORA_BINARY) + " > out 2> err < /dev/null; echo $?");
+  EXPECT_EQ(status, "1\n");
+  bool found = false;
+  EXPECT_EQ(ReadFile(dir / "out", &found), "");
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(OneErrorLine(ReadFile(dir / "err")));
+}
+
+struct RefusedCase {
+  const char* name;
+  const char* run;  // how the shell in the pane starts the program ("$T" is its path)
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedTerminalE2eTest : public ::testing::TestWithParam<RefusedCase> {};
+
+// Started from a shell on a real terminal that the program cannot or must not use, it writes
+// one line to standard error, nothing to standard output, and leaves the terminal as it was.
+TEST_P(RefusedTerminalE2eTest, EndsWithStatusOneAndLeavesTheTerminalAlone) {
+  TempDir dir;
+  Tmux tmux(UnderShell("T=" + Quote(TINTORA_BINARY) + "; export LC_ALL=C.UTF-8; " + GetParam().run),
+            80, 25, dir.path());
+  ASSERT_TRUE(tmux.WaitFor("rc=")) << tmux.Joined();
+  EXPECT_EQ(tmux.Joined(), "rc=1");  // nothing else reached the terminal
+  EXPECT_EQ(tmux.Modes(), "0 0 0 1");
+  EXPECT_TRUE(OneErrorLine(ReadFile(dir / "err")));
+  EXPECT_EQ(ReadFile(dir / "out"), "");
+  ASSERT_TRUE(tmux.WaitUntil([&] { return !ReadFile(dir / "after").empty(); }));
+  EXPECT_EQ(ReadFile(dir / "after"), ReadFile(dir / "before"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedTerminalE2eTest,
+    ::testing::Values(RefusedCase{"OutputToFile", "TERM=xterm-256color \"$T\" > out 2> err"},
+                      RefusedCase{"TermDumb", "TERM=dumb \"$T\" 2> err"},
+                      RefusedCase{"TermUnset", "unset TERM; \"$T\" 2> err"},
+                      RefusedCase{"TermUnknown", "TERM=no-such-terminal \"$T\" 2> err"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tintora::e2e

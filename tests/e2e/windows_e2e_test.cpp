@@ -1,0 +1,102 @@
+// The small windows on a real terminal: Help and Info come and go, the exit confirmation keeps
+// the program running on "Nein" and ends it with status 0 on "Ja", writing nothing.
+#include <string>
+#include <vector>
+
+#include "e2e/tmux.h"
+
+namespace tintora::e2e {
+namespace {
+
+constexpr char kEsc[] = "\x1b";
+constexpr char kLeft[] = "\x1b[D";
+constexpr char kF1[] = "\x1bOP";
+constexpr char kF4[] = "\x1bOS";
+constexpr char kQuestion[] = "Tintora wirklich beenden?";
+
+class WindowsE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(WaitMainWindow(tmux_)) << tmux_.Joined();
+    main_screen_ = tmux_.Cells();
+  }
+
+  // Shows the window, waits for its text, closes it with the keys and expects the main window
+  // back as it was.
+  void ShowAndClose(const std::string& show_keys, const std::string& text,
+                    const std::string& close_keys) {
+    tmux_.Send(show_keys);
+    ASSERT_TRUE(tmux_.WaitFor(text)) << tmux_.Joined();
+    tmux_.Send(close_keys);
+    ASSERT_TRUE(tmux_.WaitGone(text)) << tmux_.Joined();
+    EXPECT_TRUE(tmux_.WaitUntil([&] { return SameScreen(main_screen_, tmux_.Cells(), 25); }))
+        << SameScreen(main_screen_, tmux_.Cells(), 25).message();
+  }
+
+  // Clicks the middle of a button's caption.
+  void ClickOn(const std::string& caption) {
+    int col = 0;
+    int row = 0;
+    ASSERT_TRUE(Locate(tmux_.Cells(), caption, col, row)) << tmux_.Joined();
+    tmux_.Click(col + static_cast<int>(caption.size()) / 2, row);
+  }
+
+  TempDir dir_;
+  Tmux tmux_{ProgramCommand(kXterm.name), 80, 25, dir_.path()};
+  PaneCells main_screen_;
+};
+
+TEST_F(WindowsE2eTest, HelpComesWithF1AndGoesWithEnter) {
+  ShowAndClose(kF1, "Mit  Tintora  können", "\r");
+}
+
+TEST_F(WindowsE2eTest, HelpGoesWithEsc) { ShowAndClose(kF1, "Mit  Tintora  können", kEsc); }
+
+TEST_F(WindowsE2eTest, InfoComesFromTheMenuAndGoesWithEnter) {
+  tmux_.Send(
+      "\x1b"
+      "d");  // Alt+D
+  ASSERT_TRUE(tmux_.WaitFor("Info über Tintora")) << tmux_.Joined();
+  ShowAndClose("i", "Tintora v1.04b02", "\r");
+}
+
+TEST_F(WindowsE2eTest, NeinRemovesTheConfirmationAndTheProgramGoesOn) {
+  tmux_.Send(kF4);
+  ASSERT_TRUE(tmux_.WaitFor(kQuestion)) << tmux_.Joined();
+  ClickOn("Nein");
+  ASSERT_TRUE(tmux_.WaitGone(kQuestion)) << tmux_.Joined();
+  EXPECT_FALSE(tmux_.Dead());
+  tmux_.Send(kLeft);  // hb_vord still has the focus
+  EXPECT_TRUE(tmux_.WaitText(40, 20, "Gelb ")) << tmux_.Joined();
+  EXPECT_TRUE(dir_.Entries().empty());
+}
+
+struct YesCase {
+  const char* name;
+  bool click;  // a click on "Ja"; otherwise Tab to it and Enter
+};
+
+void PrintTo(const YesCase& c, std::ostream* out) { *out << c.name; }
+
+class ExitE2eTest : public WindowsE2eTest, public ::testing::WithParamInterface<YesCase> {};
+
+TEST_P(ExitE2eTest, JaEndsWithStatusZeroAndWritesNothing) {
+  tmux_.Send(kF4);
+  ASSERT_TRUE(tmux_.WaitFor(kQuestion)) << tmux_.Joined();
+  if (GetParam().click) {
+    ClickOn("Ja");
+  } else {
+    tmux_.Send("\t");  // from "Nein", first in the tab order, to "Ja"
+    tmux_.Send("\r");
+  }
+  EXPECT_EQ(tmux_.WaitExit(kSlowWaitMs), 0) << tmux_.Joined();
+  EXPECT_EQ(tmux_.Modes().substr(0, 5), "0 0 0");  // mouse reports off, alternate screen left
+  EXPECT_TRUE(dir_.Entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ExitE2eTest,
+                         ::testing::Values(YesCase{"TabAndEnter", false}, YesCase{"Click", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tintora::e2e
