@@ -3,29 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/utf8.h"
+
 namespace tintora::bench {
 
 namespace {
 
-std::string Utf8(char32_t ch) {
-  std::string out;
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xc0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3f));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xe0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (ch & 0x3f));
-  } else {
-    out += static_cast<char>(0xf0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (ch & 0x3f));
-  }
-  return out;
-}
+std::string Utf8(char32_t ch) { return tintora::U32ToUtf8(ch); }
 
 std::string Csi(int n, char final_byte) {
   return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + final_byte;

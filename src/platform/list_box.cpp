@@ -2,17 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/dir_listing.h"
 #include "platform/utf8.h"
 
 namespace tintora {
 
 namespace {
-
-char32_t LowerCase(char32_t ch) {
-  if (ch >= U'A' && ch <= U'Z') return ch + 0x20;
-  if (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7) return ch + 0x20;  // Latin-1 À-Þ, not ×
-  return ch;
-}
 
 char32_t FirstChar(const std::string& item) {
   std::u32string text = Utf8ToU32(item.substr(0, 4));

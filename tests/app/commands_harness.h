@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,18 @@ struct RecordingProgram : CommandsProgram {
     terminal.Click(bar().PullDownLeft(menu) + 2, 2 + index);
   }
 };
+
+// A whole file's bytes, and a file made of bytes.
+inline std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void WriteFile(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
 
 // Every cell alike, characters and colors, and the caret shown or not alike.
 inline void ExpectSameScreen(const Screen& actual, const Screen& expected) {

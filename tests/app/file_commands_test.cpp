@@ -13,21 +13,12 @@ namespace tintora {
 namespace {
 
 using testing::CommandsProgram;
+using testing::ReadFile;
+using testing::WriteFile;
 
 const std::string kDefaultSet =
     "14 0410 0215 0311 0314 0315 0111 0114 0115 0311 0314 0315 0513 0514 0515 0709 0714 0714 01"
     "\r\n";
-
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
 
 std::vector<std::string> DirEntries() {
   std::vector<std::string> names;

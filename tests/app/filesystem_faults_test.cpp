@@ -22,17 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CommandsProgram;
-
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
+using testing::ReadFile;
+using testing::WriteFile;
 
 std::string Listing(const std::string& dir) {
   std::vector<std::string> names;
