@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/desk.h"
 #include "platform/dir_listing.h"
 #include "platform/facility.h"
 #include "platform/form.h"
@@ -92,30 +93,9 @@ struct Answer {
   int cancelled = 1;  // neither answer, so that a missing write shows
 };
 
-// A facility with a bare start form, and a script of steps: each step runs when the dialog
-// asks for an event after all that the step before it queued, so a step can look at the screen
-// and find where to click.
-class Desk {
+// The file dialog on a scripted desk, and what it shows.
+class Desk : public testing::ScriptedDesk {
  public:
-  Desk() {
-    facility.SetScreenColor(kColorActiveTitleBack, 3);
-    facility.SetScreenColor(kColorActiveTitleText, 15);
-    base.SetBackColor(0);  // so that the dialog's cells stand out
-    facility.Start(base);
-  }
-
-  ScriptedTerminal terminal;
-  Facility facility{terminal};
-  Form base{"base", 0, 0, Screen::kCols, Screen::kRows};
-
-  const Screen& shown() const { return terminal.screen(); }
-
-  void Do(std::function<void()> step) { steps_.push_back(std::move(step)); }
-  void Press(Key key, bool shift = false, int times = 1) {
-    Do([this, key, shift, times] {
-      for (int i = 0; i < times; ++i) terminal.Key(key, shift);
-    });
-  }
   void Type(std::u32string text) {
     Do([this, text] { terminal.Type(text); });
   }
@@ -175,31 +155,20 @@ class Desk {
   }
 
  private:
-  void Next() {
-    terminal.Then([this] {
-      if (steps_.empty()) return;
-      std::function<void()> step = std::move(steps_.front());
-      steps_.pop_front();
-      step();
-      Next();
-    });
-  }
   Answer Ask(bool open, Answer in, const std::string& pattern, const std::string& title) {
-    Next();
-    try {
-      if (open) {
-        AskOpenFile(facility, in.file_name, in.directory, pattern, title, 15, 3, 0, in.cancelled);
-      } else {
-        AskSaveFile(facility, in.file_name, in.directory, pattern, title, 15, 3, 0, in.cancelled);
-      }
-    } catch (const ScriptedTerminal::Exhausted&) {
-      ADD_FAILURE() << "the script ended with the dialog open";
-    }
-    EXPECT_TRUE(steps_.empty()) << "the dialog closed before the script's end";
-    EXPECT_EQ(facility.ZOrder().size(), 1u) << "a form of the dialog is still shown";
+    RunModal(
+        [&] {
+          if (open) {
+            AskOpenFile(facility, in.file_name, in.directory, pattern, title, 15, 3, 0,
+                        in.cancelled);
+          } else {
+            AskSaveFile(facility, in.file_name, in.directory, pattern, title, 15, 3, 0,
+                        in.cancelled);
+          }
+        },
+        "dialog");
     return in;
   }
-  std::deque<std::function<void()>> steps_;
 };
 
 // Every dialog test also checks that the process's current directory stayed.

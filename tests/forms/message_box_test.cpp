@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "forms/desk.h"
 #include "platform/facility.h"
 #include "platform/form.h"
 #include "platform/scripted_terminal.h"
@@ -40,51 +41,15 @@ std::pair<int, int> TitleBar(const Screen& screen, int row) {
   return {first, last};
 }
 
-// A facility with a bare start form; steps run one by one, each when the message box asks for
-// an event after those the step before queued.
-class Desk {
+// The message box on a scripted desk.
+class Desk : public testing::ScriptedDesk {
  public:
-  Desk() {
-    facility.SetScreenColor(kColorActiveTitleBack, 3);
-    facility.SetScreenColor(kColorActiveTitleText, 15);
-    base.SetBackColor(0);  // so that the dialog's cells stand out
-    facility.Start(base);
-  }
-  ScriptedTerminal terminal;
-  Facility facility{terminal};
-  Form base{"base", 0, 0, Screen::kCols, Screen::kRows};
-  const Screen& shown() const { return terminal.screen(); }
-
-  void Do(std::function<void()> step) { steps_.push_back(std::move(step)); }
-  void Press(Key key) {
-    Do([this, key] { terminal.Key(key); });
-  }
-
   int Show(const std::string& message, int buttons = kOkOnly,
            const std::string& title = "Hinweis") {
-    Next();
     int answer = 0;
-    try {
-      answer = MessageBox(facility, message, buttons, title);
-    } catch (const ScriptedTerminal::Exhausted&) {
-      ADD_FAILURE() << "the script ended with the message box open";
-    }
-    EXPECT_TRUE(steps_.empty()) << "the box closed before the script's end";
-    EXPECT_EQ(facility.ZOrder().size(), 1u) << "the box is still shown";
+    RunModal([&] { answer = MessageBox(facility, message, buttons, title); }, "message box");
     return answer;
   }
-
- private:
-  void Next() {
-    terminal.Then([this] {
-      if (steps_.empty()) return;
-      std::function<void()> step = std::move(steps_.front());
-      steps_.pop_front();
-      step();
-      Next();
-    });
-  }
-  std::deque<std::function<void()>> steps_;
 };
 
 TEST(MessageBoxTest, EnterSpaceAndEscCloseItWithOk) {
