@@ -283,9 +283,8 @@ bool MenuBar::OnMouse(const MouseEvent& event) {
 }
 
 void MenuBar::Paint(Screen& screen, int left, int row, int width, const MenuColors& c) const {
-  auto* self = const_cast<MenuBar*>(this);  // remember where the bar is, for mouse hits
-  self->left_ = left;
-  self->row_ = row;
+  left_ = left;
+  row_ = row;
   screen.Fill(left, row, width, 1, U' ', c.text, c.back);
   auto write_caption = [&](int col, int r, const std::string& caption, bool high) {
     std::uint8_t fore = high ? c.highlight_text : c.text;

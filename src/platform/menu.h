@@ -63,10 +63,10 @@ class MenuBar {
   int HitTitle(int col) const;
   int HitItem(int col, int row) const;
   std::string form_name_;
-  int left_ = 0, row_ = 0;     // where the bar was last painted
-  int open_ = -1;              // open pull-down, -1 when none
-  int highlight_ = -1;         // highlighted item of the open pull-down
-  bool bar_selected_ = false;  // F10: a title is highlighted, no pull-down open
+  mutable int left_ = 0, row_ = 0;  // where the bar was last painted, for mouse hits
+  int open_ = -1;                   // open pull-down, -1 when none
+  int highlight_ = -1;              // highlighted item of the open pull-down
+  bool bar_selected_ = false;       // F10: a title is highlighted, no pull-down open
   int selected_title_ = 0;
   bool pressed_in_menu_ = false;
 };
