@@ -732,25 +732,23 @@ bool CursesTerminal::DrawEncoded(const Screen& screen, bool all) {
     refresh();
     encoder_->Forget();
   }
-  auto for_terminal = [&](const Screen& source) {
-    Screen shown = source;
-    for (int row = 0; row < Screen::kRows; ++row) {
-      for (int col = 0; col < Screen::kCols; ++col) {
-        Cell& cell = shown.At(col, row);
-        if (!Showable(cell.ch, true)) cell.ch = AsciiFallback(cell.ch);
+  // The screen as the terminal can show it; whether a character can be shown is asked once.
+  Screen shown = screen;
+  for (int row = 0; row < Screen::kRows; ++row) {
+    for (int col = 0; col < Screen::kCols; ++col) {
+      Cell& cell = shown.At(col, row);
+      if (cell.ch < 0x7f && cell.ch >= 0x20) continue;
+      std::uint8_t known = cell.ch < showable_.size() ? showable_[cell.ch] : 0;
+      if (known == 0) {
+        known = Showable(cell.ch, true) ? 1 : 2;
+        if (cell.ch < showable_.size()) showable_[cell.ch] = known;
       }
+      if (known == 2) cell.ch = AsciiFallback(cell.ch);
     }
-    return shown;
-  };
-  const int rows = std::min(Screen::kRows, size_.rows);
-  const Screen shown = for_terminal(screen);
-  std::string out;
-  if (all || !last_) {
-    out = encoder_->Encode(nullptr, shown, rows);
-  } else {
-    const Screen before = for_terminal(*last_);
-    out = encoder_->Encode(&before, shown, rows);
   }
+  const int rows = std::min(Screen::kRows, size_.rows);
+  std::string out = encoder_->Encode(all || !last_shown_ ? nullptr : &*last_shown_, shown, rows);
+  last_shown_ = shown;
   const bool caret = screen.caret_visible && screen.caret_row >= 0 && screen.caret_row < rows &&
                      screen.caret_col >= 0 && screen.caret_col < Screen::kCols;
   if (caret) out += encoder_->MoveTo(screen.caret_col, screen.caret_row);

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/input_decoder.h"
 #include "platform/screen.h"
@@ -69,7 +71,10 @@ class CursesTerminal : public Terminal {
   // Where the terminal takes the usual ANSI sequences (16 colors, UTF-8), updates are encoded
   // by us and sent in one write: tighter than curses' refresh. Elsewhere curses draws.
   std::unique_ptr<UpdateEncoder> encoder_;
-  bool encoder_drew_ = false;      // curses' idea of the screen is stale
+  bool encoder_drew_ = false;         // curses' idea of the screen is stale
+  std::optional<Screen> last_shown_;  // what the encoder sent last
+  // Whether a character can be shown, for the ranges the screens use: 0 not asked, 1 yes, 2 no.
+  std::vector<std::uint8_t> showable_ = std::vector<std::uint8_t>(0x2600);
   std::optional<Screen> last_;     // the screen last presented
   bool last_on_terminal_ = false;  // the terminal shows last_ as it is; false: draw every cell
   std::optional<MouseEvent> last_press_;
