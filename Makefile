@@ -52,7 +52,7 @@ uninstall:
 	rm -f $(DESTDIR)$(PREFIX)/bin/tintora $(DESTDIR)$(PREFIX)/share/man/man1/tintora.1
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-bench
 
 # Fuzzing with libFuzzer (clang only), in a build of its own. Each target runs FUZZ_SECONDS from
 # its seed corpus in tests/fuzz; new inputs go to $(FUZZ_BUILD)/corpus, crashes and hangs to
