@@ -10,19 +10,8 @@
 namespace tintora::e2e {
 namespace {
 
-constexpr char kEsc[] = "\x1b";
-constexpr char kLeft[] = "\x1b[D";
-constexpr char kRight[] = "\x1b[C";
-constexpr char kEnd[] = "\x1b[F";
-constexpr char kF2[] = "\x1bOQ";
-
-class FaultsE2eTest : public ::testing::Test {
+class FaultsE2eTest : public ProgramE2eTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(WaitMainWindow(tmux_)) << tmux_.Joined();
-    start_screen_ = tmux_.Cells();
-  }
-
   // The focused scroll bar hb_vord, standing on 15, follows a Left and a Right, and then the
   // whole screen is as it was right after the start.
   void ExpectAnswersAndIntact() {
@@ -34,10 +23,6 @@ class FaultsE2eTest : public ::testing::Test {
         << SameScreen(start_screen_, tmux_.Cells(), 25).message();
     EXPECT_FALSE(tmux_.Dead());
   }
-
-  TempDir dir_;
-  Tmux tmux_{ProgramCommand(kXterm.name), 80, 25, dir_.path()};
-  PaneCells start_screen_;
 };
 
 TEST_F(FaultsE2eTest, ResizeStormWhileKeysArrive) {

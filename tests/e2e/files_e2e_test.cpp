@@ -12,10 +12,8 @@ constexpr char kDefaultColorSet[] =
     "14 0410 0215 0311 0314 0315 0111 0114 0115 0311 0314 0315 0513 0514 0515 0709 0714 0714 01"
     "\r\n";
 
-class FilesE2eTest : public ::testing::Test {
+class FilesE2eTest : public ProgramE2eTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(WaitMainWindow(tmux_)) << tmux_.Joined(); }
-
   // Waits until the file exists and returns its bytes.
   std::string AwaitFile(const std::string& name) {
     std::string bytes;
@@ -27,13 +25,10 @@ class FilesE2eTest : public ::testing::Test {
     EXPECT_TRUE(there) << name << " not written; screen: " << tmux_.Joined();
     return bytes;
   }
-
-  TempDir dir_;
-  Tmux tmux_{ProgramCommand(kXterm.name), 80, 25, dir_.path()};
 };
 
 TEST_F(FilesE2eTest, SaveWritesTheSchemeUnderTheTypedName) {
-  tmux_.Send("\x1bOQ");  // F2
+  tmux_.Send(kF2);
   ASSERT_TRUE(tmux_.WaitFor("Farben speichern")) << tmux_.Joined();
   ASSERT_TRUE(tmux_.WaitFor("*.TNT"));
   tmux_.Send("MEIN.TNT");  // replaces the selected "*.TNT"
@@ -48,7 +43,7 @@ TEST_F(FilesE2eTest, LoadShowsTheColorsOfTheFile) {
   std::string other;
   for (int i = 0; i < 18; ++i) other += "12 06";
   WriteFile(dir_ / "ANDERS.TNT", other + "\r\n");
-  tmux_.Send("\x1b[1;5Q");  // Ctrl+F2
+  tmux_.Send(kCtrlF2);
   ASSERT_TRUE(tmux_.WaitFor("Farben laden")) << tmux_.Joined();
   ASSERT_TRUE(tmux_.WaitFor("ANDERS.TNT")) << tmux_.Joined();  // in the file list
   tmux_.Send("ANDERS.TNT");

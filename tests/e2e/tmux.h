@@ -135,6 +135,30 @@ class TempDir {
   std::string path_;
 };
 
+// The bytes an xterm sends for the keys the tests press.
+inline constexpr char kEsc[] = "\x1b";
+inline constexpr char kLeft[] = "\x1b[D";
+inline constexpr char kRight[] = "\x1b[C";
+inline constexpr char kEnd[] = "\x1b[F";
+inline constexpr char kF1[] = "\x1bOP";
+inline constexpr char kF2[] = "\x1bOQ";
+inline constexpr char kF4[] = "\x1bOS";
+inline constexpr char kCtrlF2[] = "\x1b[1;5Q";
+
+// Tintora started in an xterm-256color pane of 80 x 25 in a fresh directory; each test begins
+// once the main window is drawn, with start_screen_ holding it.
+class ProgramE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(WaitMainWindow(tmux_)) << tmux_.Joined();
+    start_screen_ = tmux_.Cells();
+  }
+
+  TempDir dir_;
+  Tmux tmux_{ProgramCommand(kXterm.name), 80, 25, dir_.path()};
+  PaneCells start_screen_;
+};
+
 // A whole file's bytes; empty when it cannot be read. `found` tells whether it could.
 std::string ReadFile(const std::string& path, bool* found = nullptr);
 void WriteFile(const std::string& path, const std::string& bytes);

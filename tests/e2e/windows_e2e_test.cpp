@@ -8,19 +8,10 @@
 namespace tintora::e2e {
 namespace {
 
-constexpr char kEsc[] = "\x1b";
-constexpr char kLeft[] = "\x1b[D";
-constexpr char kF1[] = "\x1bOP";
-constexpr char kF4[] = "\x1bOS";
 constexpr char kQuestion[] = "Tintora wirklich beenden?";
 
-class WindowsE2eTest : public ::testing::Test {
+class WindowsE2eTest : public ProgramE2eTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(WaitMainWindow(tmux_)) << tmux_.Joined();
-    main_screen_ = tmux_.Cells();
-  }
-
   // Shows the window, waits for its text, closes it with the keys and expects the main window
   // back as it was.
   void ShowAndClose(const std::string& show_keys, const std::string& text,
@@ -29,8 +20,8 @@ class WindowsE2eTest : public ::testing::Test {
     ASSERT_TRUE(tmux_.WaitFor(text)) << tmux_.Joined();
     tmux_.Send(close_keys);
     ASSERT_TRUE(tmux_.WaitGone(text)) << tmux_.Joined();
-    EXPECT_TRUE(tmux_.WaitUntil([&] { return SameScreen(main_screen_, tmux_.Cells(), 25); }))
-        << SameScreen(main_screen_, tmux_.Cells(), 25).message();
+    EXPECT_TRUE(tmux_.WaitUntil([&] { return SameScreen(start_screen_, tmux_.Cells(), 25); }))
+        << SameScreen(start_screen_, tmux_.Cells(), 25).message();
   }
 
   // Clicks the middle of a button's caption.
@@ -40,10 +31,6 @@ class WindowsE2eTest : public ::testing::Test {
     ASSERT_TRUE(Locate(tmux_.Cells(), caption, col, row)) << tmux_.Joined();
     tmux_.Click(col + static_cast<int>(caption.size()) / 2, row);
   }
-
-  TempDir dir_;
-  Tmux tmux_{ProgramCommand(kXterm.name), 80, 25, dir_.path()};
-  PaneCells main_screen_;
 };
 
 TEST_F(WindowsE2eTest, HelpComesWithF1AndGoesWithEnter) {
