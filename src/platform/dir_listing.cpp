@@ -16,12 +16,6 @@
 
 namespace tintora {
 
-char32_t LowerCase(char32_t ch) {
-  if (ch >= U'A' && ch <= U'Z') return ch + 0x20;
-  if (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7) return ch + 0x20;  // Latin-1 À-Þ, not ×
-  return ch;
-}
-
 namespace {
 
 std::u32string Folded(std::string_view text) {

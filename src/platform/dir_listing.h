@@ -8,9 +8,6 @@
 
 namespace tintora {
 
-// ASCII and Latin-1 letters in lower case, for matching names without regard to case.
-char32_t LowerCase(char32_t ch);
-
 // Whether a file name matches a pattern. "*" stands for any run of characters and "?" for one
 // character (a code point); letters match without regard to case; ";" separates alternatives.
 // An alternative ending in ".*" also matches a name without extension, so "*.*" matches every

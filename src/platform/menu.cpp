@@ -1,7 +1,6 @@
 #include "platform/menu.h"
 
 #include <algorithm>
-#include <cwctype>
 
 #include "platform/control.h"
 #include "platform/utf8.h"
@@ -10,13 +9,9 @@ namespace tintora {
 
 namespace {
 
-char32_t Lower(char32_t ch) {
-  return static_cast<char32_t>(std::towlower(static_cast<wint_t>(ch)));
-}
-
 bool SameKey(const KeyEvent& a, const KeyEvent& b) {
   if (a.key != b.key || a.alt != b.alt || a.ctrl != b.ctrl) return false;
-  if (a.key == Key::kChar) return Lower(a.ch) == Lower(b.ch);
+  if (a.key == Key::kChar) return LowerCase(a.ch) == LowerCase(b.ch);
   return a.shift == b.shift;
 }
 
@@ -40,7 +35,7 @@ std::u32string MenuText(const std::string& caption) {
 char32_t AccessLetter(const std::string& caption) {
   std::u32string raw = Utf8ToU32(caption);
   for (size_t i = 0; i + 1 < raw.size(); ++i) {
-    if (raw[i] == U'&') return Lower(raw[i + 1]);
+    if (raw[i] == U'&') return LowerCase(raw[i + 1]);
   }
   return 0;
 }
@@ -112,7 +107,7 @@ bool MenuBar::OnKey(const KeyEvent& key) {
   }
   auto title_for = [&](char32_t letter) {
     for (int i = 0; i < static_cast<int>(menus.size()); ++i) {
-      if (AccessLetter(menus[i].caption) == Lower(letter)) return i;
+      if (AccessLetter(menus[i].caption) == LowerCase(letter)) return i;
     }
     return -1;
   };
@@ -145,7 +140,7 @@ bool MenuBar::OnKey(const KeyEvent& key) {
     }
     const auto& items = menus[open_].items;
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-      if (!items[i].separator && AccessLetter(items[i].caption) == Lower(key.ch)) {
+      if (!items[i].separator && AccessLetter(items[i].caption) == LowerCase(key.ch)) {
         Choose(i);
         return true;
       }

@@ -40,7 +40,6 @@ class MenuBar {
 
   MenuItem* FindItem(const std::string& name);
   bool IsOpen() const { return open_ >= 0 || bar_selected_; }
-  bool PullDownOpen() const { return open_ >= 0; }
   void Close();
 
   // Keys while the menu is open or the bar is selected, Alt+letter and F10 to enter it, and the

@@ -52,6 +52,12 @@ std::string U32ToUtf8(char32_t cp) {
   return out;
 }
 
+char32_t LowerCase(char32_t ch) {
+  if (ch >= U'A' && ch <= U'Z') return ch + 0x20;
+  if (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7) return ch + 0x20;  // Latin-1 À-Þ, not ×
+  return ch;
+}
+
 std::string U32ToUtf8(std::u32string_view text) {
   std::string out;
   for (char32_t cp : text) out += U32ToUtf8(cp);
