@@ -32,7 +32,6 @@ class CursesTerminal : public Terminal {
   std::optional<Event> Next(std::chrono::milliseconds timeout) override;
   bool InputWaiting() override;
   void Present(const Screen& screen) override;
-  TerminalSize Size() const override { return size_; }
   void Restore() override;
   void ReportAndWait(const std::string& text) override;
 
@@ -40,6 +39,10 @@ class CursesTerminal : public Terminal {
   struct Style;
   class Styles;
   using Clock = std::chrono::steady_clock;
+  struct TerminalSize {
+    int cols = Screen::kCols;
+    int rows = Screen::kRows;
+  };
 
   CursesTerminal();
   bool SetUp(const char* term);

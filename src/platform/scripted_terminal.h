@@ -38,7 +38,6 @@ class ScriptedTerminal : public Terminal {
     screen_ = screen;
     ++presents_;
   }
-  TerminalSize Size() const override { return size_; }
   void Restore() override { ++restores_; }
   void ReportAndWait(const std::string& text) override;
 
@@ -46,7 +45,6 @@ class ScriptedTerminal : public Terminal {
   int presents() const { return presents_; }
   int restores() const { return restores_; }
   const std::string& report() const { return report_; }
-  TerminalSize size_;
 
  private:
   std::deque<std::variant<Event, std::function<void()>>> script_;

@@ -10,11 +10,6 @@
 
 namespace tintora {
 
-struct TerminalSize {
-  int cols = Screen::kCols;
-  int rows = Screen::kRows;
-};
-
 class Terminal {
  public:
   virtual ~Terminal() = default;
@@ -27,7 +22,6 @@ class Terminal {
   virtual bool InputWaiting() { return false; }
   // Shows the screen; only what changed since the last call needs to reach the terminal.
   virtual void Present(const Screen& screen) = 0;
-  virtual TerminalSize Size() const = 0;
   // Hands the terminal back to the shell (normal screen, modes restored); idempotent.
   virtual void Restore() = 0;
   // After Restore: prints a report on the normal screen and waits for one key.
