@@ -235,11 +235,6 @@ std::string Printable(const char* text) {
   return out;
 }
 
-// PC color order (blue in bit 0, red in bit 2) to ANSI order (red in bit 0, blue in bit 2).
-short AnsiColor(int pc) {
-  return static_cast<short>((pc & 0b1010) | ((pc & 1) << 2) | ((pc & 4) >> 2));
-}
-
 // Backgrounds drawn in reverse video on a terminal without colors: the light ones (green, cyan,
 // brown, light gray and the bright colors but dark gray), which the facility uses for highlights
 // such as the selected menu item (cyan under blue menus), title bars and dialog bodies; the dark
@@ -286,8 +281,8 @@ class CursesTerminal::Styles {
   Style Make(int fore, int back) {
     if (mode_ == Mode::kMonochrome) return Monochrome(fore, back);
     Style style;
-    short fg = AnsiColor(fore);
-    short bg = AnsiColor(back);
+    short fg = static_cast<short>(PcToAnsi(fore));
+    short bg = static_cast<short>(PcToAnsi(back));
     if (fore == back) {
       // Invisible text needs no pair of its own; with the most common foreground for the
       // background it shares one, so that all other combinations fit into 64 pairs (8 colors).
