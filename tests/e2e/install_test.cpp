@@ -15,6 +15,9 @@
 #include <set>
 #include <string>
 
+#include "support/files.h"
+#include "support/shell.h"
+
 namespace tintora {
 namespace {
 
@@ -24,12 +27,9 @@ constexpr char kPrefix[] = "/usr/local";
 constexpr char kBinary[] = "usr/local/bin/tintora";
 constexpr char kManPage[] = "usr/local/share/man/man1/tintora.1";
 
-// Single quotes for the shell, with any single quote inside closed, escaped and reopened.
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using testing::Quote;
+using testing::ReadFile;
+using testing::TempDir;
 
 struct Result {
   int status = -1;  // the exit status, or -1 when the command did not exit normally
@@ -55,11 +55,6 @@ Result Shell(const std::string& command) {
   return result;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Every regular file under the directory, relative to it.
 std::set<std::string> FilesUnder(const fs::path& root) {
   std::set<std::string> files;
@@ -73,10 +68,8 @@ std::set<std::string> FilesUnder(const fs::path& root) {
 class InstallTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tintora-install-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "mkdtemp: " << std::strerror(errno);
-    destdir_ = pattern;
+    ASSERT_FALSE(staging_.path().empty());
+    destdir_ = staging_.path();
     // Readable by all: man may read the page as a user of its own.
     ASSERT_EQ(chmod(destdir_.c_str(), 0755), 0) << std::strerror(errno);
     const fs::path build = fs::path(TINTORA_BINARY).parent_path();
@@ -84,11 +77,8 @@ class InstallTest : public ::testing::Test {
                                  Quote(build.string()) + " --prefix " + kPrefix);
     ASSERT_EQ(install.status, 0) << install.output;
   }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!destdir_.empty()) fs::remove_all(destdir_, ignored);
-  }
 
+  TempDir staging_{"tintora-install"};
   fs::path destdir_;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/option_button.h"
 #include "platform/scripted_terminal.h"
 #include "platform/scroll_bar.h"
+#include "support/drive.h"
 
 namespace tintora {
 namespace {
@@ -74,10 +75,7 @@ struct TestForm {
     facility.Start(form);
   }
   void Drive() {
-    try {
-      for (;;) facility.Turn();
-    } catch (const ScriptedTerminal::Exhausted&) {
-    }
+    testing::RunScript(facility);
     facility.Paint();
   }
   std::string Focused() const { return form.Focused() ? form.Focused()->name() : ""; }
@@ -280,12 +278,7 @@ struct ShowForms {
     };
     dialog.on_load = [this] { log.push_back("load"); };
   }
-  void Drive() {
-    try {
-      for (;;) facility.Turn();
-    } catch (const ScriptedTerminal::Exhausted&) {
-    }
-  }
+  void Drive() { testing::RunScript(facility); }
 };
 
 TEST(Show, ModalServesOnlyItsFormUntilHidden) {
