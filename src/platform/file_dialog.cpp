@@ -192,10 +192,7 @@ void FileDialog::Fill(const DirectoryListing& listing) {
 }
 
 void FileDialog::ShowDirectory() {
-  std::u32string text = Utf8ToU32(directory_);
-  for (char32_t& ch : text) {
-    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) ch = U'\uFFFD';
-  }
+  std::u32string text = ShowableText(directory_);
   const size_t width = kDirectoryLine.width;
   if (text.size() > width) text = U"..." + text.substr(text.size() - (width - 3));
   directory_line_->SetCaption(U32ToUtf8(text));

@@ -139,7 +139,11 @@ class Soak : public testing::InTempDir {
 };
 
 TEST_F(Soak, RandomEventsKeepThePreviewConsistent) {
-  const auto root_before = std::filesystem::last_write_time("/");
+  // The program runs in a directory of its own inside the test's: a write beside it (a name with
+  // "..") would change the test's directory, which nothing else touches.
+  std::filesystem::create_directory("run");
+  const auto outer_before = std::filesystem::last_write_time(".");
+  std::filesystem::current_path("run");
   long events = EnvNumber("TINTORA_SOAK_EVENTS", 4000);
   long only = EnvNumber("TINTORA_SOAK_SEED", -1);
   if (only >= 0) {
@@ -158,7 +162,14 @@ TEST_F(Soak, RandomEventsKeepThePreviewConsistent) {
     ++files;
   }
   EXPECT_GT(files, 0);
-  EXPECT_EQ(std::filesystem::last_write_time("/"), root_before);
+  std::filesystem::current_path("..");
+  EXPECT_EQ(std::filesystem::last_write_time("."), outer_before);
+  int outer_entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    EXPECT_EQ(entry.path().filename(), "run");
+    ++outer_entries;
+  }
+  EXPECT_EQ(outer_entries, 1);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ Tmux::Tmux(const std::string& command, int cols, int rows, const std::string& di
   socket_ = "tintora-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
   // No status line, so the pane has all the rows; the pane stays after the program ends, so
   // its exit status and its modes can be read; panes run /bin/sh whatever the user's shell.
-  config_ = "/tmp/" + socket_ + ".conf";
+  config_ = (std::filesystem::temp_directory_path() / (socket_ + ".conf")).string();
   WriteFile(config_,
             "set -g status off\n"
             "set -g remain-on-exit on\n"
@@ -146,14 +146,14 @@ void Tmux::Send(const std::string& bytes) {
 }
 
 void Tmux::Paste(const std::string& bytes) {
-  char name[] = "/tmp/tintora-e2e-paste-XXXXXX";
-  const int fd = mkstemp(name);
+  std::string name = (std::filesystem::temp_directory_path() / "tintora-e2e-paste-XXXXXX").string();
+  const int fd = mkstemp(name.data());
   if (fd < 0) return;
   close(fd);
   WriteFile(name, bytes);
   Run("load-buffer -b e2e " + Quote(name));
   Run("paste-buffer -d -b e2e -t t");
-  std::remove(name);
+  std::remove(name.c_str());
 }
 
 void Tmux::Click(int col, int row) {

@@ -509,16 +509,44 @@ TEST_F(FileDialogTest, AnEmptyStartDirectoryIsTheCurrentOne) {
   EXPECT_EQ(out.directory, here);
 }
 
-TEST_F(FileDialogTest, AnInvalidUtf8NameShowsReplacedAndIsTakenWithItsBytes) {
-  dir.File("bad\xFF.tnt");
+TEST_F(FileDialogTest, BadBytesAndControlsShowReplacedAndNamesAreTakenWithTheirBytes) {
+  struct Case {
+    const char* name;
+    const char* shown;
+  };
+  const Case kCases[] = {
+      {"bad\xFF.tnt", "bad\uFFFD.tnt"},
+      {"esc\x1B[2J.tnt", "esc\uFFFD[2J.tnt"},
+      {"tab\t.tnt", "tab\uFFFD.tnt"},
+      {"csi\xC2\x9B"
+       "1m.tnt",
+       "csi\uFFFD1m.tnt"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.shown);
+    TempDir here;
+    here.File(c.name);
+    const std::string folder = std::string("d\x07") + "\xFE";
+    here.Dir(folder);
+    Desk desk;
+    desk.Do([&] {
+      EXPECT_EQ(desk.List("Dateien"), std::vector<std::string>{c.shown});
+      EXPECT_EQ(desk.List("Verzeichnisse"), (std::vector<std::string>{"..", "d\uFFFD\uFFFD"}));
+    });
+    desk.ClickItem("Dateien", 0);
+    desk.Do([&] { EXPECT_EQ(desk.NameBox(), c.shown); });
+    desk.Press(Key::kEnter);
+    Answer out = desk.Open({"*.tnt", here.path()});
+    EXPECT_EQ(out.cancelled, 0);
+    EXPECT_EQ(out.file_name, c.name);
+  }
+  // The directory line shows a directory's name as the lists do.
+  const std::string folder = "d\x1B[31m";
+  dir.Dir(folder);
   Desk desk;
-  desk.Do([&] { EXPECT_EQ(desk.List("Dateien"), std::vector<std::string>{"bad\uFFFD.tnt"}); });
-  desk.ClickItem("Dateien", 0);
-  desk.Do([&] { EXPECT_EQ(desk.NameBox(), "bad\uFFFD.tnt"); });
-  desk.Press(Key::kEnter);
-  Answer out = desk.Open({"*.tnt", dir.path()});
-  EXPECT_EQ(out.cancelled, 0);
-  EXPECT_EQ(out.file_name, "bad\xFF.tnt");
+  desk.Do([&] { EXPECT_EQ(desk.DirectoryLine(), dir.path() + "/d\uFFFD[31m"); });
+  desk.Press(Key::kEsc);
+  EXPECT_EQ(desk.Open({"*.tnt", dir / folder}).cancelled, -1);
 }
 
 TEST_F(FileDialogTest, TabGoesRoundAndAltNReturnsToTheNameBox) {
