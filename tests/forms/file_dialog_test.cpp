@@ -816,16 +816,26 @@ TEST(FilePatternTest, ResolvesPaths) {
     const char* resolved;
   };
   const Case kCases[] = {
-      {"/a/b", "c", "/a/b/c"},    {"/a/b", "..", "/a"},
-      {"/a", "..", "/"},          {"/", "..", "/"},
-      {"/a/b", "/x//y/", "/x/y"}, {"/a", "./c/../d", "/a/d"},
-      {"/a", "...", "/a/..."},    {"/", "", "/"},
+      {"/a/b", "c", "/a/b/c"},
+      {"/a/b", "..", "/a"},
+      {"/a", "..", "/"},
+      {"/", "..", "/"},
+      {"/a/b", "/x//y/", "/x/y"},
+      {"/a", "./c/../d", "/a/d"},
+      {"/a", "...", "/a/..."},
+      {"/", "", "/"},
+      {"/a/b", "../../../x", "/x"},
+      {"/a/", "b/.", "/a/b"},
+      {"/a", "//b", "/b"},
+      {"/", ".", "/"},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(ResolvePath(c.base, c.path), c.resolved) << c.base << " + " << c.path;
   }
   EXPECT_EQ(ParentDirectory("/a/b"), "/a");
   EXPECT_EQ(LastComponent("/a/b"), "b");
+  EXPECT_EQ(LastComponent("/"), "");
+  EXPECT_EQ(ParentDirectory("/"), "/");
   EXPECT_EQ(UpperCase("aäzß\xFF"), "AÄZß\xFF");
 }
 
