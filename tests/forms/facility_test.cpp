@@ -16,6 +16,7 @@
 #include "platform/scripted_terminal.h"
 #include "platform/scroll_bar.h"
 #include "platform/text_box.h"
+#include "support/drive.h"
 
 namespace tintora {
 namespace {
@@ -76,10 +77,7 @@ struct TestForm {
     facility.Start(form);
   }
   void Drive() {
-    try {
-      for (;;) facility.Turn();
-    } catch (const ScriptedTerminal::Exhausted&) {
-    }
+    testing::RunScript(facility);
     facility.Paint();
   }
   std::string Focused() const { return form.Focused() ? form.Focused()->name() : ""; }
@@ -282,12 +280,7 @@ struct ShowForms {
     };
     dialog.on_load = [this] { log.push_back("load"); };
   }
-  void Drive() {
-    try {
-      for (;;) facility.Turn();
-    } catch (const ScriptedTerminal::Exhausted&) {
-    }
-  }
+  void Drive() { testing::RunScript(facility); }
 };
 
 TEST(Show, ModalServesOnlyItsFormUntilHidden) {
