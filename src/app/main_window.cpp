@@ -227,6 +227,11 @@ void MainWindow::LabelClick(std::string_view key) {
   SelectElement(key);
 }
 
+void MainWindow::TakeColorSet(const std::array<std::string, kElementCount>& pairs) {
+  scheme_.pairs = pairs;
+  Refresh();
+}
+
 void MainWindow::Refresh() {
   for (std::string_view key : RefreshOrder()) SelectElement(key);
   option("op_sele").SetValue(true);

@@ -1,6 +1,7 @@
 // The main window: layout, load steps, element selection and color editing.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -27,9 +28,10 @@ class MainWindow {
   void ForegroundChange();
   void BackgroundChange();
   void Recolor();
-  // After a color set was read into the scheme: the selection steps of every element in the
-  // refresh order, then op_sele marked, so that the marked button is the element being edited.
-  void Refresh();
+  // Takes a color set that was read in full: its 18 pairs replace the scheme's, then the
+  // selection steps of every element run in the refresh order, and op_sele is marked, so that
+  // the marked button is the element being edited.
+  void TakeColorSet(const std::array<std::string, kElementCount>& pairs);
 
   Label& label(std::string_view name) { return form_.Get<Label>(name); }
   OptionButton& option(std::string_view name) { return form_.Get<OptionButton>(name); }
@@ -40,6 +42,7 @@ class MainWindow {
   void Build();
   void Load();
   void LabelClick(std::string_view key);
+  void Refresh();
 
   Facility& facility_;
   Form form_;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/utf8.h"
+
 namespace tintora {
 
 namespace {
@@ -229,30 +231,11 @@ std::optional<Event> Ss3Event(std::string_view param_text, char final) {
 }
 
 Step DecodeUtf8(std::string_view s) {
-  unsigned char lead = ByteAt(s, 0);
-  size_t extra;
-  char32_t cp;
-  char32_t min;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1, cp = lead & 0x1F, min = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, cp = lead & 0x0F, min = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, cp = lead & 0x07, min = 0x10000;
-  } else {
-    return Done(1, MakeChar(kReplacement));  // stray continuation byte or invalid lead
-  }
-  for (size_t k = 1; k <= extra; ++k) {
-    if (k >= s.size()) return kIncomplete;
-    unsigned char c = ByteAt(s, k);
-    if ((c & 0xC0) != 0x80) return Done(1, MakeChar(kReplacement));
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    return Done(1, MakeChar(kReplacement));
-  }
-  if (cp < 0xA0) return Done(extra + 1);  // C1 control: nothing to type
-  return Done(extra + 1, MakeChar(cp));
+  const Utf8Char c = DecodeUtf8Char(s);
+  if (c.status == Utf8Char::kIncomplete) return kIncomplete;
+  if (c.status == Utf8Char::kInvalid) return Done(1, MakeChar(kReplacement));
+  if (c.cp < 0xA0) return Done(c.length);  // C1 control: nothing to type
+  return Done(c.length, MakeChar(c.cp));
 }
 
 // Everything but ESC: a control byte, an ASCII character or a UTF-8 sequence.

@@ -10,8 +10,9 @@ namespace tintora {
 namespace {
 
 char32_t FirstChar(const std::string& item) {
-  std::u32string text = Utf8ToU32(item.substr(0, 4));
-  return text.empty() ? 0 : LowerCase(text[0]);
+  if (item.empty()) return 0;
+  const Utf8Char first = DecodeUtf8Char(item);
+  return first.status == Utf8Char::kValid ? LowerCase(first.cp) : U'\uFFFD';
 }
 
 }  // namespace
@@ -127,12 +128,7 @@ void ListBox::Paint(Screen& screen, int col, int row, bool focused) const {
   for (int r = 0; r < Rows(); ++r) {
     const int index = top_ + r;
     if (index >= static_cast<int>(items_.size())) break;
-    // Only what fits is decoded: an item may be long.
-    std::u32string text = Utf8ToU32(std::string_view(items_[index]).substr(0, 4 * inner_width));
-    if (static_cast<int>(text.size()) > inner_width) text.resize(inner_width);
-    for (char32_t& ch : text) {
-      if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) ch = U'\uFFFD';
-    }
+    const std::u32string text = ShowableText(items_[index], std::max(0, inner_width));
     const bool lit = index == highlight_;
     screen.Fill(inner_col, row + FirstRow() + r, inner_width, 1, U' ', lit ? b : f, lit ? f : b);
     screen.Write(inner_col, row + FirstRow() + r, text, lit ? b : f, lit ? f : b);

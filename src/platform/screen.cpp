@@ -1,5 +1,8 @@
 #include "platform/screen.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/utf8.h"
 
 namespace tintora {
@@ -55,5 +58,36 @@ std::u32string Screen::RowText(int row) const {
 }
 
 std::string Screen::RowUtf8(int row) const { return U32ToUtf8(RowText(row)); }
+
+std::string Screen::TextDump() const {
+  std::string dump;
+  for (int row = 0; row < kRows; ++row) dump += RowUtf8(row) + '\n';
+  return dump;
+}
+
+std::string Screen::ColorDump() const {
+  // 62 letters name the pairs; a screen with more pairs than that shows '?' for the rest.
+  static constexpr std::string_view kLetters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::vector<std::pair<std::uint8_t, std::uint8_t>> named;  // index = letter
+  std::string legend;
+  std::string rows;
+  for (int row = 0; row < kRows; ++row) {
+    for (int col = 0; col < kCols; ++col) {
+      const Cell& cell = At(col, row);
+      std::pair<std::uint8_t, std::uint8_t> pair{cell.fore, cell.back};
+      auto found = std::find(named.begin(), named.end(), pair);
+      if (found == named.end() && named.size() < kLetters.size()) {
+        found = named.insert(named.end(), pair);
+        if (!legend.empty()) legend += ' ';
+        legend += std::string(1, kLetters[named.size() - 1]) + '=' + std::to_string(cell.fore) +
+                  '/' + std::to_string(cell.back);
+      }
+      rows += found == named.end() ? '?' : kLetters[found - named.begin()];
+    }
+    rows += '\n';
+  }
+  return legend + '\n' + rows;
+}
 
 }  // namespace tintora

@@ -17,33 +17,15 @@ size_t EncodedLength(char32_t ch) {
   return ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4;
 }
 
-// Decodes with the rules of Utf8ToU32 but keeps each invalid byte as a raw-byte element.
+// Decodes as Utf8ToU32 does but keeps each invalid byte as a raw-byte element.
 std::u32string DecodeKeepingBytes(std::string_view text) {
-  static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
   std::u32string out;
-  size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    const int extra = b < 0x80           ? 0
-                      : (b >> 5) == 0x6  ? 1
-                      : (b >> 4) == 0xE  ? 2
-                      : (b >> 3) == 0x1E ? 3
-                                         : -1;
-    bool ok = extra >= 0 && i + extra < text.size();
-    char32_t cp = extra <= 0 ? b : b & (0x7F >> (extra + 1));
-    for (int k = 1; ok && k <= extra; ++k) {
-      const unsigned char c = static_cast<unsigned char>(text[i + k]);
-      ok = (c & 0xC0) == 0x80;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    ok = ok && cp >= kMin[extra] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-    if (!ok) {
-      out += kRawByteBase + b;
-      ++i;
-      continue;
-    }
-    out += cp;
-    i += extra + 1;
+  for (size_t i = 0; i < text.size();) {
+    const Utf8Char c = DecodeUtf8Char(text.substr(i));
+    out += c.status == Utf8Char::kValid
+               ? c.cp
+               : static_cast<char32_t>(kRawByteBase + static_cast<unsigned char>(text[i]));
+    i += c.length;
   }
   return out;
 }
@@ -60,17 +42,8 @@ std::string EncodeKeepingBytes(std::u32string_view text) {
   return out;
 }
 
-// What a cell shows: raw bytes and control characters as U+FFFD.
-char32_t Shown(char32_t ch) {
-  if (IsRawByte(ch) || ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return U'\uFFFD';
-  return ch;
-}
-
-// A character that typing may insert.
-bool Typeable(char32_t ch) {
-  return ch >= 0x20 && !(ch >= 0x7F && ch < 0xA0) && !(ch >= 0xD800 && ch <= 0xDFFF) &&
-         ch <= 0x10FFFF;
-}
+// A character that typing may insert: one that a cell shows as itself.
+bool Typeable(char32_t ch) { return Showable(ch) == ch; }
 
 }  // namespace
 
@@ -243,7 +216,7 @@ void TextBox::Paint(Screen& screen, int col, int row, bool focused) const {
   for (int i = 0; i < inner && scroll_ + i < static_cast<int>(text_.size()); ++i) {
     const int index = scroll_ + i;
     const bool selected = focused && index >= from && index < to;
-    screen.Fill(text_col + i, row + TextRow(), 1, 1, Shown(text_[index]), selected ? b : f,
+    screen.Fill(text_col + i, row + TextRow(), 1, 1, Showable(text_[index]), selected ? b : f,
                 selected ? f : b);
   }
 }

@@ -1,15 +1,40 @@
-// UTF-8 to and from code points, for captions and typed text.
+// UTF-8 to and from code points, for captions, typed text and names shown on the screen.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tintora {
 
-// Invalid bytes become U+FFFD, one per byte, so that no input is silently dropped.
+// The one validating decoder: what the UTF-8 sequence at the start of a text is.
+struct Utf8Char {
+  enum Status {
+    kValid,       // cp holds the code point, length the bytes it took
+    kInvalid,     // the first byte starts no valid character; length is 1
+    kIncomplete,  // the text ends inside a sequence that is valid so far; length is 1
+  };
+  Status status;
+  char32_t cp;
+  std::size_t length;
+};
+// Overlong forms, surrogates and code points above U+10FFFF are invalid. An empty text is
+// incomplete.
+Utf8Char DecodeUtf8Char(std::string_view text);
+
+// Invalid bytes (and a cut sequence at the end) become U+FFFD, one per byte, so that no input is
+// silently dropped.
 std::u32string Utf8ToU32(std::string_view text);
 std::string U32ToUtf8(std::u32string_view text);
 std::string U32ToUtf8(char32_t ch);
+
+// A character as a cell may show it: control characters (C0, DEL, C1) and surrogates (which
+// stand for bytes that were no UTF-8) become U+FFFD, so that no name or typed text can send a
+// control to the terminal or vanish from the screen.
+char32_t Showable(char32_t ch);
+// The first max_chars characters of a UTF-8 text as cells show them: invalid bytes and control
+// characters are U+FFFD. Only what is shown is decoded, so a long text costs nothing.
+std::u32string ShowableText(std::string_view text, std::size_t max_chars = std::u32string::npos);
 
 // ASCII and Latin-1 letters in lower case, for comparing names and access letters without regard
 // to case; the same whatever the locale.

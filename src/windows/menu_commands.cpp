@@ -1,7 +1,6 @@
 #include "windows/menu_commands.h"
 
-#include "files/color_set_file.h"
-#include "files/include_file.h"
+#include "windows/file_commands.h"
 
 namespace tintora {
 

@@ -89,17 +89,7 @@ class Soak : public testing::InTempDir {
 
   void CheckInvariants(CommandsProgram& p, const std::string& context) {
     MainWindow& main = p.main;
-    for (const PreviewLabel& place : PreviewLabels()) {
-      const std::string& pair = main.scheme().Pair(place.key);
-      Label& label = main.label(place.name);
-      ASSERT_EQ(label.ForeColor(), PairFore(pair)) << context << place.name;
-      ASSERT_EQ(label.BackColor(), PairBack(pair)) << context << place.name;
-    }
-    if (!main.scheme().current_key.empty()) {
-      const std::string& pair = main.scheme().Pair(main.scheme().current_key);
-      ASSERT_EQ(main.fore_bar().Value(), PairFore(pair)) << context;
-      ASSERT_EQ(main.back_bar().Value(), PairBack(pair)) << context;
-    }
+    ASSERT_TRUE(testing::PreviewAgrees(main)) << context;
     int marked = 0;
     for (const Element& element : Elements()) marked += main.option(element.option).Value();
     ASSERT_EQ(marked, 1) << context;
@@ -149,7 +139,11 @@ class Soak : public testing::InTempDir {
 };
 
 TEST_F(Soak, RandomEventsKeepThePreviewConsistent) {
-  const auto root_before = std::filesystem::last_write_time("/");
+  // The program runs in a directory of its own inside the test's: a write beside it (a name with
+  // "..") would change the test's directory, which nothing else touches.
+  std::filesystem::create_directory("run");
+  const auto outer_before = std::filesystem::last_write_time(".");
+  std::filesystem::current_path("run");
   long events = EnvNumber("TINTORA_SOAK_EVENTS", 4000);
   long only = EnvNumber("TINTORA_SOAK_SEED", -1);
   if (only >= 0) {
@@ -168,7 +162,14 @@ TEST_F(Soak, RandomEventsKeepThePreviewConsistent) {
     ++files;
   }
   EXPECT_GT(files, 0);
-  EXPECT_EQ(std::filesystem::last_write_time("/"), root_before);
+  std::filesystem::current_path("..");
+  EXPECT_EQ(std::filesystem::last_write_time("."), outer_before);
+  int outer_entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    EXPECT_EQ(entry.path().filename(), "run");
+    ++outer_entries;
+  }
+  EXPECT_EQ(outer_entries, 1);
 }
 
 }  // namespace

@@ -1,21 +1,18 @@
 // Installing into a staging directory: the binary and the manual page land under the prefix,
 // man reads the page, and uninstall takes both away again.
 #include <gtest/gtest.h>
-#include <stdio.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
-namespace tintora {
+#include "e2e/build_tree.h"
+#include "e2e/tmux.h"
+
+namespace tintora::e2e {
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,42 +20,6 @@ namespace fs = std::filesystem;
 constexpr char kPrefix[] = "/usr/local";
 constexpr char kBinary[] = "usr/local/bin/tintora";
 constexpr char kManPage[] = "usr/local/share/man/man1/tintora.1";
-
-// Single quotes for the shell, with any single quote inside closed, escaped and reopened.
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-struct Result {
-  int status = -1;  // the exit status, or -1 when the command did not exit normally
-  std::string output;
-};
-
-// Runs a shell command with standard error joined to the output. The variables of a calling make
-// are cleared, so that a `make test` around the tests does not reach the inner make.
-Result Shell(const std::string& command) {
-  Result result;
-  const std::string line =
-      "unset MAKEFLAGS MFLAGS MAKELEVEL MAKEOVERRIDES; { " + command + "; } 2>&1";
-  FILE* pipe = popen(line.c_str(), "r");
-  if (pipe == nullptr) {
-    result.output = std::string("popen: ") + std::strerror(errno);
-    return result;
-  }
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  const int status = pclose(pipe);
-  if (status != -1 && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-  return result;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Every regular file under the directory, relative to it.
 std::set<std::string> FilesUnder(const fs::path& root) {
@@ -73,27 +34,21 @@ std::set<std::string> FilesUnder(const fs::path& root) {
 class InstallTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tintora-install-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "mkdtemp: " << std::strerror(errno);
-    destdir_ = pattern;
+    ASSERT_FALSE(destdir_.path().empty()) << "mkdtemp: " << std::strerror(errno);
     // Readable by all: man may read the page as a user of its own.
-    ASSERT_EQ(chmod(destdir_.c_str(), 0755), 0) << std::strerror(errno);
-    const fs::path build = fs::path(TINTORA_BINARY).parent_path();
-    const Result install = Shell("DESTDIR=" + Quote(destdir_.string()) + " cmake --install " +
-                                 Quote(build.string()) + " --prefix " + kPrefix);
+    ASSERT_EQ(chmod(destdir_.path().c_str(), 0755), 0) << std::strerror(errno);
+    BuildLock lock;
+    ASSERT_TRUE(lock.held()) << "no lock on " << BuildDirectory() << ": " << std::strerror(errno);
+    const ToolResult install = RunTool("DESTDIR=" + Quote(destdir_.path()) + " cmake --install " +
+                                       Quote(BuildDirectory().string()) + " --prefix " + kPrefix);
     ASSERT_EQ(install.status, 0) << install.output;
   }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!destdir_.empty()) fs::remove_all(destdir_, ignored);
-  }
 
-  fs::path destdir_;
+  TempDir destdir_;
 };
 
 TEST_F(InstallTest, PutsTheBinaryAndTheManualPageUnderThePrefixAndNothingElse) {
-  EXPECT_EQ(FilesUnder(destdir_), (std::set<std::string>{kBinary, kManPage}));
+  EXPECT_EQ(FilesUnder(destdir_.path()), (std::set<std::string>{kBinary, kManPage}));
 
   const fs::path binary = destdir_ / kBinary;
   ASSERT_TRUE(fs::is_regular_file(binary));
@@ -108,9 +63,9 @@ TEST_F(InstallTest, PutsTheBinaryAndTheManualPageUnderThePrefixAndNothingElse) {
 }
 
 TEST_F(InstallTest, ManReadsTheInstalledPage) {
-  if (Shell("command -v man").status != 0) GTEST_SKIP() << "man is not installed";
-  const Result man =
-      Shell("MANWIDTH=80 MANPAGER=cat man -P cat -l " + Quote((destdir_ / kManPage).string()));
+  if (RunTool("command -v man").status != 0) GTEST_SKIP() << "man is not installed";
+  const ToolResult man =
+      RunTool("MANWIDTH=80 MANPAGER=cat man -P cat -l " + Quote(destdir_ / kManPage));
   ASSERT_EQ(man.status, 0) << man.output;
   EXPECT_NE(man.output.find("TINTORA(1)"), std::string::npos) << man.output;
   EXPECT_NE(man.output.find("tintora - pick the screen colors"), std::string::npos) << man.output;
@@ -124,13 +79,14 @@ TEST_F(InstallTest, ManReadsTheInstalledPage) {
 }
 
 TEST_F(InstallTest, UninstallRemovesTheBinaryAndTheManualPage) {
-  const Result uninstall = Shell("make -C " + Quote(TINTORA_SOURCE_DIR) + " uninstall DESTDIR=" +
-                                 Quote(destdir_.string()) + " PREFIX=" + kPrefix);
+  const ToolResult uninstall =
+      RunTool("make -C " + Quote(TINTORA_SOURCE_DIR) +
+              " uninstall DESTDIR=" + Quote(destdir_.path()) + " PREFIX=" + kPrefix);
   ASSERT_EQ(uninstall.status, 0) << uninstall.output;
   EXPECT_FALSE(fs::exists(destdir_ / kBinary));
   EXPECT_FALSE(fs::exists(destdir_ / kManPage));
-  EXPECT_EQ(FilesUnder(destdir_), std::set<std::string>{});
+  EXPECT_EQ(FilesUnder(destdir_.path()), std::set<std::string>{});
 }
 
 }  // namespace
-}  // namespace tintora
+}  // namespace tintora::e2e

@@ -91,18 +91,6 @@ std::string ProgramCommand(const std::string& term) {
   return "LC_ALL=C.UTF-8 TERM=" + term + " exec " + Quote(TINTORA_BINARY);
 }
 
-std::string Quote(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
-
 std::string Shell(const std::string& command, int* status) {
   std::string out;
   FILE* pipe = popen(command.c_str(), "r");
@@ -120,7 +108,7 @@ Tmux::Tmux(const std::string& command, int cols, int rows, const std::string& di
   socket_ = "tintora-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
   // No status line, so the pane has all the rows; the pane stays after the program ends, so
   // its exit status and its modes can be read; panes run /bin/sh whatever the user's shell.
-  config_ = "/tmp/" + socket_ + ".conf";
+  config_ = (std::filesystem::temp_directory_path() / (socket_ + ".conf")).string();
   WriteFile(config_,
             "set -g status off\n"
             "set -g remain-on-exit on\n"
@@ -158,14 +146,14 @@ void Tmux::Send(const std::string& bytes) {
 }
 
 void Tmux::Paste(const std::string& bytes) {
-  char name[] = "/tmp/tintora-e2e-paste-XXXXXX";
-  const int fd = mkstemp(name);
+  std::string name = (std::filesystem::temp_directory_path() / "tintora-e2e-paste-XXXXXX").string();
+  const int fd = mkstemp(name.data());
   if (fd < 0) return;
   close(fd);
   WriteFile(name, bytes);
   Run("load-buffer -b e2e " + Quote(name));
   Run("paste-buffer -d -b e2e -t t");
-  std::remove(name);
+  std::remove(name.c_str());
 }
 
 void Tmux::Click(int col, int row) {
@@ -461,40 +449,6 @@ bool WaitMainWindow(Tmux& tmux, int timeout_ms) {
     }
   }
   return ::testing::AssertionSuccess();
-}
-
-TempDir::TempDir() {
-  std::string pattern = std::filesystem::temp_directory_path().string() + "/tintora-e2e-XXXXXX";
-  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  if (path_.empty()) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::vector<std::string> TempDir::Entries() const {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(path_, error)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string ReadFile(const std::string& path, bool* found) {
-  std::ifstream in(path, std::ios::binary);
-  if (found) *found = static_cast<bool>(in);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
 }
 
 }  // namespace tintora::e2e

@@ -26,33 +26,14 @@
 #include "platform/text_box.h"
 #include "platform/text_file.h"
 #include "platform/utf8.h"
+#include "support/files.h"
 
 namespace tintora {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory under the system's temporary directory, removed with all it holds.
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = JoinPath(base && *base ? base : "/tmp", "tintora-dialog-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return JoinPath(path_, name); }
-  void File(const std::string& name) const { std::ofstream(*this / name) << "x"; }
-  void Dir(const std::string& name) const { fs::create_directories(*this / name); }
-
- private:
-  std::string path_;
-};
+using testing::TempDir;
 
 struct Pos {
   int col = -1, row = -1;
@@ -528,16 +509,44 @@ TEST_F(FileDialogTest, AnEmptyStartDirectoryIsTheCurrentOne) {
   EXPECT_EQ(out.directory, here);
 }
 
-TEST_F(FileDialogTest, AnInvalidUtf8NameShowsReplacedAndIsTakenWithItsBytes) {
-  dir.File("bad\xFF.tnt");
+TEST_F(FileDialogTest, BadBytesAndControlsShowReplacedAndNamesAreTakenWithTheirBytes) {
+  struct Case {
+    const char* name;
+    const char* shown;
+  };
+  const Case kCases[] = {
+      {"bad\xFF.tnt", "bad\uFFFD.tnt"},
+      {"esc\x1B[2J.tnt", "esc\uFFFD[2J.tnt"},
+      {"tab\t.tnt", "tab\uFFFD.tnt"},
+      {"csi\xC2\x9B"
+       "1m.tnt",
+       "csi\uFFFD1m.tnt"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.shown);
+    TempDir here;
+    here.File(c.name);
+    const std::string folder = std::string("d\x07") + "\xFE";
+    here.Dir(folder);
+    Desk desk;
+    desk.Do([&] {
+      EXPECT_EQ(desk.List("Dateien"), std::vector<std::string>{c.shown});
+      EXPECT_EQ(desk.List("Verzeichnisse"), (std::vector<std::string>{"..", "d\uFFFD\uFFFD"}));
+    });
+    desk.ClickItem("Dateien", 0);
+    desk.Do([&] { EXPECT_EQ(desk.NameBox(), c.shown); });
+    desk.Press(Key::kEnter);
+    Answer out = desk.Open({"*.tnt", here.path()});
+    EXPECT_EQ(out.cancelled, 0);
+    EXPECT_EQ(out.file_name, c.name);
+  }
+  // The directory line shows a directory's name as the lists do.
+  const std::string folder = "d\x1B[31m";
+  dir.Dir(folder);
   Desk desk;
-  desk.Do([&] { EXPECT_EQ(desk.List("Dateien"), std::vector<std::string>{"bad\uFFFD.tnt"}); });
-  desk.ClickItem("Dateien", 0);
-  desk.Do([&] { EXPECT_EQ(desk.NameBox(), "bad\uFFFD.tnt"); });
-  desk.Press(Key::kEnter);
-  Answer out = desk.Open({"*.tnt", dir.path()});
-  EXPECT_EQ(out.cancelled, 0);
-  EXPECT_EQ(out.file_name, "bad\xFF.tnt");
+  desk.Do([&] { EXPECT_EQ(desk.DirectoryLine(), dir.path() + "/d\uFFFD[31m"); });
+  desk.Press(Key::kEsc);
+  EXPECT_EQ(desk.Open({"*.tnt", dir / folder}).cancelled, -1);
 }
 
 TEST_F(FileDialogTest, TabGoesRoundAndAltNReturnsToTheNameBox) {
@@ -807,16 +816,26 @@ TEST(FilePatternTest, ResolvesPaths) {
     const char* resolved;
   };
   const Case kCases[] = {
-      {"/a/b", "c", "/a/b/c"},    {"/a/b", "..", "/a"},
-      {"/a", "..", "/"},          {"/", "..", "/"},
-      {"/a/b", "/x//y/", "/x/y"}, {"/a", "./c/../d", "/a/d"},
-      {"/a", "...", "/a/..."},    {"/", "", "/"},
+      {"/a/b", "c", "/a/b/c"},
+      {"/a/b", "..", "/a"},
+      {"/a", "..", "/"},
+      {"/", "..", "/"},
+      {"/a/b", "/x//y/", "/x/y"},
+      {"/a", "./c/../d", "/a/d"},
+      {"/a", "...", "/a/..."},
+      {"/", "", "/"},
+      {"/a/b", "../../../x", "/x"},
+      {"/a/", "b/.", "/a/b"},
+      {"/a", "//b", "/b"},
+      {"/", ".", "/"},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(ResolvePath(c.base, c.path), c.resolved) << c.base << " + " << c.path;
   }
   EXPECT_EQ(ParentDirectory("/a/b"), "/a");
   EXPECT_EQ(LastComponent("/a/b"), "b");
+  EXPECT_EQ(LastComponent("/"), "");
+  EXPECT_EQ(ParentDirectory("/"), "/");
   EXPECT_EQ(UpperCase("aäzß\xFF"), "AÄZß\xFF");
 }
 

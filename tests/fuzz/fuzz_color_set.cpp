@@ -3,7 +3,7 @@
 //
 // Input: the file's bytes. Like the loader, a file shorter than 90 bytes or with byte 26 among its
 // first 90 is refused (error 62) and not fuzzed further. The first 90 bytes are decoded into the
-// scheme of a headless program and shown with the main window's Refresh. Every byte after the
+// scheme of a headless program and taken by the main window as a load does. Every byte after the
 // 90th is then one user action (a key, or a click on a preview label, an element button or a
 // scroll bar cell).
 //
@@ -255,13 +255,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MainWindow& main = program.main;
   const Views views(main);
   g_when = "after the decode";
-  main.scheme().pairs = tintora::DecodeColorSet(first);
+  const std::array<std::string, kElementCount> pairs = tintora::DecodeColorSet(first);
   for (int i = 0; i < kElementCount; ++i) {
-    Check(main.scheme().pairs[i] == first.substr(5 * i, 5), "decode changed a string",
+    Check(pairs[i] == first.substr(5 * i, 5), "decode changed a string",
           tintora::Elements()[i].key);
   }
   g_when = "after the load";
-  main.Refresh();
+  main.TakeColorSet(pairs);
   Check(main.scheme().current_key == "sele", "the load does not end on sele");
   program.facility.Paint();
   CheckProgram(program, views, -1, -1);
