@@ -8,7 +8,9 @@
 
 namespace tintora::e2e {
 
-std::filesystem::path BuildDirectory() { return std::filesystem::path(TINTORA_BINARY).parent_path(); }
+std::filesystem::path BuildDirectory() {
+  return std::filesystem::path(TINTORA_BINARY).parent_path();
+}
 
 BuildLock::BuildLock() {
   const std::string path = (BuildDirectory() / "install.lock").string();
@@ -25,9 +27,9 @@ BuildLock::~BuildLock() {
 
 ToolResult RunTool(const std::string& command) {
   ToolResult result;
-  result.output = Shell("unset MAKEFLAGS MFLAGS MAKELEVEL MAKEOVERRIDES; { " + command +
-                            "; } </dev/null 2>&1",
-                        &result.status);
+  result.output =
+      Shell("unset MAKEFLAGS MFLAGS MAKELEVEL MAKEOVERRIDES; { " + command + "; } </dev/null 2>&1",
+            &result.status);
   return result;
 }
 
