@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -150,43 +150,21 @@ DirectoryListing ListDirectory(const std::string& directory, std::string_view pa
 std::string ParentDirectory(const std::string& directory) { return ResolvePath(directory, ".."); }
 
 std::string ResolvePath(const std::string& base, const std::string& path) {
-  std::vector<std::string_view> parts;
-  auto add = [&parts](std::string_view text) {
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t end = text.find('/', start);
-      if (end == std::string_view::npos) end = text.size();
-      std::string_view part = text.substr(start, end - start);
-      if (part == "..") {
-        if (!parts.empty()) parts.pop_back();
-      } else if (!part.empty() && part != ".") {
-        parts.push_back(part);
-      }
-      start = end + 1;
-    }
-  };
-  if (path.empty() || path[0] != '/') add(base);
-  add(path);
-  std::string resolved;
-  for (std::string_view part : parts) {
-    resolved += '/';
-    resolved += part;
-  }
-  return resolved.empty() ? "/" : resolved;
+  // From the root, so that ".." never climbs above it ("/.." is "/" in lexical normal form);
+  // the empty last part that a trailing slash leaves is dropped.
+  std::string resolved = (std::filesystem::path("/") / base / path).lexically_normal().string();
+  while (resolved.size() > 1 && resolved.back() == '/') resolved.pop_back();
+  return resolved;
 }
 
 std::string LastComponent(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return std::filesystem::path(path).filename().string();
 }
 
 std::string CurrentDirectory() {
-  std::string buffer(PATH_MAX, '\0');
-  for (;;) {
-    if (getcwd(buffer.data(), buffer.size())) return buffer.c_str();
-    if (errno != ERANGE) return {};
-    buffer.resize(buffer.size() * 2);
-  }
+  std::error_code error;
+  std::filesystem::path current = std::filesystem::current_path(error);
+  return error ? std::string() : current.string();
 }
 
 std::string HomeDirectory() {

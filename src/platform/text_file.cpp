@@ -5,8 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <random>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -31,10 +30,7 @@ void CheckName(const std::string& name) {
 
 // The directory part of a path: "" for a bare name (the current directory), "/" for the root.
 std::string DirName(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+  return std::filesystem::path(path).parent_path().string();
 }
 
 bool IsDirectory(const std::string& dir) {
@@ -97,26 +93,21 @@ void SyncDirectory(const std::string& dir) {
   close(fd);
 }
 
-// A short name of fixed length, so that a long target name never makes it too long.
-std::string TempName() {
-  static constexpr std::string_view kAlnum =
-      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  static std::mt19937 engine = [] {
-    unsigned device = 0;
-    try {
-      device = std::random_device{}();
-    } catch (const std::exception&) {
-      // No random device: the pid and the clock still make clashes rare, and O_EXCL catches them.
-    }
-    std::seed_seq seed{
-        device, static_cast<unsigned>(getpid()),
-        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
-    return std::mt19937(seed);
-  }();
-  std::uniform_int_distribution<size_t> pick(0, kAlnum.size() - 1);
-  std::string name = ".tnt";
-  for (int i = 0; i < 6; ++i) name += kAlnum[pick(engine)];
-  return name + ".tmp";
+// Creates the temporary file beside the target: a short name of fixed length, so that a long
+// target name never makes it too long, and mode 0600 until its mode is set. -1 with errno set.
+int CreateTemporaryFile(const std::string& dir, std::string& temp) {
+  static constexpr std::string_view kSuffix = ".tmp";
+  std::string name = JoinPath(dir, ".tntXXXXXX") + std::string(kSuffix);
+  const int fd = mkostemps(name.data(), static_cast<int>(kSuffix.size()), O_CLOEXEC);
+  if (fd >= 0) temp = name;
+  return fd;
+}
+
+// The mode bits a new file gets: 0666 less the umask.
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
 }
 
 // The path a symbolic link names, relative links taken from the link's own directory.
@@ -126,8 +117,9 @@ std::string FollowLink(const std::string& link, const std::string& name) {
     const ssize_t n = readlink(link.c_str(), buffer.data(), buffer.size());
     if (n < 0) FailErrno(errno, name);
     if (static_cast<size_t>(n) < buffer.size()) {
-      std::string to(buffer.data(), static_cast<size_t>(n));
-      return !to.empty() && to.front() == '/' ? to : JoinPath(DirName(link), to);
+      // An absolute link replaces the directory, a relative one is taken from it.
+      const std::filesystem::path to(std::string(buffer.data(), static_cast<size_t>(n)));
+      return (std::filesystem::path(link).parent_path() / to).string();
     }
     buffer.resize(buffer.size() * 2);
   }
@@ -136,9 +128,7 @@ std::string FollowLink(const std::string& link, const std::string& name) {
 }  // namespace
 
 std::string JoinPath(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
+  return (std::filesystem::path(dir) / std::filesystem::path(name).relative_path()).string();
 }
 
 std::string ReadChars(const std::string& path, size_t count) {
@@ -202,12 +192,7 @@ void TextFileWriter::Open(const std::string& path) {
 
   const std::string dir = DirName(target);
   std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = JoinPath(dir, TempName());
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
+  int fd = CreateTemporaryFile(dir, temp);
   if (fd < 0) {
     const int err = errno;
     if (!exists || (err != EACCES && err != EPERM && err != EROFS)) FailErrno(err, path);
@@ -229,6 +214,11 @@ void TextFileWriter::Open(const std::string& path) {
   temp_ = temp;
   name_ = path;
   target_ = target;
+  if (!exists && fchmod(fd, NewFileMode()) != 0) {
+    const int err = errno;
+    Discard();
+    FailErrno(err, path);
+  }
   if (exists) {
     // Keep the old file's permission bits and, where the system allows it, its owner and group.
     struct stat created;

@@ -13,8 +13,8 @@ namespace tintora {
 // file is error 75.
 std::string ReadChars(const std::string& path, size_t count);
 
-// `dir` + "/" + `name`, without doubling a slash that `dir` already ends in; an empty `dir`
-// (the current directory) gives `name` unchanged.
+// `name` in the directory `dir`, without doubling a slash that `dir` already ends in; an empty
+// `dir` (the current directory) gives `name` unchanged.
 std::string JoinPath(const std::string& dir, const std::string& name);
 
 // A file opened for output. The bytes are kept until Close, which writes them to a temporary

@@ -35,7 +35,8 @@ TEST(ScreenDump, TextRowsAndColorLettersCellByCell) {
 // Letters run out after 62 pairs; the cells beyond show '?', and the legend stays readable.
 TEST(ScreenDump, MorePairsThanLettersShowAsQuestionMarks) {
   Screen screen;
-  for (int i = 0; i < 64; ++i) screen.At(i, 0) = Cell{U' ', std::uint8_t(i % 16), std::uint8_t(i / 16)};
+  for (int i = 0; i < 64; ++i)
+    screen.At(i, 0) = Cell{U' ', std::uint8_t(i % 16), std::uint8_t(i / 16)};
   std::string dump = screen.ColorDump();
   std::string legend = dump.substr(0, dump.find('\n'));
   EXPECT_EQ(legend.substr(0, 12), "a=0/0 b=1/0 ");

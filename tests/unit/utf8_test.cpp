@@ -53,8 +53,8 @@ TEST(Utf8, TextsDecodeWithOneReplacementPerBadByteAndEncodeBack) {
   const Case kCases[] = {
       {"Farben laden", U"Farben laden"},
       {"gr\xC3\xBC\xC3\x9F", U"grüß"},
-      {"a\xE2\x94", U"a\uFFFD\uFFFD"},      // a cut sequence at the end: each byte
-      {"\xC3(", U"\uFFFD("},                 // the byte after a bad lead is read anew
+      {"a\xE2\x94", U"a\uFFFD\uFFFD"},          // a cut sequence at the end: each byte
+      {"\xC3(", U"\uFFFD("},                    // the byte after a bad lead is read anew
       {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate: every byte
   };
   for (const Case& c : kCases) {
@@ -76,10 +76,12 @@ TEST(Utf8, ShownTextHasNoControlsAndNoBadBytes) {
       {"tab\tnl\ncr\r", 100, U"tab\uFFFDnl\uFFFDcr\uFFFD"},
       {std::string("nul\0.", 5), 100, U"nul\uFFFD."},
       {"del\x7F", 100, U"del\uFFFD"},
-      {"csi\xC2\x9B" "1m", 100, U"csi\uFFFD1m"},   // C1 control
+      {"csi\xC2\x9B"
+       "1m",
+       100, U"csi\uFFFD1m"},  // C1 control
       {"bad\xFF.tnt", 100, U"bad\uFFFD.tnt"},
-      {"\xC2\xA0nbsp", 100, U"\u00A0nbsp"},        // the first character after C1 stays
-      {"abcdef", 3, U"abc"},                        // only what is shown
+      {"\xC2\xA0nbsp", 100, U"\u00A0nbsp"},  // the first character after C1 stays
+      {"abcdef", 3, U"abc"},                 // only what is shown
       {"\xFF\xFF\xFF\xFF", 2, U"\uFFFD\uFFFD"},
       {"", 3, U""},
   };
