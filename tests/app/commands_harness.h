@@ -3,14 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/harness.h"
 #include "windows/menu_commands.h"
 
@@ -69,55 +66,11 @@ struct RecordingProgram : CommandsProgram {
   }
 };
 
-// A whole file's bytes, and a file made of bytes.
-inline std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void WriteFile(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
-
 // Every cell alike, characters and colors, and the caret shown or not alike.
 inline void ExpectSameScreen(const Screen& actual, const Screen& expected) {
-  for (int row = 0; row < Screen::kRows; ++row) {
-    EXPECT_EQ(actual.RowUtf8(row), expected.RowUtf8(row)) << "row " << row;
-    for (int col = 0; col < Screen::kCols; ++col) {
-      if (!(actual.At(col, row) == expected.At(col, row))) {
-        ADD_FAILURE() << "colors differ at column " << col << ", row " << row;
-        return;
-      }
-    }
-  }
+  EXPECT_EQ(actual.TextDump(), expected.TextDump());
+  EXPECT_EQ(actual.ColorDump(), expected.ColorDump());
   EXPECT_EQ(actual.caret_visible, expected.caret_visible);
 }
-
-// Runs each test in a fresh temporary directory, so that nothing a command writes is lost or
-// left behind, and so that a test can see whether anything was written at all.
-class InTempDir : public ::testing::Test {
- protected:
-  void SetUp() override {
-    old_dir_ = std::filesystem::current_path();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tintora-windows-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    dir_ = name.data();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
-  }
-  bool DirEmpty() const { return std::filesystem::is_empty(dir_); }
-
- private:
-  std::filesystem::path old_dir_;
-  std::filesystem::path dir_;
-};
 
 }  // namespace tintora::testing

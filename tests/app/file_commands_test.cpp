@@ -63,13 +63,6 @@ class FileCommands : public testing::InTempDir {
     p.Drive();
   }
   int errors_seen = 0;
-  void ExpectPreviewShowsScheme() {
-    for (const PreviewLabel& place : PreviewLabels()) {
-      const std::string& pair = p.main.scheme().Pair(place.key);
-      EXPECT_EQ(p.main.label(place.name).ForeColor(), PairFore(pair)) << place.name;
-      EXPECT_EQ(p.main.label(place.name).BackColor(), PairBack(pair)) << place.name;
-    }
-  }
 };
 
 TEST_F(FileCommands, IncludeFileBytes) {
@@ -119,7 +112,7 @@ TEST_F(FileCommands, SaveWritesTheExampleAndLoadBringsItBack) {
   EXPECT_EQ(p.main.scheme().Pair("wifr"), "15 01");
   Load(U"blau.tnt");
   EXPECT_EQ(p.main.scheme().Pair("wifr"), "15 02");
-  ExpectPreviewShowsScheme();
+  EXPECT_TRUE(testing::PreviewAgrees(p.main));
   // The refresh leaves "sele" current, and op_sele is marked to match.
   EXPECT_EQ(p.main.scheme().current_key, "sele");
   EXPECT_TRUE(p.main.option("op_sele").Value());
@@ -154,7 +147,7 @@ TEST_F(FileCommands, LoadReadsTheFirst90BytesByPosition) {
     EXPECT_EQ(p.main.scheme().Pair("head"), test.head);
     EXPECT_EQ(p.main.scheme().Pair("stat"), test.stat);
     EXPECT_EQ(p.main.scheme().Pair("sele"), test.sele);
-    ExpectPreviewShowsScheme();
+    EXPECT_TRUE(testing::PreviewAgrees(p.main));
   }
   // A string read unchanged stays as it was read when no bar had to move for it.
   WriteFile("case.tnt", std::string(" 9  1") + ninety.substr(5));

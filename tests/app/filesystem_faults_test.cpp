@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "app/commands_harness.h"
+#include "support/child.h"
 
 // Fault injection: this test program's own fsync, which the program's text files call. By
 // default it is the system's; a test makes the next calls fail with EIO, or has a signal sent
@@ -44,6 +45,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CommandsProgram;
 using testing::ReadFile;
+using testing::RunInChild;
 using testing::WriteFile;
 
 std::string Listing(const std::string& dir) {
@@ -97,34 +99,6 @@ std::string RunCommand(CommandsProgram& p, const std::u32string& save_as) {
   return shown;
 }
 
-// Runs body in a child process and returns what it reports; "SKIP: ..." asks for a skip.
-std::string InChild(const std::function<std::string()>& body) {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) return "pipe failed";
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(pipe_fds[0]);
-    std::string result;
-    try {
-      result = body();
-    } catch (const std::exception& error) {
-      result = std::string("exception: ") + error.what();
-    }
-    (void)!write(pipe_fds[1], result.data(), result.size());
-    _exit(0);
-  }
-  close(pipe_fds[1]);
-  std::string result;
-  char buffer[512];
-  ssize_t n;
-  while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0) result.append(buffer, n);
-  close(pipe_fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status)) return "the child died (status " + std::to_string(status) + ")";
-  return result;
-}
-
 // Mounts a tiny tmpfs at dir in a mount namespace of the calling (child) process.
 std::string MountTmpfs(const std::string& dir, const char* size) {
   if (geteuid() != 0) return "SKIP: mounting needs root";
@@ -167,7 +141,7 @@ class FileSystemFaults : public testing::InTempDir {
 TEST_F(FileSystemFaults, FullDisk) {
   fs::create_directory("mnt");
   std::string dir = fs::absolute("mnt");
-  Expect(InChild([&]() -> std::string {
+  Expect(RunInChild([&]() -> std::string {
     if (std::string error = MountTmpfs(dir, "8k"); !error.empty()) return error;
     fs::current_path(dir);
     WriteFile("alt.tnt", "old colors");
@@ -195,7 +169,7 @@ TEST_F(FileSystemFaults, FullDisk) {
 TEST_F(FileSystemFaults, ReadOnlyFileSystem) {
   fs::create_directory("mnt");
   std::string dir = fs::absolute("mnt");
-  Expect(InChild([&]() -> std::string {
+  Expect(RunInChild([&]() -> std::string {
     if (std::string error = MountTmpfs(dir, "64k"); !error.empty()) return error;
     WriteFile(dir + "/alt.tnt", "old colors");
     if (mount("tintora-test", dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
@@ -213,7 +187,7 @@ TEST_F(FileSystemFaults, UserWithoutRights) {
   fs::permissions("locked", fs::perms(0755));  // root's: others may enter, not write
   fs::permissions(".", fs::perms(0755));
   std::string dir = fs::absolute("locked");
-  Expect(InChild([&]() -> std::string {
+  Expect(RunInChild([&]() -> std::string {
     if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
       return "SKIP: cannot change to user 65534";
     }

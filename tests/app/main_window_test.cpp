@@ -154,22 +154,6 @@ TEST(MainWindowFocus, TabOrderFollowsTheSelection) {
   EXPECT_EQ(main.form().Focused()->name(), "hb_hind");
 }
 
-// After any event every preview label shows the colors read from its element's string, and
-// with an element current the bars show its numbers.
-void ExpectInvariants(MainWindow& main, const std::string& context) {
-  for (const PreviewLabel& place : PreviewLabels()) {
-    const std::string& pair = main.scheme().Pair(place.key);
-    Label& label = main.label(place.name);
-    EXPECT_EQ(label.ForeColor(), PairFore(pair)) << context << ": " << place.name;
-    EXPECT_EQ(label.BackColor(), PairBack(pair)) << context << ": " << place.name;
-  }
-  if (!main.scheme().current_key.empty()) {
-    const std::string& pair = main.scheme().Pair(main.scheme().current_key);
-    EXPECT_EQ(main.fore_bar().Value(), PairFore(pair)) << context;
-    EXPECT_EQ(main.back_bar().Value(), PairBack(pair)) << context;
-  }
-}
-
 // The screen cell of a preview label's top-left corner.
 std::pair<int, int> CellOf(std::string_view name) {
   for (const PreviewLabel& label : PreviewLabels()) {
@@ -313,7 +297,7 @@ TEST(MainWindowEditing, EventSequences) {
     test.act(program);
     program.Drive();
     test.check(program);
-    ExpectInvariants(program.main, test.name);
+    EXPECT_TRUE(testing::PreviewAgrees(program.main)) << test.name;
   }
 }
 
@@ -326,7 +310,7 @@ TEST(MainWindowEditing, EachEditFrameLabelChoosesEdfr) {
     EXPECT_EQ(program.main.scheme().current_key, "edfr") << name;
     EXPECT_TRUE(program.main.option("op_edfr").Value()) << name;
     EXPECT_EQ(program.main.back_bar().Value(), 7) << name;
-    ExpectInvariants(program.main, name);
+    EXPECT_TRUE(testing::PreviewAgrees(program.main)) << name;
   }
 }
 
@@ -338,7 +322,7 @@ TEST(MainWindowEditing, LabelsAndArrowKeysChooseElements) {
     program.Drive();
     EXPECT_EQ(program.main.scheme().current_key, place.key) << place.name;
     EXPECT_TRUE(program.main.option(Elements()[*FindElement(place.key)].option).Value());
-    ExpectInvariants(program.main, std::string(place.name));
+    EXPECT_TRUE(testing::PreviewAgrees(program.main)) << std::string(place.name);
   }
   program.terminal.Click(60, kClientTop + 3);  // op_head
   program.terminal.Key(Key::kDown);
@@ -351,7 +335,7 @@ TEST(MainWindowEditing, LabelsAndArrowKeysChooseElements) {
   program.terminal.Key(Key::kUp);
   program.Drive();
   EXPECT_EQ(program.main.scheme().current_key, "sele");  // wraps round
-  ExpectInvariants(program.main, "arrows");
+  EXPECT_TRUE(testing::PreviewAgrees(program.main)) << "arrows";
 }
 
 }  // namespace

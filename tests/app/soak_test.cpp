@@ -89,17 +89,7 @@ class Soak : public testing::InTempDir {
 
   void CheckInvariants(CommandsProgram& p, const std::string& context) {
     MainWindow& main = p.main;
-    for (const PreviewLabel& place : PreviewLabels()) {
-      const std::string& pair = main.scheme().Pair(place.key);
-      Label& label = main.label(place.name);
-      ASSERT_EQ(label.ForeColor(), PairFore(pair)) << context << place.name;
-      ASSERT_EQ(label.BackColor(), PairBack(pair)) << context << place.name;
-    }
-    if (!main.scheme().current_key.empty()) {
-      const std::string& pair = main.scheme().Pair(main.scheme().current_key);
-      ASSERT_EQ(main.fore_bar().Value(), PairFore(pair)) << context;
-      ASSERT_EQ(main.back_bar().Value(), PairBack(pair)) << context;
-    }
+    ASSERT_TRUE(testing::PreviewAgrees(main)) << context;
     int marked = 0;
     for (const Element& element : Elements()) marked += main.option(element.option).Value();
     ASSERT_EQ(marked, 1) << context;

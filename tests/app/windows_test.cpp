@@ -158,8 +158,9 @@ TEST_F(WindowsTest, EveryControlAtItsPlace) {
         auto* button = dynamic_cast<CommandButton*>(control);
         ASSERT_NE(button, nullptr);
         EXPECT_TRUE(button->tab_stop);
-        EXPECT_EQ(button->default_button, c.name == "be_ja");
-        EXPECT_FALSE(button->cancel_button);
+        // Esc presses the button that closes the window, or "Nein".
+        EXPECT_EQ(form->DefaultButton() == button, c.name == "be_ja");
+        EXPECT_EQ(form->CancelButton() == button, c.name != "be_ja");
         caption = button->Caption();
       } else {
         auto* label = dynamic_cast<Label*>(control);
@@ -239,7 +240,7 @@ TEST_F(WindowsTest, BuiltOnFirstUseAndKept) {
     program.Drive();
     Form* first = WindowOf(program, opener.form);
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(first->loaded);
+    EXPECT_TRUE(first->loaded());
     EXPECT_FALSE(program.facility.IsShown(*first));
     Open(program, opener);
     program.Drive();

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+#include "support/shell.h"
+
 namespace tintora::e2e {
 
 // Generous time-outs: a loaded machine and a sanitizer build start and draw slowly.
@@ -118,22 +121,10 @@ bool WaitMainWindow(Tmux& tmux, int timeout_ms = kSlowWaitMs);
 // Whether two captures show the same characters in the same colors, row by row up to `rows`.
 ::testing::AssertionResult SameScreen(const PaneCells& expected, const PaneCells& actual, int rows);
 
-// A fresh directory under the system's temporary directory, removed with its content at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  // The names of the entries, sorted.
-  std::vector<std::string> Entries() const;
-
- private:
-  std::string path_;
-};
+using testing::Quote;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
 
 // The bytes an xterm sends for the keys the tests press.
 inline constexpr char kEsc[] = "\x1b";
@@ -159,13 +150,7 @@ class ProgramE2eTest : public ::testing::Test {
   PaneCells start_screen_;
 };
 
-// A whole file's bytes; empty when it cannot be read. `found` tells whether it could.
-std::string ReadFile(const std::string& path, bool* found = nullptr);
-void WriteFile(const std::string& path, const std::string& bytes);
-
 // Runs a shell command and returns its standard output.
 std::string Shell(const std::string& command, int* status = nullptr);
-// Quotes a text for the shell.
-std::string Quote(const std::string& text);
 
 }  // namespace tintora::e2e

@@ -26,33 +26,14 @@
 #include "platform/text_box.h"
 #include "platform/text_file.h"
 #include "platform/utf8.h"
+#include "support/files.h"
 
 namespace tintora {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory under the system's temporary directory, removed with all it holds.
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = JoinPath(base && *base ? base : "/tmp", "tintora-dialog-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return JoinPath(path_, name); }
-  void File(const std::string& name) const { std::ofstream(*this / name) << "x"; }
-  void Dir(const std::string& name) const { fs::create_directories(*this / name); }
-
- private:
-  std::string path_;
-};
+using testing::TempDir;
 
 struct Pos {
   int col = -1, row = -1;

@@ -1,13 +1,17 @@
 // Runs the whole program headless: a facility over a scripted terminal with the main window.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
 #include "app/main_window.h"
+#include "app/preview.h"
 #include "platform/facility.h"
 #include "platform/scripted_terminal.h"
 #include "platform/utf8.h"
+#include "support/drive.h"
 
 namespace tintora::testing {
 
@@ -22,10 +26,7 @@ struct Program {
   }
   // Dispatches the scripted events until the script runs out.
   void Drive() {
-    try {
-      for (;;) facility.Turn();
-    } catch (const ScriptedTerminal::Exhausted&) {
-    }
+    RunScript(facility);
     facility.Paint();
   }
   const Screen& screen() const { return facility.screen(); }
@@ -35,5 +36,29 @@ struct Program {
     return U32ToUtf8(screen().RowText(row).substr(col, count));
   }
 };
+
+// Whether every preview label shows the colors read from its element's string, and, with an
+// element current, the scroll bars show its numbers.
+inline ::testing::AssertionResult PreviewAgrees(MainWindow& main) {
+  for (const PreviewLabel& place : PreviewLabels()) {
+    const std::string& pair = main.scheme().Pair(place.key);
+    Label& label = main.label(place.name);
+    if (label.ForeColor() != PairFore(pair) || label.BackColor() != PairBack(pair)) {
+      return ::testing::AssertionFailure()
+             << place.name << " shows " << label.ForeColor() << "/" << label.BackColor()
+             << ", its element \"" << place.key << "\" holds \"" << pair << "\"";
+    }
+  }
+  const std::string& current = main.scheme().current_key;
+  if (!current.empty()) {
+    const std::string& pair = main.scheme().Pair(current);
+    if (main.fore_bar().Value() != PairFore(pair) || main.back_bar().Value() != PairBack(pair)) {
+      return ::testing::AssertionFailure()
+             << "the bars show " << main.fore_bar().Value() << "/" << main.back_bar().Value()
+             << ", the current element \"" << current << "\" holds \"" << pair << "\"";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
 
 }  // namespace tintora::testing

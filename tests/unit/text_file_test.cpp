@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "support/child.h"
+#include "support/files.h"
 
 namespace tintora {
 namespace {
@@ -31,44 +33,10 @@ namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
 
-// A fresh directory under the system's temporary directory, removed with all it holds.
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = JoinPath(base && *base ? base : "/tmp", "tintora-test-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-    path_ = pattern;
-  }
-  ~TempDir() {
-    MakeRemovable(path_);
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return JoinPath(path_, name); }
-
- private:
-  static void MakeRemovable(const fs::path& dir) {
-    std::error_code ec;
-    if (!fs::is_directory(fs::symlink_status(dir, ec))) return;
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (const auto& entry : fs::directory_iterator(dir, ec)) MakeRemovable(entry.path());
-  }
-  std::string path_;
-};
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  ASSERT_TRUE(out.good()) << path;
-}
-
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::ReadFile;
+using testing::RunInChild;
+using testing::TempDir;
+using testing::WriteFile;
 
 std::vector<std::string> List(const std::string& dir) {
   std::vector<std::string> names;
@@ -117,43 +85,6 @@ std::string Save(const std::string& path, const std::string& bytes) {
 
 std::string Read(const std::string& path, size_t count = 90) {
   return Outcome([&] { ReadChars(path, count); });
-}
-
-// Runs `body` in a forked child and returns the text it reports, or what ended the child.
-std::string RunInChild(const std::function<std::string()>& body) {
-  int fds[2];
-  if (pipe(fds) != 0) return std::string("pipe: ") + std::strerror(errno);
-  const pid_t pid = fork();
-  if (pid < 0) return std::string("fork: ") + std::strerror(errno);
-  if (pid == 0) {
-    close(fds[0]);
-    std::string report;
-    try {
-      report = body();
-    } catch (...) {
-      report = "exception in the child";
-    }
-    const bool written =
-        write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
-    _exit(written ? 0 : 1);
-  }
-  close(fds[1]);
-  std::string report;
-  char buffer[256];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) != 0;) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    report.append(buffer, static_cast<size_t>(n));
-  }
-  close(fds[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFSIGNALED(status))
-    return report + " (child killed by signal " + std::to_string(WTERMSIG(status)) + ")";
-  return report;
 }
 
 const std::string kNew(90, 'n');
