@@ -250,7 +250,7 @@ TEST_F(FileSystemFaults, FileThatCannotBeRenamedOverIsWrittenInPlace) {
   WriteFile("alt.tnt", "old colors");
   WriteFile("quelle.tnt", "source");
   const std::string dir = fs::absolute(".");
-  Expect(InChild([&]() -> std::string {
+  Expect(RunInChild([&]() -> std::string {
     if (geteuid() != 0) return "SKIP: binding a file onto another needs root";
     if (unshare(CLONE_NEWNS) != 0) return "SKIP: no mount namespace here (unshare refused)";
     if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
@@ -280,13 +280,13 @@ TEST_F(FileSystemFaults, EndingSignalDuringASaveLeavesNoTemporaryFile) {
   for (const int signal : {SIGHUP, SIGTERM}) {
     SCOPED_TRACE(strsignal(signal));
     WriteFile("alt.tnt", "old colors");
-    const std::string result = InChild([&]() -> std::string {
+    const std::string result = RunInChild([&]() -> std::string {
       CommandsProgram p;
       g_signal_in_sync = signal;
       RunCommand(p, U"alt.tnt");
       return "the signal did not end the program";
     });
-    EXPECT_EQ(result, "the child died (status " + std::to_string(signal) + ")");
+    EXPECT_EQ(result, " (child killed by signal " + std::to_string(signal) + ")");
     EXPECT_EQ(Listing("."), "alt.tnt ");
     EXPECT_EQ(ReadFile("alt.tnt").size(), 92u);
   }
