@@ -47,9 +47,6 @@ constexpr std::string_view kMouseOff =
 constexpr std::string_view kAltPrefixOn = "\x1b[?1036h";
 constexpr std::string_view kAltPrefixOff = "\x1b[?1036l";
 
-// A second press on the same cell within this time is a double click.
-constexpr milliseconds kDoubleClickTime{400};
-
 constexpr int kMinCols = Screen::kCols;
 constexpr int kMinRows = Screen::kRows - 1;  // with 24 rows the screen's last row is left out
 
@@ -334,7 +331,7 @@ void CursesTerminal::InputEnded() {
   if (hangup_handled_) raise(SIGHUP);
 }
 
-bool CursesTerminal::Accept(Event& event) {
+bool CursesTerminal::Accept(const Event& event) {
   if (const auto* key = std::get_if<KeyEvent>(&event)) {
     if (key->key == Key::kChar && key->ch == U'z' && key->ctrl && !key->alt) {
       if (can_suspend_ && active_) Suspend();
@@ -343,18 +340,6 @@ bool CursesTerminal::Accept(Event& event) {
   }
   // While the screen is not shown, keys and clicks would act on something the user cannot see.
   if (TooSmall() && !std::holds_alternative<ResizeEvent>(event)) return false;
-  if (auto* mouse = std::get_if<MouseEvent>(&event);
-      mouse && mouse->action == MouseAction::kPress) {
-    const Clock::time_point now = Clock::now();
-    if (last_press_ && last_press_->col == mouse->col && last_press_->row == mouse->row &&
-        now - last_press_time_ <= kDoubleClickTime) {
-      mouse->double_click = true;
-      last_press_.reset();  // a third press starts anew
-    } else {
-      last_press_ = *mouse;
-      last_press_time_ = now;
-    }
-  }
   return true;
 }
 

@@ -34,7 +34,6 @@ class CursesTerminal : public Terminal, private InputLoop::Owner {
   void ReportAndWait(const std::string& text) override;
 
  private:
-  using Clock = std::chrono::steady_clock;
   struct TerminalSize {
     int cols = Screen::kCols;
     int rows = Screen::kRows;
@@ -47,7 +46,7 @@ class CursesTerminal : public Terminal, private InputLoop::Owner {
   void LeaveProgramModes();
   void Suspend();
   void ServiceSignals() override;
-  bool Accept(Event& event) override;
+  bool Accept(const Event& event) override;
   void InputEnded() override;
   void AdoptSize();
   void Reframe();
@@ -66,8 +65,6 @@ class CursesTerminal : public Terminal, private InputLoop::Owner {
   InputLoop input_;
   std::optional<Screen> last_;     // the screen last presented
   bool last_on_terminal_ = false;  // the terminal shows last_ as it is; false: draw every cell
-  std::optional<MouseEvent> last_press_;
-  Clock::time_point last_press_time_;
 };
 
 }  // namespace tintora

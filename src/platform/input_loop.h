@@ -20,7 +20,7 @@ class InputLoop {
     // Between waits and before input is read: the work of the signals that came.
     virtual void ServiceSignals() = 0;
     // A decoded event; false drops it.
-    virtual bool Accept(Event& event) = 0;
+    virtual bool Accept(const Event& event) = 0;
     // Input reported end of file, an error or a hang-up.
     virtual void InputEnded() = 0;
   };
