@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "files/color_set_format.h"
 #include "files/include_file_format.h"
@@ -17,6 +18,10 @@ namespace tintora {
 namespace {
 
 // What both color set commands pass to the file dialogs, apart from the title.
+// As much of a file as "Farben laden" looks at: far more than an include file that Tintora
+// writes, and never all of a huge file.
+constexpr size_t kLoadReadLimit = 64 * 1024;
+
 struct DialogSettings {
   std::string file_name = "*.TNT";
   std::string directory;  // empty: the current directory
@@ -70,9 +75,14 @@ void LoadColorSet(MainWindow& window) {
   if (cancelled != 0) return;
   std::optional<std::array<std::string, kElementCount>> pairs;
   ShowingFileErrors(window, [&] {
-    // All 90 bytes are read before anything of the scheme changes.
-    pairs = DecodeColorSet(
-        ReadChars(JoinPath(dialog.directory, dialog.file_name), kColorSetReadLength));
+    // Everything is read before anything of the scheme changes. An include file gives its 18
+    // strings; any other file is a color set, of which the first 90 bytes count.
+    const std::string path = JoinPath(dialog.directory, dialog.file_name);
+    const std::string start = ReadStart(path, kLoadReadLimit);
+    pairs = DecodeIncludeFile(start);
+    if (pairs) return;
+    if (start.size() < kColorSetReadLength) throw FormsError(kErrInputPastEnd, path);
+    pairs = DecodeColorSet(std::string_view(start).substr(0, kColorSetReadLength));
   });
   if (pairs) window.TakeColorSet(*pairs);
 }

@@ -2,6 +2,7 @@
 // what the user sees when a file fails.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -184,6 +185,51 @@ TEST_F(FileCommands, RefreshOrderDecidesWhichStringsStayAsRead) {
       EXPECT_EQ(p.main.scheme().Pair(kRefreshOrder[step - 1]), "05 02");
     }
   }
+}
+
+// "Farben laden" takes an include file, whatever its name, as it takes a color set: its 18
+// strings, then the refresh. A file that only looks like one is read as a color set.
+TEST_F(FileCommands, IncludeFileLoadsBack) {
+  p.terminal.Click(24, 3);   // bz_wifr3
+  p.terminal.Click(29, 22);  // hb_hind's right arrow: wifr 15 02
+  p.terminal.Char(U'd', true);
+  p.terminal.Char(U'b');  // "Farben benutzen"
+  p.Drive();
+  const std::string include = ReadFile("tintora.cfg");
+  std::string lf_only = include;
+  for (size_t at; (at = lf_only.find("\r\n")) != std::string::npos;) lf_only.erase(at, 1);
+  WriteFile("standard.tnt", kDefaultSet);
+  WriteFile("farben.tnt", lf_only);
+  for (const char* name : {"tintora.cfg", "farben.tnt"}) {
+    SCOPED_TRACE(name);
+    Load(U"standard.tnt");
+    ASSERT_EQ(p.main.scheme().Pair("wifr"), "15 01");
+    Load(std::u32string(name, name + std::strlen(name)));
+    EXPECT_EQ(p.main.scheme().Pair("wifr"), "15 02");
+    EXPECT_EQ(p.main.scheme().current_key, "sele");
+    EXPECT_TRUE(p.main.option("op_sele").Value());
+    EXPECT_TRUE(testing::PreviewAgrees(p.main));
+  }
+  // A string is kept as read where no bar had to move for it, as from a color set.
+  const size_t line6 = include.size() - 133;
+  std::string odd = include;
+  odd.replace(line6 + 7, 5, " 9  1");
+  WriteFile("tintora.cfg", odd);
+  p.main.fore_bar().SetValue(9);
+  p.main.back_bar().SetValue(1);
+  Load(U"tintora.cfg");
+  EXPECT_EQ(p.main.scheme().Pair("head"), " 9  1");
+  EXPECT_EQ(p.main.scheme().Pair("wifr"), "15 02");
+
+  // A "Color" line with one string too few: read as a color set, its first 90 bytes the
+  // comment's letters, which hold no digits: "; TIN" moves the bars to 0 and 0 and is composed
+  // anew, "tei z" for wifr moves none and stays as read.
+  std::string broken = include;
+  broken.erase(include.size() - 9, 7);
+  WriteFile("tintora.cfg", broken);
+  Load(U"tintora.cfg");
+  EXPECT_EQ(p.main.scheme().Pair("head"), "00 00");
+  EXPECT_EQ(p.main.scheme().Pair("wifr"), "tei z");
 }
 
 TEST_F(FileCommands, AFailedLoadChangesNothing) {

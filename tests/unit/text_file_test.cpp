@@ -200,6 +200,11 @@ TEST(TextFileTest, ReadGivesExactlyTheBytesAsked) {
   EXPECT_EQ(ReadChars(dir / "a.tnt", 90), first);
   EXPECT_EQ(ReadChars(dir / "a.tnt", 92), first + "\r\n");
   EXPECT_EQ(ReadChars(dir / "a.tnt", 0), "");
+  // At most the bytes asked, up to the byte 26, fewer where the file ends sooner.
+  EXPECT_EQ(ReadStart(dir / "a.tnt", 65536), first + "\r\n");
+  EXPECT_EQ(ReadStart(dir / "a.tnt", 3), first.substr(0, 3));
+  WriteFile(dir / "short.tnt", "abc");
+  EXPECT_EQ(ReadStart(dir / "short.tnt", 65536), "abc");
   ASSERT_EQ(symlink("a.tnt", (dir / "link").c_str()), 0);
   EXPECT_EQ(ReadChars(dir / "link", 90), first);
 }
