@@ -128,24 +128,24 @@ TEST_F(WindowsTest, EveryControlAtItsPlace) {
     Form* form = WindowOf(program, expected.opener.form);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->name(), expected.opener.form);
-    EXPECT_EQ(form->left, expected.left);
-    EXPECT_EQ(form->top, expected.top);
-    EXPECT_EQ(form->width, expected.width);
-    EXPECT_EQ(form->height, expected.height);
+    EXPECT_EQ(form->left(), expected.left);
+    EXPECT_EQ(form->top(), expected.top);
+    EXPECT_EQ(form->width(), expected.width);
+    EXPECT_EQ(form->height(), expected.height);
     EXPECT_EQ(form->BackColor(), expected.back);
     EXPECT_EQ(form->ForeColor(), expected.fore);
     EXPECT_FALSE(form->title_bar);
-    EXPECT_EQ(form->menu_bar, nullptr);
-    EXPECT_EQ(form->ClientTop(), form->top);
+    EXPECT_EQ(form->menu_bar(), nullptr);
+    EXPECT_EQ(form->ClientTop(), form->top());
     EXPECT_EQ(form->Controls().size(), expected.controls.size());
     for (const ExpectedControl& c : expected.controls) {
       SCOPED_TRACE(c.name);
       Control* control = form->Find(c.name);
       ASSERT_NE(control, nullptr);
-      EXPECT_EQ(control->left, c.left);
-      EXPECT_EQ(control->top, c.top);
-      EXPECT_EQ(control->width, c.width);
-      EXPECT_EQ(control->height, c.height);
+      EXPECT_EQ(control->left(), c.left);
+      EXPECT_EQ(control->top(), c.top);
+      EXPECT_EQ(control->width(), c.width);
+      EXPECT_EQ(control->height(), c.height);
       EXPECT_EQ(control->BackColor(), c.back);
       if (c.fore != kNoColor) {
         EXPECT_EQ(control->ForeColor(), c.fore);
@@ -363,7 +363,7 @@ TEST_F(WindowsTest, ModalWindowsBlockTheMainWindow) {
       EXPECT_EQ(program.Active(), opener.form);
       EXPECT_EQ(program.Shown(), Names{opener.form});
       EXPECT_EQ(program.clicks, Names{opener.item});
-      EXPECT_FALSE(program.main.form().menu_bar->IsOpen());
+      EXPECT_FALSE(program.main.form().menu_bar()->IsOpen());
       EXPECT_EQ(program.main.scheme().current_key, "wifr");
       EXPECT_FALSE(program.main.option("op_sele").Value());
       EXPECT_EQ(program.main.fore_bar().Value(), fore);
