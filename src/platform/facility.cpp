@@ -34,7 +34,10 @@ class ModalGuard {
 
 }  // namespace
 
-Facility::Facility(Terminal& terminal) : terminal_(terminal), colors_(kDefaultColors) {}
+Facility::Facility(Terminal& terminal)
+    : terminal_(terminal),
+      colors_(kDefaultColors),
+      double_click_([&terminal] { return terminal.Now(); }) {}
 
 Facility::~Facility() {
   for (Form* form : z_order_) form->facility_ = nullptr;  // forms that outlive the facility
@@ -214,7 +217,9 @@ void Facility::Dispatch(const Event& event) {
   if (const auto* key = std::get_if<KeyEvent>(&event)) {
     OnKey(*key);
   } else if (const auto* mouse = std::get_if<MouseEvent>(&event)) {
-    OnMouse(*mouse);
+    MouseEvent marked = *mouse;
+    double_click_.Mark(marked);
+    OnMouse(marked);
   }
   // A resize needs nothing here: the next turn paints the whole screen anew.
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/double_click.h"
 #include "platform/event.h"
 #include "platform/form.h"
 #include "platform/screen.h"
@@ -72,6 +73,8 @@ class Facility {
 
   void Paint();
   void Dispatch(const Event& event);
+  // The clock that times double clicks (tests give their own).
+  void SetClock(DoubleClick::Now now) { double_click_ = DoubleClick(std::move(now)); }
 
   struct EndRequest {
     int exit_code;
@@ -95,6 +98,7 @@ class Facility {
   Control* capture_ = nullptr;    // the control that took the last press
   Form* menu_capture_ = nullptr;  // the form whose menu took the last press
   bool has_mouse_ = false;
+  DoubleClick double_click_;
   int mouse_col_ = 0, mouse_row_ = 0;
 };
 
