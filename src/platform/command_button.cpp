@@ -1,5 +1,6 @@
 #include "platform/command_button.h"
 
+#include "platform/form.h"
 #include "platform/utf8.h"
 
 namespace tintora {
@@ -49,6 +50,9 @@ bool CommandButton::OnKey(const KeyEvent& key) {
   return false;
 }
 
-void CommandButton::Click() { RunHandler(on_click, "Click"); }
+void CommandButton::Click() {
+  RunHandler(on_click, "Click");
+  if (modal_result != kNoModalResult && form()) form()->EndModal(modal_result);
+}
 
 }  // namespace tintora

@@ -13,8 +13,8 @@ class CommandButton : public Control {
   CommandButton(std::string name, int left, int top, int width, int height, std::string caption);
 
   const std::string& Caption() const { return caption_; }
-  bool default_button = false;  // Enter on the form presses it when no button has the focus
-  bool cancel_button = false;   // Esc on the form presses it
+  // When not 0, a click ends the form's modal Execute with this result (after on_click).
+  int modal_result = 0;
 
   bool Focusable() const override { return true; }
   void Paint(Screen& screen, int col, int row, bool focused) const override;

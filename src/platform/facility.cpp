@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "platform/command_button.h"
 #include "platform/errors.h"
@@ -17,7 +18,7 @@ constexpr std::chrono::milliseconds kIdleWait{60000};
 constexpr std::array<std::uint8_t, kScreenColorCount> kDefaultColors = {
     0, 1, 15, 7, 0, 8, 0, 0, 0, 7, 0, 0, 7, 14, 0, 0, 1, 15};
 
-// Restores the modal stack and the capture when a modal Show is left, normally or not.
+// Restores the modal stack when a modal Execute is left, normally or not.
 class ModalGuard {
  public:
   explicit ModalGuard(std::vector<Form*>& stack, Form& form) : stack_(stack) {
@@ -33,7 +34,14 @@ class ModalGuard {
 
 }  // namespace
 
-Facility::Facility(Terminal& terminal) : terminal_(terminal), colors_(kDefaultColors) {}
+Facility::Facility(Terminal& terminal)
+    : terminal_(terminal),
+      colors_(kDefaultColors),
+      double_click_([&terminal] { return terminal.Now(); }) {}
+
+Facility::~Facility() {
+  for (Form* form : z_order_) form->facility_ = nullptr;  // forms that outlive the facility
+}
 
 int Facility::Run(Form& start) {
   try {
@@ -61,7 +69,7 @@ int Facility::Report(const std::string& text) {
   return 255;
 }
 
-void Facility::Start(Form& start) { Show(start, Modality::kModeless); }
+void Facility::Start(Form& start) { Show(start); }
 
 void Facility::Turn() {
   if (!terminal_.InputWaiting()) {
@@ -75,9 +83,9 @@ void Facility::Turn() {
 }
 
 void Facility::Load(Form& form) {
-  form.facility = this;
-  if (form.loaded) return;
-  form.loaded = true;
+  form.facility_ = this;
+  if (form.loaded_) return;
+  form.loaded_ = true;
   if (form.on_load) {
     HandlerScope scope(form.name() + " Load");
     form.on_load();
@@ -93,22 +101,28 @@ void Facility::BringToFront(Form& form) {
   z_order_.push_back(&form);
 }
 
-void Facility::Show(Form& form, Modality modality) {
+void Facility::Show(Form& form) {
   Load(form);
-  bool first = !form.visible;
-  form.visible = true;
+  bool first = !form.visible_;
+  form.visible_ = true;
   BringToFront(form);
   active_ = &form;
   if (first && !form.Focused()) form.FocusFirst();
-  if (modality == Modality::kModeless) return;
+}
+
+int Facility::Execute(Form& form) {
+  form.modal_result_ = kNoModalResult;
+  Show(form);
   capture_ = nullptr;
   menu_capture_ = nullptr;
   ModalGuard guard(modal_stack_, form);
-  while (form.visible) Turn();
+  while (form.visible_ && form.modal_result_ == kNoModalResult) Turn();
+  if (form.visible_) Hide(form);
+  return std::exchange(form.modal_result_, kNoModalResult);
 }
 
 void Facility::Hide(Form& form) {
-  form.visible = false;
+  form.visible_ = false;
   if (form.menu_bar) form.menu_bar->Close();
   z_order_.erase(std::remove(z_order_.begin(), z_order_.end(), &form), z_order_.end());
   if (capture_ && capture_->form() == &form) capture_ = nullptr;
@@ -116,7 +130,7 @@ void Facility::Hide(Form& form) {
   if (active_ == &form) {
     active_ = nullptr;
     for (auto it = modal_stack_.rbegin(); it != modal_stack_.rend(); ++it) {
-      if ((*it)->visible) {
+      if ((*it)->visible()) {
         active_ = *it;
         break;
       }
@@ -203,7 +217,9 @@ void Facility::Dispatch(const Event& event) {
   if (const auto* key = std::get_if<KeyEvent>(&event)) {
     OnKey(*key);
   } else if (const auto* mouse = std::get_if<MouseEvent>(&event)) {
-    OnMouse(*mouse);
+    MouseEvent marked = *mouse;
+    double_click_.Mark(marked);
+    OnMouse(marked);
   }
   // A resize needs nothing here: the next turn paints the whole screen anew.
 }
@@ -213,29 +229,23 @@ void Facility::OnKey(const KeyEvent& key) {
   if (!form) return;
   if (form->menu_bar && form->menu_bar->OnKey(key)) return;
   if (form->on_key && form->on_key(key)) return;
-  if (!form->visible) return;
+  if (!form->visible()) return;
   form->DropFocusIfGone();
   Control* focus = form->Focused();
   if (focus && focus->OnKey(key)) return;
   if (key.alt || key.ctrl) return;
-  auto press = [&](bool CommandButton::*flag) {
-    for (Control* control : form->Controls()) {
-      auto* button = dynamic_cast<CommandButton*>(control);
-      if (button && button->*flag && button->visible && button->enabled) {
-        button->Click();
-        return;
-      }
-    }
+  auto press = [](CommandButton* button) {
+    if (button && button->visible && button->enabled) button->Click();
   };
   switch (key.key) {
     case Key::kTab:
       form->FocusNext(key.shift);
       break;
     case Key::kEnter:
-      press(&CommandButton::default_button);
+      press(form->DefaultButton());
       break;
     case Key::kEsc:
-      press(&CommandButton::cancel_button);
+      press(form->CancelButton());
       break;
     default:
       break;
@@ -251,13 +261,13 @@ void Facility::OnMouse(const MouseEvent& event) {
     if (menu_capture_) {
       Form* form = menu_capture_;
       if (event.action == MouseAction::kRelease) menu_capture_ = nullptr;
-      if (form->visible && form->menu_bar) form->menu_bar->OnMouse(event);
+      if (form->visible() && form->menu_bar) form->menu_bar->OnMouse(event);
       return;
     }
     if (Control* control = capture_) {
       if (event.action == MouseAction::kRelease) capture_ = nullptr;
       Form* form = control->form();
-      if (!form || !form->visible) return;
+      if (!form || !form->visible()) return;
       MouseEvent local = event;
       local.col -= form->ClientLeft() + control->left;
       local.row -= form->ClientTop() + control->top;
@@ -284,7 +294,7 @@ void Facility::OnMouse(const MouseEvent& event) {
   Control* control = form->ControlAt(event.col, event.row);
   if (!control || !control->enabled) return;
   if (control->Focusable()) form->SetFocus(control);
-  if (!control->visible || !form->visible) return;
+  if (!control->visible || !form->visible()) return;
   capture_ = control;
   MouseEvent local = event;
   local.col -= form->ClientLeft() + control->left;

@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/double_click.h"
 #include "platform/event.h"
 #include "platform/form.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 
 namespace tintora {
-
-enum class Modality { kModeless, kModal };
 
 inline constexpr int kScreenColorCount = 18;
 
@@ -38,6 +37,9 @@ enum ScreenColorSetting : int {
 class Facility {
  public:
   explicit Facility(Terminal& terminal);
+  ~Facility();
+  Facility(const Facility&) = delete;
+  Facility& operator=(const Facility&) = delete;
 
   // Loads and shows the start form, then dispatches events until End; returns the exit code
   // (255 after the error report of an error that no handler took).
@@ -48,9 +50,14 @@ class Facility {
 
   // Runs the form's Load once.
   void Load(Form& form);
-  // Modeless: shows the form on top, active, and returns. Modal: shows it and serves events until
-  // it is hidden; other forms get no input meanwhile.
-  void Show(Form& form, Modality modality);
+  // Shows the form on top, active, and returns (modeless).
+  void Show(Form& form);
+  // Shows the form modally: serves events, to this form only, until it ends with a result
+  // (Form::EndModal, a button's modal_result) or is hidden. Then hides it and returns the
+  // result, kNoModalResult when the form was hidden without one. An error or End that leaves the
+  // loop leaves the form shown (a form that is destroyed hides itself). Esc and Enter press the
+  // form's cancel and default buttons.
+  int Execute(Form& form);
   void Hide(Form& form);
   // Ends the program at once: unwinds every loop to Run, which restores the terminal.
   [[noreturn]] void End(int exit_code = 0);
@@ -66,6 +73,8 @@ class Facility {
 
   void Paint();
   void Dispatch(const Event& event);
+  // The clock that times double clicks (tests give their own).
+  void SetClock(DoubleClick::Now now) { double_click_ = DoubleClick(std::move(now)); }
 
   struct EndRequest {
     int exit_code;
@@ -89,22 +98,8 @@ class Facility {
   Control* capture_ = nullptr;    // the control that took the last press
   Form* menu_capture_ = nullptr;  // the form whose menu took the last press
   bool has_mouse_ = false;
+  DoubleClick double_click_;
   int mouse_col_ = 0, mouse_row_ = 0;
-};
-
-// Hides a form on every way out of a scope, so the facility never keeps a form that is gone.
-class ShownGuard {
- public:
-  ShownGuard(Facility& facility, Form& form) : facility_(facility), form_(form) {}
-  ~ShownGuard() {
-    if (facility_.IsShown(form_)) facility_.Hide(form_);
-  }
-  ShownGuard(const ShownGuard&) = delete;
-  ShownGuard& operator=(const ShownGuard&) = delete;
-
- private:
-  Facility& facility_;
-  Form& form_;
 };
 
 }  // namespace tintora

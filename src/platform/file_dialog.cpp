@@ -46,6 +46,9 @@ constexpr int kClientWidth = 67;
 constexpr int kClientHeight = 20;
 
 constexpr int kLastRow = Screen::kRows - 2;  // a 24-row terminal does not show row 24
+// How the dialog's Execute ends.
+enum DialogResult : int { kTaken = 1, kCancelled = 2 };
+
 constexpr char kOutOfMemory[] = "Nicht genügend Speicher.  Kann Dialog nicht laden.";
 
 class FileDialog {
@@ -91,7 +94,6 @@ class FileDialog {
   ListBox* files_ = nullptr;
   ListBox* directories_ = nullptr;
   ListBox* drives_ = nullptr;
-  bool taken_ = false;
   std::string taken_name_, taken_directory_;
 };
 
@@ -137,8 +139,9 @@ void FileDialog::SetUp(const std::string& file_name, const std::string& director
   auto& cancel = Add<CommandButton>("cancel", kCancelButton, "Abbrechen");
   ok.SetForeColor(0);  // the buttons take only the background
   cancel.SetForeColor(0);
-  ok.default_button = true;
-  cancel.cancel_button = true;
+  form_->SetDefaultButton(&ok);
+  form_->SetCancelButton(&cancel);
+  cancel.modal_result = kCancelled;
 
   Control* const order[] = {name_box_, files_, directories_, drives_, &ok, &cancel};
   for (int i = 0; i < static_cast<int>(std::size(order)); ++i) {
@@ -154,7 +157,6 @@ void FileDialog::SetUp(const std::string& file_name, const std::string& director
   directories_->on_choose = [this] { ChangeToChosen(*directories_); };
   drives_->on_choose = [this] { ChangeToChosen(*drives_); };
   ok.on_click = [this] { Ok(); };
-  cancel.on_click = [this] { facility_.Hide(*form_); };
   form_->on_key = [this](const KeyEvent& key) {
     // Alt+N, the access letter of "Datei&name:", goes to the name box.
     if (key.alt && !key.ctrl && key.key == Key::kChar && (key.ch == U'n' || key.ch == U'N')) {
@@ -266,17 +268,12 @@ void FileDialog::Ok() {
 }
 
 void FileDialog::Take(const std::string& directory, const std::string& name) {
-  taken_ = true;
   taken_directory_ = directory;
   taken_name_ = name;
-  facility_.Hide(*form_);
+  form_->EndModal(kTaken);
 }
 
-bool FileDialog::Run() {
-  ShownGuard guard(facility_, *form_);
-  facility_.Show(*form_, Modality::kModal);
-  return taken_;
-}
+bool FileDialog::Run() { return facility_.Execute(*form_) == kTaken; }
 
 void AskFile(Purpose purpose, Facility& facility, std::string& file_name, std::string& directory,
              const std::string& pattern, const std::string& title, int fore, int back,

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/command_button.h"
+#include "platform/facility.h"
+
 namespace tintora {
 
 Form::Form(std::string name, int left_, int top_, int width_, int height_)
     : left(left_), top(top_), width(width_), height(height_), name_(std::move(name)) {}
+
+Form::~Form() {
+  if (visible_ && facility_) facility_->Hide(*this);
+}
 
 void Form::SetForeColor(int color) {
   if (color < 0 || color > 15) throw FormsError(kErrInvalidPropertyValue);
@@ -15,6 +22,25 @@ void Form::SetForeColor(int color) {
 void Form::SetBackColor(int color) {
   if (color < 0 || color > 15) throw FormsError(kErrInvalidPropertyValue);
   back_ = static_cast<std::uint8_t>(color);
+}
+
+void Form::CheckOwn(const Control* control) const {
+  if (control && control->form() != this) throw FormsError(kErrInvalidPropertyValue);
+}
+
+void Form::SetDefaultButton(CommandButton* button) {
+  CheckOwn(button);
+  default_button_ = button;
+}
+
+void Form::SetCancelButton(CommandButton* button) {
+  CheckOwn(button);
+  cancel_button_ = button;
+}
+
+void Form::EndModal(int result) {
+  if (result == kNoModalResult) throw FormsError(kErrInvalidPropertyValue);
+  modal_result_ = result;
 }
 
 std::vector<Control*> Form::Controls() const {

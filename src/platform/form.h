@@ -15,7 +15,11 @@
 
 namespace tintora {
 
+class CommandButton;
 class Facility;
+
+// The result of a modal Execute that no button or call ended with a value (the form was hidden).
+inline constexpr int kNoModalResult = 0;
 
 enum class MousePointer {
   kDefault,  // an inverted block
@@ -25,7 +29,8 @@ enum class MousePointer {
 class Form {
  public:
   Form(std::string name, int left, int top, int width, int height);
-  virtual ~Form() = default;
+  // A form that goes while shown leaves the facility's forms first.
+  virtual ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
@@ -41,6 +46,17 @@ class Form {
   std::string title;
   MousePointer mouse_pointer = MousePointer::kDefault;
   std::unique_ptr<MenuBar> menu_bar;
+
+  // The button that Enter presses when the focused control does not take the key, and the one
+  // that Esc presses; either may be null. Both must be controls of this form.
+  CommandButton* DefaultButton() const { return default_button_; }
+  CommandButton* CancelButton() const { return cancel_button_; }
+  void SetDefaultButton(CommandButton* button);
+  void SetCancelButton(CommandButton* button);
+
+  // Ends the form's modal Execute, which hides the form and returns the result (not
+  // kNoModalResult) from it.
+  void EndModal(int result);
 
   std::function<void()> on_load;
   // Sees every key first while the form is active; true when it took the key.
@@ -80,17 +96,25 @@ class Form {
   void FocusNext(bool backwards);  // Tab and Shift+Tab
   void DropFocusIfGone();          // after a control became hidden or disabled
 
-  bool loaded = false;
-  bool visible = false;
-  Facility* facility = nullptr;
+  bool loaded() const { return loaded_; }
+  bool visible() const { return visible_; }  // shown (perhaps covered by other forms)
 
  private:
+  friend class Facility;
   std::vector<Control*> TabStops() const;
+  void CheckOwn(const Control* control) const;
   std::string name_;
   std::uint8_t fore_ = 0;
   std::uint8_t back_ = 7;
   std::vector<std::unique_ptr<Control>> controls_;
   Control* focus_ = nullptr;
+  CommandButton* default_button_ = nullptr;
+  CommandButton* cancel_button_ = nullptr;
+  int modal_result_ = kNoModalResult;
+  // Kept by the facility.
+  bool loaded_ = false;
+  bool visible_ = false;
+  Facility* facility_ = nullptr;
 };
 
 }  // namespace tintora

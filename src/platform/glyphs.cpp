@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cwchar>
 
 namespace tintora {
 namespace {
@@ -132,6 +134,16 @@ char AsciiFallback(char32_t ch) {
   if (ch >= 0x20 && ch < 0x7f) return static_cast<char>(ch);
   const Glyph* glyph = FindGlyph(ch);
   return glyph != nullptr ? glyph->ascii : '?';
+}
+
+bool Showable(char32_t ch, bool utf8) {
+  if (ch >= 0x20 && ch < 0x7f) return true;
+  if (ch < 0xa0 || ch > 0x10ffff || (ch >= 0xd800 && ch <= 0xdfff)) return false;
+  if (wcwidth(static_cast<wchar_t>(ch)) != 1) return false;
+  if (utf8) return true;
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state) != static_cast<std::size_t>(-1);
 }
 
 }  // namespace tintora

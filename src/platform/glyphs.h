@@ -21,4 +21,8 @@ const Glyph* FindGlyph(char32_t ch);
 // look-alike, else '?'.
 char AsciiFallback(char32_t ch);
 
+// Whether the terminal shows ch in one cell as it is, in the current locale (utf8: a UTF-8 one);
+// otherwise a stand-in is drawn.
+bool Showable(char32_t ch, bool utf8);
+
 }  // namespace tintora

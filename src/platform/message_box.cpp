@@ -89,7 +89,6 @@ int MessageBox(Facility& facility, const std::string& message, int buttons,
   label.SetForeColor(kFore);
   label.SetBackColor(kBack);
 
-  int answer = set.buttons.front().answer;
   int col = (width - buttons_width) / 2;
   for (size_t i = 0; i < set.buttons.size(); ++i) {
     const ButtonEntry& entry = set.buttons[i];
@@ -99,18 +98,15 @@ int MessageBox(Facility& facility, const std::string& message, int buttons,
     button.SetBackColor(kBack);
     button.tab_stop = true;
     button.tab_index = static_cast<int>(i);
-    button.default_button = i == 0;
-    button.cancel_button = static_cast<int>(i) == set.escape;
-    button.on_click = [&facility, &form, &answer, value = entry.answer] {
-      answer = value;
-      facility.Hide(form);
-    };
+    button.modal_result = entry.answer;
+    if (i == 0) form.SetDefaultButton(&button);
+    if (static_cast<int>(i) == set.escape) form.SetCancelButton(&button);
     col += ButtonWidth(entry) + kButtonGap;
   }
 
-  ShownGuard guard(facility, form);
-  facility.Show(form, Modality::kModal);
-  return answer;
+  const int answer = facility.Execute(form);
+  // Only a button ends the box; should it be hidden otherwise, the first button is the answer.
+  return answer != kNoModalResult ? answer : set.buttons.front().answer;
 }
 
 }  // namespace tintora

@@ -15,6 +15,7 @@ std::optional<Event> ScriptedTerminal::Next(std::chrono::milliseconds) {
       (*probe)();
       continue;
     }
+    now_ += std::chrono::seconds(1);
     return std::get<Event>(item);
   }
   throw Exhausted{};

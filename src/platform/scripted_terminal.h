@@ -34,6 +34,9 @@ class ScriptedTerminal : public Terminal {
   bool Empty() const { return script_.empty(); }
 
   std::optional<Event> Next(std::chrono::milliseconds timeout) override;
+  // A clock of its own that moves a second with every event, so that scripted presses are never
+  // a double click by chance; a test that times clicks gives the facility its own clock.
+  std::chrono::steady_clock::time_point Now() override { return now_; }
   void Present(const Screen& screen) override {
     screen_ = screen;
     ++presents_;
@@ -52,6 +55,7 @@ class ScriptedTerminal : public Terminal {
   int presents_ = 0;
   int restores_ = 0;
   std::string report_;
+  std::chrono::steady_clock::time_point now_;
 };
 
 }  // namespace tintora

@@ -22,6 +22,8 @@ class Terminal {
   virtual bool InputWaiting() { return false; }
   // Shows the screen; only what changed since the last call needs to reach the terminal.
   virtual void Present(const Screen& screen) = 0;
+  // The time an event arrived at; it times double clicks. A scripted terminal keeps its own.
+  virtual std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
   // Hands the terminal back to the shell (normal screen, modes restored); idempotent.
   virtual void Restore() = 0;
   // After Restore: prints a report on the normal screen and waits for one key.

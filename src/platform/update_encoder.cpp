@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/terminal_colors.h"
 #include "platform/utf8.h"
 
 namespace tintora {
@@ -27,8 +28,6 @@ Shown Show(const Cell& cell) {
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
 }  // namespace
-
-int PcToAnsi(int pc) { return (pc & 0b1010) | ((pc & 1) << 2) | ((pc & 4) >> 2); }
 
 void UpdateEncoder::Forget() { col_ = row_ = fore_ = back_ = -1; }
 

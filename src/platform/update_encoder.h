@@ -14,9 +14,6 @@ struct EncoderFeatures {
   bool erase_with_background = false;  // EL and ED fill with the current background (bce)
 };
 
-// The ANSI color number of a PC color number: red and blue trade places.
-int PcToAnsi(int pc);
-
 class UpdateEncoder {
  public:
   explicit UpdateEncoder(EncoderFeatures features) : features_(features) {}

@@ -10,7 +10,7 @@ namespace {
 constexpr ControlKind kLabel = ControlKind::kLabel;
 constexpr ControlKind kButton = ControlKind::kCommandButton;
 
-// The window's controls. "Ja" is the default button; no button is the cancel button.
+// The window's controls. "Ja" is the default button, "Nein" the cancel button.
 constexpr ControlRow kControls[] = {
     // kind, name, left, top, width, height, back, fore, tab index, caption
     {kLabel, "Bezeichnung1", 9, 2, 25, 1, 3, 15, 1, "Tintora wirklich beenden?"},
@@ -27,19 +27,15 @@ ExitWindow::ExitWindow(Facility& facility) : facility_(facility), form_("Tintora
   AddControls(form_, kControls);
   form_.Get<CommandButton>("be_nein").on_click = [this] { No(); };
   CommandButton& yes = form_.Get<CommandButton>("be_ja");
-  yes.default_button = true;
+  form_.SetDefaultButton(&yes);
   yes.on_click = [this] { Yes(); };
   // Esc answers "Nein". A button always has the focus here, so Enter presses the focused one.
-  form_.on_key = [this](const KeyEvent& key) {
-    if (key.key != Key::kEsc || key.alt || key.ctrl) return false;
-    form_.Get<CommandButton>("be_nein").Click();
-    return true;
-  };
+  form_.SetCancelButton(&form_.Get<CommandButton>("be_nein"));
 }
 
 void ExitWindow::Show() {
   form_.SetFocus(&form_.Get<CommandButton>("be_nein"));
-  facility_.Show(form_, Modality::kModeless);
+  facility_.Show(form_);
 }
 
 void ExitWindow::No() { facility_.Hide(form_); }

@@ -68,14 +68,9 @@ HelpWindow::HelpWindow(Facility& facility) : facility_(facility), form_("Help", 
   AddControls(form_, rows);
   CommandButton& ok = form_.Get<CommandButton>("bu_ok");
   ok.on_click = [this] { facility_.Hide(form_); };
-  // Esc closes the window as "OK" does.
-  form_.on_key = [&ok](const KeyEvent& key) {
-    if (key.key != Key::kEsc || key.alt || key.ctrl) return false;
-    ok.Click();
-    return true;
-  };
+  form_.SetCancelButton(&ok);  // Esc closes the window as "OK" does
 }
 
-void HelpWindow::Show() { facility_.Show(form_, Modality::kModal); }
+void HelpWindow::Show() { facility_.Execute(form_); }
 
 }  // namespace tintora

@@ -33,16 +33,11 @@ InfoWindow::InfoWindow(Facility& facility) : facility_(facility), form_("Info", 
   AddControls(form_, kControls);
   CommandButton& okay = form_.Get<CommandButton>("bu_info");
   okay.on_click = [this] { facility_.Hide(form_); };
-  // Esc closes the window as "Okay!" does.
-  form_.on_key = [&okay](const KeyEvent& key) {
-    if (key.key != Key::kEsc || key.alt || key.ctrl) return false;
-    okay.Click();
-    return true;
-  };
+  form_.SetCancelButton(&okay);  // Esc closes the window as "Okay!" does
   form_.on_load = [this] { Load(); };
 }
 
-void InfoWindow::Show() { facility_.Show(form_, Modality::kModal); }
+void InfoWindow::Show() { facility_.Execute(form_); }
 
 void InfoWindow::Load() {
   form_.Get<Label>("bz_version").SetCaption(std::string(kInfoNamePrefix) + std::string(kVersion));

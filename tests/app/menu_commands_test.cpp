@@ -312,7 +312,7 @@ TEST_F(MenuCommandsTest, JaEndsWithExitCodeZeroAndWritesNothing) {
     EXPECT_TRUE(terminal.report().empty());
     EXPECT_EQ(main.scheme().current_key, "wifr");
     ASSERT_NE(commands.exit_window(), nullptr);
-    EXPECT_FALSE(commands.exit_window()->form().visible);
+    EXPECT_FALSE(commands.exit_window()->form().visible());
     EXPECT_TRUE(DirEmpty());
   }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/option_button.h"
 #include "platform/scripted_terminal.h"
 #include "platform/scroll_bar.h"
+#include "platform/text_box.h"
 #include "support/drive.h"
 
 namespace tintora {
@@ -289,34 +291,139 @@ TEST(Show, ModalServesOnlyItsFormUntilHidden) {
   s.terminal.Key(Key::kEnter);  // the dialog's focused button
   s.terminal.Click(0, 0);
   s.log.push_back("show");
-  s.facility.Show(s.dialog, Modality::kModal);
+  s.facility.Execute(s.dialog);
   s.log.push_back("returned");
   s.Drive();
   EXPECT_EQ(s.log,
             (std::vector<std::string>{"show", "load", "probe", "close", "returned", "main click"}));
-  EXPECT_FALSE(s.dialog.visible);
+  EXPECT_FALSE(s.dialog.visible());
   EXPECT_EQ(s.facility.ActiveForm(), &s.main);
   s.terminal.Key(Key::kEnter);
-  s.facility.Show(s.dialog, Modality::kModal);
+  s.facility.Execute(s.dialog);
   EXPECT_EQ(std::count(s.log.begin(), s.log.end(), "load"), 1);  // Load runs once
 }
 
 TEST(Show, ModelessReturnsAtOnceAndAClickActivatesTheOtherForm) {
   ShowForms s;
   s.facility.Start(s.main);
-  s.facility.Show(s.dialog, Modality::kModeless);
+  s.facility.Show(s.dialog);
   EXPECT_EQ(s.facility.ActiveForm(), &s.dialog);
   s.terminal.Click(0, 0);
   s.Drive();
   EXPECT_EQ(s.facility.ActiveForm(), &s.main);
-  EXPECT_TRUE(s.dialog.visible);  // covered, still shown
+  EXPECT_TRUE(s.dialog.visible());  // covered, still shown
   EXPECT_EQ(s.facility.ZOrder().back(), &s.main);
-  s.facility.Show(s.dialog, Modality::kModeless);  // back to the front, the same form
+  s.facility.Show(s.dialog);  // back to the front, the same form
   EXPECT_EQ(s.facility.ZOrder().size(), 2u);
   EXPECT_EQ(s.facility.ZOrder().back(), &s.dialog);
   s.facility.Hide(s.dialog);
   EXPECT_EQ(s.facility.ActiveForm(), &s.main);
   EXPECT_EQ(s.log, (std::vector<std::string>{"load", "main click"}));
+}
+
+// A dialog with a text box that has the focus (it takes neither Enter nor Esc), a default and a
+// cancel button that end it with their results, and a third that ends it from code.
+struct ExecuteForms {
+  ScriptedTerminal terminal;
+  Facility facility{terminal};
+  Form main{"Main", 0, 0, 80, 25};
+  Form dialog{"Dialog", 10, 5, 40, 10};
+  TextBox& box = dialog.Add<TextBox>("tb_name", 1, 1, 20, 1);
+  CommandButton& yes = dialog.Add<CommandButton>("bu_yes", 1, 3, 8, 3, "Ja");
+  CommandButton& no = dialog.Add<CommandButton>("bu_no", 10, 3, 8, 3, "Nein");
+  CommandButton& other = dialog.Add<CommandButton>("bu_other", 20, 3, 8, 3, "Anders");
+  bool log_probe = false;
+  ExecuteForms() {
+    int tab_index = 0;
+    for (Control* control : dialog.Controls()) {
+      control->tab_stop = true;
+      control->tab_index = tab_index++;
+    }
+    yes.modal_result = 1;
+    no.modal_result = 2;
+    other.on_click = [this] { dialog.EndModal(7); };
+    dialog.SetDefaultButton(&yes);
+    dialog.SetCancelButton(&no);
+    facility.Start(main);
+  }
+};
+
+TEST(Execute, ReturnsTheResultTheFormEndedWithAndEnterAndEscPressItsButtons) {
+  struct Case {
+    const char* what;
+    std::function<void(ExecuteForms&)> arrange;
+    std::vector<KeyEvent> keys;
+    int result;
+  };
+  const KeyEvent enter = MakeKey(Key::kEnter), esc = MakeKey(Key::kEsc), tab = MakeKey(Key::kTab);
+  const Case kCases[] = {
+      {"Enter: the default button", {}, {enter}, 1},
+      {"Esc: the cancel button", {}, {esc}, 2},
+      {"Enter on a focused button presses that one", {}, {tab, tab, enter}, 2},
+      {"a button that ends the form from code", {}, {tab, tab, tab, enter}, 7},
+      {"Alt+Enter and Ctrl+Esc are no Enter and Esc",
+       {},
+       {MakeKey(Key::kEnter, false, false, true), MakeKey(Key::kEsc, false, true), esc},
+       2},
+      {"a disabled cancel button is not pressed",
+       [](ExecuteForms& f) { f.no.enabled = false; },
+       {esc, enter},
+       1},
+      {"a hidden default button is not pressed",
+       [](ExecuteForms& f) { f.yes.visible = false; },
+       {enter, esc},
+       2},
+      {"no default button: Enter does nothing",
+       [](ExecuteForms& f) { f.dialog.SetDefaultButton(nullptr); },
+       {enter, esc},
+       2},
+      {"the form's key handler sees Esc first",
+       [](ExecuteForms& f) {
+         f.dialog.on_key = [](const KeyEvent& key) { return key.key == Key::kEsc; };
+       },
+       {esc, enter},
+       1},
+      {"hidden from a handler: no result",
+       [](ExecuteForms& f) {
+         f.yes.modal_result = 0;
+         f.yes.on_click = [&f] { f.facility.Hide(f.dialog); };
+       },
+       {enter},
+       kNoModalResult},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ExecuteForms f;
+    if (c.arrange) c.arrange(f);
+    for (const KeyEvent& key : c.keys) f.terminal.Push(key);
+    EXPECT_EQ(f.facility.Execute(f.dialog), c.result);
+    EXPECT_FALSE(f.dialog.visible());
+    EXPECT_EQ(f.facility.ZOrder(), std::vector<Form*>{&f.main});
+    EXPECT_EQ(f.facility.ActiveForm(), &f.main);
+    EXPECT_TRUE(f.terminal.Empty()) << "keys after the end were taken";
+  }
+}
+
+TEST(Execute, AClickEndsWithTheButtonsResultAndEachRunStartsWithoutOne) {
+  ExecuteForms f;
+  f.terminal.Click(f.dialog.left + f.no.left + 2, f.dialog.top + f.no.top + 1);
+  EXPECT_EQ(f.facility.Execute(f.dialog), 2);
+  // The result of the last run is gone: this run ends only when the script says so.
+  f.terminal.Then([&] { f.log_probe = f.dialog.visible(); });
+  f.terminal.Key(Key::kTab);  // from "Nein", which the click focused, to "Anders"
+  f.terminal.Key(Key::kEnter);
+  EXPECT_EQ(f.facility.Execute(f.dialog), 7);
+  EXPECT_TRUE(f.log_probe);
+}
+
+TEST(Execute, DefaultAndCancelButtonsBelongToTheForm) {
+  ExecuteForms f;
+  CommandButton& stranger = f.main.Add<CommandButton>("bu_stranger", 0, 0, 8, 3, "X");
+  EXPECT_THROW(f.dialog.SetDefaultButton(&stranger), FormsError);
+  EXPECT_THROW(f.dialog.SetCancelButton(&stranger), FormsError);
+  EXPECT_THROW(f.dialog.EndModal(kNoModalResult), FormsError);
+  EXPECT_EQ(f.dialog.DefaultButton(), &f.yes);
+  EXPECT_EQ(f.dialog.CancelButton(), &f.no);
 }
 
 TEST(End, UnwindsNestedLoopsAndReturnsTheExitCode) {
@@ -325,9 +432,9 @@ TEST(End, UnwindsNestedLoopsAndReturnsTheExitCode) {
   end.on_click = [&] { s.facility.End(0); };
   s.main.on_load = [&] {};
   s.terminal.Click(0, 0);
-  s.terminal.Then([&] { s.facility.Show(s.dialog, Modality::kModal); });
+  s.terminal.Then([&] { s.facility.Execute(s.dialog); });
   s.terminal.Key(Key::kEnter);
-  s.main.Get<Label>("bz_hit").on_click = [&] { s.facility.Show(s.dialog, Modality::kModal); };
+  s.main.Get<Label>("bz_hit").on_click = [&] { s.facility.Execute(s.dialog); };
   EXPECT_EQ(s.facility.Run(s.main), 0);
   EXPECT_GE(s.terminal.restores(), 1);
   EXPECT_TRUE(s.terminal.report().empty());

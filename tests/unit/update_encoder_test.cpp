@@ -7,6 +7,7 @@
 #include <cctype>
 #include <random>
 
+#include "platform/terminal_colors.h"
 #include "platform/utf8.h"
 
 namespace tintora {

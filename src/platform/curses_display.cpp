@@ -1,0 +1,208 @@
+#include "platform/curses_display.h"
+
+#include <array>
+#include <cstdio>
+#include <cwchar>
+
+#include "platform/glyphs.h"
+#include "platform/terminal_colors.h"
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+
+namespace tintora {
+namespace {
+
+SCREEN* g_screen = nullptr;
+
+struct Style {
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+  bool blank = false;  // text in its own background color: drawn as a blank of that color
+};
+
+// Backgrounds drawn in reverse video on a terminal without colors: the light ones (green, cyan,
+// brown, light gray and the bright colors but dark gray), which the facility uses for highlights
+// such as the selected menu item (cyan under blue menus), title bars and dialog bodies; the dark
+// ones (black, blue, red, magenta, dark gray) carry ordinary text. So a highlight keeps standing
+// out from what surrounds it, and text always contrasts with its cell.
+constexpr bool kLightBackground[16] = {false, false, true, true, false, false, true, true,
+                                       false, true,  true, true, true,  true,  true, true};
+
+}  // namespace
+
+// The attributes and color pair of each (foreground, background) combination, made on first use.
+class CursesDisplay::Styles {
+ public:
+  Styles() {
+    if (!has_colors()) {
+      mode_ = Mode::kMonochrome;
+    } else {
+      mode_ = COLORS >= 16 ? Mode::kSixteen : Mode::kEight;
+    }
+  }
+
+  const Style& For(int fore, int back) {
+    fore &= 15;
+    back &= 15;
+    const int index = fore * 16 + back;
+    if (!known_[index]) {
+      styles_[index] = Make(fore, back);
+      known_[index] = true;
+    }
+    return styles_[index];
+  }
+
+ private:
+  enum class Mode { kMonochrome, kEight, kSixteen };
+
+  Style Make(int fore, int back) {
+    if (mode_ == Mode::kMonochrome) return Monochrome(fore, back);
+    Style style;
+    short fg = static_cast<short>(PcToAnsi(fore));
+    short bg = static_cast<short>(PcToAnsi(back));
+    if (fore == back) {
+      // Invisible text needs no pair of its own; with the most common foreground for the
+      // background it shares one, so that all other combinations fit into 64 pairs (8 colors).
+      style.blank = true;
+      fg = bg == 0 ? 7 : 0;
+    }
+    if (mode_ == Mode::kEight) {
+      if (fg >= 8) style.attrs = A_BOLD;  // bright foreground as bold
+      fg = static_cast<short>(fg & 7);
+      bg = static_cast<short>(bg & 7);
+    }
+    const int key = fg * 16 + bg;
+    if (pairs_[key] == 0) {
+      if (next_pair_ < COLOR_PAIRS && init_pair(next_pair_, fg, bg) == OK) {
+        pairs_[key] = next_pair_++;
+      } else {
+        // Out of color pairs: keep at least the background, which shapes what the user sees.
+        for (int other = 0; other < 16 && pairs_[key] == 0; ++other) {
+          if (pairs_[other * 16 + bg] > 0) pairs_[key] = pairs_[other * 16 + bg];
+        }
+        if (pairs_[key] == 0) return Monochrome(fore, back);
+      }
+    }
+    style.pair = pairs_[key];
+    return style;
+  }
+
+  static Style Monochrome(int fore, int back) {
+    Style style;
+    style.blank = fore == back;
+    if (kLightBackground[back]) {
+      style.attrs = A_REVERSE;
+    } else if (fore >= 8) {
+      style.attrs = A_BOLD;
+    }
+    return style;
+  }
+
+  Mode mode_;
+  short next_pair_ = 1;  // pair 0 is the terminal's own colors
+  std::array<short, 256> pairs_{};
+  std::array<Style, 256> styles_{};
+  std::array<bool, 256> known_{};
+};
+
+CursesDisplay::CursesDisplay(bool utf8) : utf8_(utf8) {}
+
+std::unique_ptr<CursesDisplay> CursesDisplay::Create(const char* term, bool utf8) {
+  g_screen = newterm(term, stdout, stdin);
+  if (g_screen == nullptr) return nullptr;
+  raw();          // no line editing
+  noecho();       // typed keys do not appear by themselves
+  nonl();         // Enter arrives as CR; curses may use LF for moving down
+  typeahead(-1);  // never cut an update short because input is waiting: we read input ourselves
+  leaveok(stdscr, TRUE);  // while the caret is hidden, the cursor stays where drawing left it
+  curs_set(0);
+  if (has_colors()) start_color();
+  std::unique_ptr<CursesDisplay> display(new CursesDisplay(utf8));
+  display->styles_ = std::make_unique<Styles>();
+  return display;
+}
+
+CursesDisplay::~CursesDisplay() {
+  if (g_screen != nullptr) {
+    delscreen(g_screen);
+    g_screen = nullptr;
+  }
+}
+
+void CursesDisplay::Leave() {
+  endwin();  // attributes reset, caret shown, alternate screen left, curses' own modes undone
+  std::fflush(stdout);
+  caret_shown_ = true;
+}
+
+void CursesDisplay::Resize(int cols, int rows) {
+  if (rows != LINES || cols != COLS) resizeterm(rows, cols);
+}
+
+void CursesDisplay::Draw(const Screen* before, const Screen& screen, int rows) {
+  const bool all = before == nullptr;
+  if (all) {
+    clearok(curscr, TRUE);
+    erase();
+  }
+  std::array<cchar_t, Screen::kCols> run;
+  for (int row = 0; row < rows; ++row) {
+    int col = 0;
+    while (col < Screen::kCols) {
+      if (!all && before->At(col, row) == screen.At(col, row)) {
+        ++col;
+        continue;
+      }
+      const int start = col;
+      int length = 0;
+      for (; col < Screen::kCols && (all || !(before->At(col, row) == screen.At(col, row)));
+           ++col) {
+        const Cell& cell = screen.At(col, row);
+        const Style& style = styles_->For(cell.fore, cell.back);
+        attr_t attrs = style.attrs;
+        wchar_t text[2] = {0, 0};
+        if (style.blank) {
+          text[0] = L' ';
+        } else if (Showable(cell.ch, utf8_)) {
+          text[0] = static_cast<wchar_t>(cell.ch);
+        } else if (const Glyph* glyph = FindGlyph(cell.ch);
+                   !utf8_ && glyph != nullptr && glyph->line_drawing != 0) {
+          text[0] = static_cast<wchar_t>(glyph->line_drawing);
+          attrs |= A_ALTCHARSET;
+        } else {
+          text[0] = static_cast<wchar_t>(AsciiFallback(cell.ch));
+        }
+        setcchar(&run[length++], text, attrs, style.pair, nullptr);
+      }
+      mvadd_wchnstr(row, start, run.data(), length);
+    }
+  }
+  const bool caret = screen.caret_visible && screen.caret_row >= 0 && screen.caret_row < rows &&
+                     screen.caret_col >= 0 && screen.caret_col < Screen::kCols;
+  leaveok(stdscr, caret ? FALSE : TRUE);
+  if (caret) move(screen.caret_row, screen.caret_col);
+  if (caret != caret_shown_) {
+    curs_set(caret ? 1 : 0);
+    caret_shown_ = caret;
+  }
+  refresh();
+}
+
+void CursesDisplay::DrawText(const std::vector<std::string>& lines) {
+  clearok(curscr, TRUE);
+  erase();
+  attrset(A_NORMAL);
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    mvaddnstr(static_cast<int>(row), 0, lines[row].c_str(), static_cast<int>(lines[row].size()));
+  }
+  leaveok(stdscr, TRUE);
+  if (caret_shown_) {
+    curs_set(0);
+    caret_shown_ = false;
+  }
+  refresh();
+}
+
+}  // namespace tintora

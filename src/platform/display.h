@@ -1,0 +1,29 @@
+// How screens reach the terminal. Two implementations, one picked at set-up: the own ANSI
+// update encoder where the terminal takes the usual ANSI sequences, curses' refresh elsewhere.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace tintora {
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  // Takes the terminal for drawing (the alternate screen where there is one); Leave gives it
+  // back. After Enter the terminal's content is unknown.
+  virtual void Enter() = 0;
+  virtual void Leave() = 0;
+  // The terminal now has this size (already limited to what is drawn).
+  virtual void Resize(int cols, int rows) = 0;
+  // Shows the screen's first `rows` rows, and its caret. `before` is what the terminal shows;
+  // null when that is unknown: then everything is drawn.
+  virtual void Draw(const Screen* before, const Screen& screen, int rows) = 0;
+  // Lines of plain text at the top left of an otherwise empty terminal, no caret.
+  virtual void DrawText(const std::vector<std::string>& lines) = 0;
+};
+
+}  // namespace tintora

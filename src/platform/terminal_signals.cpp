@@ -1,0 +1,209 @@
+#include "platform/terminal_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace tintora {
+namespace {
+
+// State shared with the handlers. They only read it, set flags and call write(2), tcsetattr,
+// sigaction and raise.
+volatile sig_atomic_t g_restore = static_cast<int>(RestoreLevel::kNothing);
+volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_stop_asked = 0;
+volatile sig_atomic_t g_continued = 0;
+int g_wake_read = -1;
+int g_wake_write = -1;
+termios g_shell_modes{};
+char g_reset[512];
+std::size_t g_reset_length = 0;
+
+// Signals that end the program; one that was ignored when we started stays ignored.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Crashes: the terminal is put back, then the signal ends the program as usual (core dump).
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals that become work for the input loop: a new size, a stop asked from outside, a continue.
+constexpr int kEventSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
+
+struct SavedAction {
+  int signal = 0;
+  struct sigaction action {};
+};
+std::vector<SavedAction> g_old_actions;
+
+void RestoreFromSignal() {
+  const int level = g_restore;
+  g_restore = static_cast<int>(RestoreLevel::kNothing);
+  if (level == static_cast<int>(RestoreLevel::kAll)) {
+    WriteAll(STDOUT_FILENO, std::string_view(g_reset, g_reset_length));
+  }
+  if (level != static_cast<int>(RestoreLevel::kNothing)) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_shell_modes);
+  }
+}
+
+// For ending and crash signals. SA_RESETHAND has put back the default action; the signal raised
+// again is delivered when the handler returns and ends the process the way the parent expects.
+void OnEndingSignal(int signal) {
+  const int saved_errno = errno;
+  RestoreFromSignal();
+  raise(signal);
+  errno = saved_errno;
+}
+
+void OnEventSignal(int signal) {
+  const int saved_errno = errno;
+  if (signal == SIGWINCH) {
+    g_resized = 1;
+  } else if (signal == SIGTSTP) {
+    g_stop_asked = 1;
+  } else {
+    g_continued = 1;
+  }
+  const char byte = 0;
+  if (g_wake_write >= 0 && write(g_wake_write, &byte, 1) < 0) {
+    // A full pipe already wakes the reader.
+  }
+  errno = saved_errno;
+}
+
+// A crash by stack overflow needs a stack of its own for the handler.
+alignas(16) char g_signal_stack[64 * 1024];
+
+}  // namespace
+
+void WriteAll(int fd, std::string_view bytes) {
+  const char* data = bytes.data();
+  std::size_t length = bytes.size();
+  while (length > 0) {
+    const ssize_t written = write(fd, data, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    data += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+bool InstallSignalHandlers(SignalSetUp& found) {
+  int wake[2];
+  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  g_wake_read = wake[0];
+  g_wake_write = wake[1];
+
+  stack_t stack{};
+  stack.ss_sp = g_signal_stack;
+  stack.ss_size = sizeof g_signal_stack;
+  sigaltstack(&stack, nullptr);
+
+  auto install = [](int signal, void (*handler)(int), int flags, bool keep_ignored) {
+    struct sigaction old {};
+    sigaction(signal, nullptr, &old);
+    if (keep_ignored && old.sa_handler == SIG_IGN) return false;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigfillset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal, &action, nullptr);
+    g_old_actions.push_back({signal, old});
+    return true;
+  };
+  found = SignalSetUp{};
+  for (int signal : kEndingSignals) {
+    const bool installed = install(signal, OnEndingSignal, SA_RESETHAND | SA_ONSTACK, true);
+    if (signal == SIGHUP) found.hangup_handled = installed;
+  }
+  for (int signal : kCrashSignals) {
+    install(signal, OnEndingSignal, SA_RESETHAND | SA_ONSTACK, false);
+  }
+  for (int signal : kEventSignals) {
+    const bool installed = install(signal, OnEventSignal, SA_RESTART, signal == SIGTSTP);
+    if (signal == SIGTSTP) found.can_suspend = installed;
+  }
+  return true;
+}
+
+void RemoveSignalHandlers() {
+  for (const SavedAction& saved : g_old_actions) sigaction(saved.signal, &saved.action, nullptr);
+  g_old_actions.clear();
+  close(g_wake_read);
+  close(g_wake_write);
+  g_wake_read = g_wake_write = -1;
+}
+
+void SetResetBytes(std::string_view bytes) {
+  EndingSignalsBlocked blocked;
+  g_reset_length = std::min(bytes.size(), sizeof g_reset);
+  std::memcpy(g_reset, bytes.data(), g_reset_length);
+}
+
+void SaveShellModes(const termios& modes) {
+  EndingSignalsBlocked blocked;
+  g_shell_modes = modes;
+}
+
+const termios& ShellModes() { return g_shell_modes; }
+
+void SetRestoreLevel(RestoreLevel level) { g_restore = static_cast<int>(level); }
+
+SignalWork TakeSignalWork() {
+  SignalWork work;
+  if (g_stop_asked != 0) {
+    g_stop_asked = 0;
+    work.stop_asked = true;
+  }
+  if (g_continued != 0) {
+    g_continued = 0;
+    work.continued = true;
+  }
+  if (g_resized != 0) {
+    g_resized = 0;
+    work.resized = true;
+  }
+  return work;
+}
+
+void ForgetStopAndContinue() {
+  g_stop_asked = 0;
+  g_continued = 0;
+}
+
+int SignalWakeFd() { return g_wake_read; }
+
+void DrainSignalWake() {
+  char bytes[64];
+  while (g_wake_read >= 0 && read(g_wake_read, bytes, sizeof bytes) > 0) {
+  }
+}
+
+void EndAsHangup() {
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  RestoreFromSignal();
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(SIGHUP, &default_action, nullptr);
+  sigset_t hangup;
+  sigemptyset(&hangup);
+  sigaddset(&hangup, SIGHUP);
+  raise(SIGHUP);
+  pthread_sigmask(SIG_UNBLOCK, &hangup, nullptr);
+  _exit(128 + SIGHUP);  // not reached
+}
+
+EndingSignalsBlocked::EndingSignalsBlocked() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kEndingSignals) sigaddset(&set, signal);
+  pthread_sigmask(SIG_BLOCK, &set, &old_);
+}
+
+EndingSignalsBlocked::~EndingSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+
+}  // namespace tintora

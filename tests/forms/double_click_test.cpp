@@ -1,0 +1,103 @@
+// Double clicks are told from two clicks by the facility, timed by a clock the test sets.
+#include "platform/double_click.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/facility.h"
+#include "platform/list_box.h"
+#include "platform/scripted_terminal.h"
+#include "support/drive.h"
+
+namespace tintora {
+namespace {
+
+using std::chrono::milliseconds;
+using Time = DoubleClick::Clock::time_point;
+
+struct Press {
+  int ms;  // when, from the start
+  int col, row;
+  MouseAction action = MouseAction::kPress;
+};
+
+struct Case {
+  const char* name;
+  std::vector<Press> presses;
+  std::vector<bool> doubles;  // per event: marked as a double click
+};
+
+TEST(DoubleClickTest, ASecondPressOnTheSameCellInTimeIsADoubleClick) {
+  const Case cases[] = {
+      {"InTime", {{0, 5, 5}, {250, 5, 5}}, {false, true}},
+      {"AtTheLimit", {{0, 5, 5}, {400, 5, 5}}, {false, true}},
+      {"TooLate", {{0, 5, 5}, {401, 5, 5}}, {false, false}},
+      {"OtherColumn", {{0, 5, 5}, {100, 6, 5}}, {false, false}},
+      {"OtherRow", {{0, 5, 5}, {100, 5, 6}}, {false, false}},
+      {"ThirdStartsAnew",
+       {{0, 5, 5}, {100, 5, 5}, {200, 5, 5}, {300, 5, 5}},
+       {false, true, false, true}},
+      {"LateThenInTime", {{0, 5, 5}, {500, 5, 5}, {700, 5, 5}}, {false, false, true}},
+      {"ReleaseAndDragBetween",
+       {{0, 5, 5}, {50, 5, 5, MouseAction::kRelease}, {60, 9, 9, MouseAction::kDrag}, {100, 5, 5}},
+       {false, false, false, true}},
+      {"AReleaseIsNeverOne", {{0, 5, 5}, {100, 5, 5, MouseAction::kRelease}}, {false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Time now{};
+    DoubleClick rule([&] { return now; });
+    for (std::size_t i = 0; i < c.presses.size(); ++i) {
+      const Press& press = c.presses[i];
+      now = Time{} + milliseconds(press.ms);
+      MouseEvent event{press.col, press.row, press.action};
+      rule.Mark(event);
+      EXPECT_EQ(event.double_click, c.doubles[i]) << "event " << i;
+    }
+  }
+}
+
+TEST(DoubleClickTest, APressKnownAsDoubleStaysOneAndTheNextStartsAnew) {
+  Time now{};
+  DoubleClick rule([&] { return now; });
+  MouseEvent first{5, 5, MouseAction::kPress};
+  rule.Mark(first);
+  MouseEvent known{5, 5, MouseAction::kPress, true};
+  rule.Mark(known);
+  EXPECT_TRUE(known.double_click);
+  MouseEvent next{5, 5, MouseAction::kPress};
+  rule.Mark(next);
+  EXPECT_FALSE(next.double_click);
+}
+
+// Through the facility: a list box takes an item on a double click only.
+TEST(DoubleClickTest, TheFacilityMarksPressesByItsClock) {
+  ScriptedTerminal terminal;
+  Facility facility(terminal);
+  Time now{};
+  facility.SetClock([&] { return now; });
+  Form form("Test", 0, 0, 80, 25);
+  ListBox& list = form.Add<ListBox>("ls", 2, 2, 20, 5);
+  list.SetItems({"eins", "zwei", "drei"});
+  std::vector<int> chosen;
+  list.on_choose = [&] { chosen.push_back(list.Highlight()); };
+  facility.Start(form);
+  auto click_at = [&](int ms, int row) {
+    terminal.Then([&now, ms] { now = Time{} + milliseconds(ms); });
+    terminal.Click(3, 2 + row);
+  };
+  click_at(0, 1);
+  click_at(300, 1);  // double: "zwei"
+  click_at(1000, 2);
+  click_at(1500, 2);  // too late
+  click_at(1600, 0);  // another row
+  click_at(1700, 0);  // double: "eins"
+  testing::RunScript(facility);
+  EXPECT_EQ(chosen, (std::vector<int>{1, 0}));
+}
+
+}  // namespace
+}  // namespace tintora
