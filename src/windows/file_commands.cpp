@@ -36,6 +36,7 @@ void ShowingFileErrors(MainWindow& window, const std::function<void()>& command)
     // The file's name on a line of its own says which file it was (for the include file the
     // user chose none).
     std::string message = error.text();
+    if (error.file_damaged()) message += "\n" + std::string(kFileDamagedText);
     if (!error.where().empty()) message += "\nDatei: " + error.where();
     MessageBox(window.facility(), message, 0, "Fehler");
   }

@@ -8,6 +8,7 @@
 
 #include "app/commands_harness.h"
 #include "app/preview.h"
+#include "app/scheme.h"
 
 namespace tintora {
 namespace {
@@ -154,6 +155,35 @@ TEST_F(FileCommands, LoadReadsTheFirst90BytesByPosition) {
   p.main.back_bar().SetValue(1);
   Load(U"case.tnt");
   EXPECT_EQ(p.main.scheme().Pair("head"), " 9  1");
+}
+
+// The refresh after a load selects the elements in its own order, zoom window before window.
+// A string is kept as read only where the bars already stand at its numbers, that is where the
+// element selected just before it has the same numbers: " 5  2" after "05 02" stays, after any
+// other pair it is composed anew as "05 02". So each step of the order shows in one load.
+TEST_F(FileCommands, RefreshOrderDecidesWhichStringsStayAsRead) {
+  constexpr const char* kRefreshOrder[kElementCount] = {
+      "head", "stat", "lofr", "lote", "loti", "zofr", "zote", "zoti", "wifr",
+      "wite", "witi", "trfr", "trte", "trti", "edfr", "edte", "edti", "sele"};
+  for (int step = 0; step < kElementCount; ++step) {
+    SCOPED_TRACE(kRefreshOrder[step]);
+    // The defaults hold no "05 02"; the element before this step gets it (before the first
+    // step, the bars themselves stand at 5 and 2).
+    std::array<std::string, kElementCount> pairs;
+    for (int i = 0; i < kElementCount; ++i) pairs[i] = std::string(Elements()[i].default_pair);
+    if (step > 0) pairs[*FindElement(kRefreshOrder[step - 1])] = "05 02";
+    pairs[*FindElement(kRefreshOrder[step])] = " 5  2";
+    std::string bytes;
+    for (const std::string& pair : pairs) bytes += pair;
+    WriteFile("order.tnt", bytes + "\r\n");
+    p.main.fore_bar().SetValue(5);
+    p.main.back_bar().SetValue(2);
+    Load(U"order.tnt");
+    EXPECT_EQ(p.main.scheme().Pair(kRefreshOrder[step]), " 5  2");
+    if (step > 0) {
+      EXPECT_EQ(p.main.scheme().Pair(kRefreshOrder[step - 1]), "05 02");
+    }
+  }
 }
 
 TEST_F(FileCommands, AFailedLoadChangesNothing) {

@@ -562,5 +562,123 @@ TEST(TextFileTest, PermissionsOfAnOrdinaryUser) {
   }
 }
 
+// Drops to `uid` with the one group `gid` and, besides, `extra` (as root only); "" or the reason.
+std::string BecomeUser(uid_t uid, gid_t gid, std::vector<gid_t> extra = {}) {
+  if (setgroups(extra.size(), extra.data()) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
+    return std::string("skip: cannot become uid ") + std::to_string(uid) + ": " +
+           std::strerror(errno);
+  }
+  return "";
+}
+
+// In place (a writable file in a directory that takes no new file), a write cut short by a
+// file size limit gives the old bytes back: nothing of the new bytes and the old length.
+TEST(TextFileTest, InPlaceWriteThatFailsGivesTheOldBytesBack) {
+  if (geteuid() != 0) GTEST_SKIP() << "a directory that refuses its owner's new files needs root";
+  struct Case {
+    const char* what;
+    size_t old_size;
+    rlim_t limit;
+  };
+  const Case cases[] = {
+      {"cut in the middle of the new bytes", 200, 40},
+      {"not one byte may be written", 200, 0},
+      {"an old file shorter than the new one", 30, 60},
+  };
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0711), 0);
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string sub = dir / ("case" + std::to_string(index++));
+    const std::string path = JoinPath(sub, "a.tnt");
+    ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+    std::string old;
+    for (size_t i = 0; i < c.old_size; ++i) old += static_cast<char>('a' + i % 26);
+    WriteFile(path, old);
+    ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(sub.c_str(), 0555), 0);  // root's: nobody may not add a file
+    const std::string report = RunInChild([&]() -> std::string {
+      if (std::string error = BecomeUser(kNobody, kNobody); !error.empty()) return error;
+      signal(SIGXFSZ, SIG_IGN);
+      const struct rlimit limit = {c.limit, c.limit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "setrlimit failed";
+      return Save(path, std::string(92, 'n'));
+    });
+    if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
+    EXPECT_EQ(report, Expected(kErrDiskFull));
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(List(sub), std::vector<std::string>{"a.tnt"});
+  }
+}
+
+// A file of several names, and a shared file that a rename could not give back to its owner
+// and group, are written in place: every name sees the new bytes, owner, group and mode stay.
+TEST(TextFileTest, HardLinksAndSharedFilesAreWrittenInPlace) {
+  TempDir dir;
+  const std::string path = dir / "a.tnt";
+  WriteFile(path, kOld);
+  ASSERT_EQ(link(path.c_str(), (dir / "b.tnt").c_str()), 0);
+  const struct stat linked = Stat(path);
+  EXPECT_EQ(Save(path, kNew), "ok");
+  EXPECT_EQ(ReadFile(dir / "b.tnt"), kNew);
+  EXPECT_EQ(Stat(path).st_ino, linked.st_ino);
+  EXPECT_EQ(Stat(path).st_nlink, 2u);
+  EXPECT_EQ(List(dir.path()), (std::vector<std::string>{"a.tnt", "b.tnt"}));
+
+  if (geteuid() != 0) GTEST_SKIP() << "a file of another user and group needs root to arrange";
+  constexpr uid_t kOwner = 4243, kMember = 4244;
+  constexpr gid_t kShared = 5000;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0711), 0);
+  const std::string sub = dir / "shared";
+  const std::string shared = JoinPath(sub, "tintora.cfg");
+  ASSERT_EQ(mkdir(sub.c_str(), 0770), 0);
+  ASSERT_EQ(chown(sub.c_str(), kOwner, kShared), 0);
+  ASSERT_EQ(chmod(sub.c_str(), 0770), 0);  // the group may add files: a rename could replace
+  WriteFile(shared, kOld);
+  ASSERT_EQ(chown(shared.c_str(), kOwner, kShared), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 0660), 0);
+  const struct stat old = Stat(shared);
+  const std::string report = RunInChild([&]() -> std::string {
+    if (std::string error = BecomeUser(kMember, kMember, {kShared}); !error.empty()) return error;
+    return Save(shared, kNew);
+  });
+  if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
+  EXPECT_EQ(report, "ok");
+  EXPECT_EQ(ReadFile(shared), kNew);
+  const struct stat now = Stat(shared);
+  EXPECT_EQ(now.st_uid, kOwner);
+  EXPECT_EQ(now.st_gid, kShared);
+  EXPECT_EQ(now.st_mode & 07777, 0660u);
+  EXPECT_EQ(now.st_ino, old.st_ino);
+  EXPECT_EQ(List(sub), std::vector<std::string>{"tintora.cfg"});
+}
+
+// A crash while a temporary file exists: the handler's call removes it, and it is the only one.
+TEST(TextFileTest, ACrashHandlerRemovesTheTemporaryFile) {
+  TempDir dir;
+  const std::string path = dir / "a.tnt";
+  WriteFile(path, kOld);
+  const std::string report = RunInChild([&]() -> std::string {
+    struct sigaction action {};
+    action.sa_handler = [](int signal) {
+      RemoveUnfinishedFile();
+      ::signal(signal, SIG_DFL);
+      raise(signal);
+    };
+    sigaction(SIGBUS, &action, nullptr);
+    TextFileWriter writer;
+    writer.Open(path);
+    writer.Print(kNew);
+    if (List(dir.path()).size() != 2) return "no temporary file beside the target";
+    raise(SIGBUS);
+    return "the crash did not end the process";
+  });
+  EXPECT_EQ(report, " (child killed by signal " + std::to_string(SIGBUS) + ")");
+  EXPECT_EQ(ReadFile(path), kOld);
+  EXPECT_EQ(List(dir.path()), std::vector<std::string>{"a.tnt"});
+}
+
 }  // namespace
 }  // namespace tintora
