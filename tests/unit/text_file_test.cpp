@@ -22,9 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "forms/desk.h"
 #include "platform/errors.h"
+#include "platform/message_box.h"
+#include "platform/utf8.h"
 #include "support/child.h"
 #include "support/files.h"
+#include "support/golden.h"
 
 namespace tintora {
 namespace {
@@ -90,26 +94,166 @@ std::string Read(const std::string& path, size_t count = 90) {
 const std::string kNew(90, 'n');
 const std::string kOld = "old content\r\nthat must survive\r\n";
 
-TEST(ErrorTextTest, NumbersAndTexts) {
-  const std::pair<int, const char*> cases[] = {
-      {7, "Nicht genügend Speicher"},
-      {53, "Datei nicht gefunden"},
-      {57, "Geräte-E/A-Fehler"},
-      {61, "Diskette/Festplatte voll"},
-      {62, "Eingabe über das Ende der Datei hinaus"},
-      {64, "Dateiname falsch"},
-      {70, "Zugriff verweigert"},
-      {71, "Diskette nicht bereit"},
-      {75, "Pfad/Datei-Zugriffsfehler"},
-      {76, "Pfad nicht gefunden"},
-      {380, "Ungültiger Eigenschaftswert"},
-      {999, "Fehler 999"},
+// The cells of the message box on the desk's black background, row by row.
+std::string BoxOnScreen(const Screen& screen) {
+  std::string box;
+  for (int row = 0; row < Screen::kRows; ++row) {
+    int first = -1, last = -1;
+    for (int col = 0; col < Screen::kCols; ++col) {
+      if (screen.At(col, row).back != 0) {
+        if (first < 0) first = col;
+        last = col;
+      }
+    }
+    if (first >= 0) box += U32ToUtf8(screen.RowText(row).substr(first, last - first + 1)) + '\n';
+  }
+  return box;
+}
+
+class ErrorBoxDesk : public testing::ScriptedDesk {
+ public:
+  // The message box of an error as the file commands show it, read off the screen.
+  std::string Shown(int number) {
+    std::string box;
+    Do([&] { box = BoxOnScreen(shown()); });
+    Press(Key::kEnter);
+    const FormsError error(number, "somewhere");
+    RunModal([&] { MessageBox(facility, error.text(), 0, "Fehler"); }, "message box");
+    return box;
+  }
+};
+
+// Each error number's German text, as the user reads it in the message box.
+TEST(ErrorTextTest, EachErrorAsItsMessageBoxShowsIt) {
+  const std::pair<int, std::string> kCases[] = {
+      {7, testing::Lines({
+              "          Fehler           ",
+              "                           ",
+              "  Nicht genügend Speicher  ",
+              "                           ",
+              "        ╔════════╗         ",
+              "        ║   OK   ║         ",
+              "        ╚════════╝         ",
+              "                           ",
+          })},
+      {53, testing::Lines({
+               "         Fehler         ",
+               "                        ",
+               "  Datei nicht gefunden  ",
+               "                        ",
+               "       ╔════════╗       ",
+               "       ║   OK   ║       ",
+               "       ╚════════╝       ",
+               "                        ",
+           })},
+      {57, testing::Lines({
+               "         Fehler         ",
+               "                        ",
+               "  Geräte-E/A-Fehler     ",
+               "                        ",
+               "       ╔════════╗       ",
+               "       ║   OK   ║       ",
+               "       ╚════════╝       ",
+               "                        ",
+           })},
+      {61, testing::Lines({
+               "           Fehler           ",
+               "                            ",
+               "  Diskette/Festplatte voll  ",
+               "                            ",
+               "         ╔════════╗         ",
+               "         ║   OK   ║         ",
+               "         ╚════════╝         ",
+               "                            ",
+           })},
+      {62, testing::Lines({
+               "                  Fehler                  ",
+               "                                          ",
+               "  Eingabe über das Ende der Datei hinaus  ",
+               "                                          ",
+               "                ╔════════╗                ",
+               "                ║   OK   ║                ",
+               "                ╚════════╝                ",
+               "                                          ",
+           })},
+      {64, testing::Lines({
+               "         Fehler         ",
+               "                        ",
+               "  Dateiname falsch      ",
+               "                        ",
+               "       ╔════════╗       ",
+               "       ║   OK   ║       ",
+               "       ╚════════╝       ",
+               "                        ",
+           })},
+      {70, testing::Lines({
+               "         Fehler         ",
+               "                        ",
+               "  Zugriff verweigert    ",
+               "                        ",
+               "       ╔════════╗       ",
+               "       ║   OK   ║       ",
+               "       ╚════════╝       ",
+               "                        ",
+           })},
+      {71, testing::Lines({
+               "         Fehler          ",
+               "                         ",
+               "  Diskette nicht bereit  ",
+               "                         ",
+               "       ╔════════╗        ",
+               "       ║   OK   ║        ",
+               "       ╚════════╝        ",
+               "                         ",
+           })},
+      {75, testing::Lines({
+               "           Fehler            ",
+               "                             ",
+               "  Pfad/Datei-Zugriffsfehler  ",
+               "                             ",
+               "         ╔════════╗          ",
+               "         ║   OK   ║          ",
+               "         ╚════════╝          ",
+               "                             ",
+           })},
+      {76, testing::Lines({
+               "         Fehler         ",
+               "                        ",
+               "  Pfad nicht gefunden   ",
+               "                        ",
+               "       ╔════════╗       ",
+               "       ║   OK   ║       ",
+               "       ╚════════╝       ",
+               "                        ",
+           })},
+      {380, testing::Lines({
+                "            Fehler             ",
+                "                               ",
+                "  Ungültiger Eigenschaftswert  ",
+                "                               ",
+                "          ╔════════╗           ",
+                "          ║   OK   ║           ",
+                "          ╚════════╝           ",
+                "                               ",
+            })},
+      {999, testing::Lines({
+                "         Fehler         ",
+                "                        ",
+                "  Fehler 999            ",
+                "                        ",
+                "       ╔════════╗       ",
+                "       ║   OK   ║       ",
+                "       ╚════════╝       ",
+                "                        ",
+            })},
   };
-  for (const auto& [number, text] : cases) {
-    EXPECT_EQ(ErrorText(number), text);
+  for (const auto& [number, box] : kCases) {
+    SCOPED_TRACE(number);
+    ErrorBoxDesk desk;
+    testing::ExpectSameLines(desk.Shown(number), box, "box");
     const FormsError error(number, "somewhere");
     EXPECT_EQ(error.number(), number);
-    EXPECT_STREQ(error.what(), text);
+    EXPECT_EQ(error.what(), error.text());
     EXPECT_EQ(error.where(), "somewhere");
   }
 }
