@@ -80,7 +80,7 @@ TEST(IncludeFileTest, PairsStandUnchangedAtTheirPlaces) {
   }
 }
 
-TEST(ColorSetTest, DefaultsGiveTheExampleBytes) {
+TEST(ColorSetTest, DefaultsEncodeAsTheDefaultSetFile) {
   const std::string bytes = EncodeColorSet(Defaults());
   EXPECT_EQ(bytes, std::string(kDefaultsColorSet) + "\r\n");
   EXPECT_EQ(bytes.size(), 92u);
