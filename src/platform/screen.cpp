@@ -9,15 +9,27 @@ namespace tintora {
 
 Screen::Screen() : cells_(kCols * kRows) {}
 
-Cell& Screen::At(int col, int row) { return cells_[row * kCols + col]; }
-const Cell& Screen::At(int col, int row) const { return cells_[row * kCols + col]; }
+Cell& Screen::At(int col, int row) {
+  if (Contains(col, row)) return cells_[row * kCols + col];
+  outside_ = Cell{};
+  return outside_;
+}
+
+const Cell& Screen::At(int col, int row) const {
+  static const Cell kBlank{};
+  return Contains(col, row) ? cells_[row * kCols + col] : kBlank;
+}
+
+void Screen::Set(int col, int row, Cell cell) {
+  if (Contains(col, row)) cells_[row * kCols + col] = cell;
+}
 
 void Screen::Write(int col, int row, std::u32string_view text, std::uint8_t fore,
                    std::uint8_t back) {
   if (row < 0 || row >= kRows) return;
   for (char32_t ch : text) {
     if (col >= kCols) break;
-    if (col >= 0) At(col, row) = Cell{ch, fore, back};
+    Set(col, row, Cell{ch, fore, back});
     ++col;
   }
 }
@@ -26,7 +38,7 @@ void Screen::Fill(int col, int row, int width, int height, char32_t ch, std::uin
                   std::uint8_t back) {
   for (int r = row; r < row + height; ++r) {
     for (int c = col; c < col + width; ++c) {
-      if (Contains(c, r)) At(c, r) = Cell{ch, fore, back};
+      Set(c, r, Cell{ch, fore, back});
     }
   }
 }

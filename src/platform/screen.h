@@ -22,13 +22,17 @@ class Screen {
 
   Screen();
 
+  // A cell. Outside the screen: a blank cell that is no part of the screen (a write to it is
+  // lost), so that nothing can write past the buffer or wrap into the next row.
   Cell& At(int col, int row);
   const Cell& At(int col, int row) const;
   static bool Contains(int col, int row) {
     return col >= 0 && col < kCols && row >= 0 && row < kRows;
   }
 
-  // Writes text from (col, row) to the right, clipped at the screen's edge.
+  // Every drawing helper is clipped at the screen's edge.
+  void Set(int col, int row, Cell cell);
+  // Writes text from (col, row) to the right.
   void Write(int col, int row, std::u32string_view text, std::uint8_t fore, std::uint8_t back);
   void Fill(int col, int row, int width, int height, char32_t ch, std::uint8_t fore,
             std::uint8_t back);
@@ -52,10 +56,14 @@ class Screen {
   int caret_col = 0;
   int caret_row = 0;
 
-  bool operator==(const Screen&) const = default;
+  bool operator==(const Screen& other) const {
+    return cells_ == other.cells_ && caret_visible == other.caret_visible &&
+           caret_col == other.caret_col && caret_row == other.caret_row;
+  }
 
  private:
   std::vector<Cell> cells_;
+  Cell outside_;  // what At gives outside the screen
 };
 
 }  // namespace tintora

@@ -27,7 +27,7 @@ struct CommandsProgram : Program {
       facility.Paint();
     }
   }
-  MenuBar& bar() { return *main.form().menu_bar; }
+  MenuBar& bar() { return *main.form().menu_bar(); }
   MenuItem& Item(const std::string& name) { return *bar().FindItem(name); }
   // The names of the shown forms other than the main window, bottom to top.
   std::vector<std::string> Shown() const {

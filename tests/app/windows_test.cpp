@@ -413,7 +413,7 @@ TEST_F(WindowsTest, ModalWindowsBlockTheMainWindow) {
       EXPECT_EQ(program.Active(), opener.form);
       EXPECT_EQ(program.Shown(), Names{opener.form});
       EXPECT_EQ(program.clicks, Names{opener.item});
-      EXPECT_FALSE(program.main.form().menu_bar->IsOpen());
+      EXPECT_FALSE(program.main.form().menu_bar()->IsOpen());
       EXPECT_EQ(program.main.scheme().current_key, "wifr");
       EXPECT_FALSE(program.main.option("op_sele").Value());
       EXPECT_EQ(program.main.fore_bar().Value(), fore);
