@@ -98,7 +98,7 @@ TEST_F(FileCommands, IncludeFileBytes) {
   EXPECT_EQ(edited.substr(edited.size() - 7), " 9\r 1\r\n");
 }
 
-TEST_F(FileCommands, SaveWritesTheExampleAndLoadBringsItBack) {
+TEST_F(FileCommands, SaveWritesTheSetAsNamedAndLoadBringsItBack) {
   Save(U"mein.tnt");
   EXPECT_EQ(ReadFile("mein.tnt"), kDefaultSet);
   Save(U"ohne");  // no extension is added

@@ -120,7 +120,7 @@ TEST(IncludeFileTest, DecodeReadsTheColorLineBack) {
   }
 }
 
-TEST(ColorSetTest, DefaultsGiveTheExampleBytes) {
+TEST(ColorSetTest, DefaultsEncodeAsTheDefaultSetFile) {
   const std::string bytes = EncodeColorSet(Defaults());
   EXPECT_EQ(bytes, std::string(kDefaultsColorSet) + "\r\n");
   EXPECT_EQ(bytes.size(), 92u);
