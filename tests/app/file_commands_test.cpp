@@ -301,6 +301,33 @@ TEST_F(FileCommands, AFailedWriteKeepsTheOldFileAndTellsWhy) {
   EXPECT_EQ(errors_seen, 3);
 }
 
+// A file error for a long path: the message shows the start of the path and its last folder,
+// the file name whole, all on the line after "Datei:".
+TEST_F(FileCommands, FileErrorShowsTheWholeNameOfALongPath) {
+  const std::string folders =
+      "ein-recht-langer-ordnername-fuer-farben/noch-ein-langer-ordnername/letzter-ordner";
+  std::filesystem::create_directories(folders);
+  WriteFile(folders + "/s.tnt", "zu kurz");
+  const std::string path = (std::filesystem::current_path() / folders / "s.tnt").string();
+  ASSERT_GT(path.size(), 80u);
+  p.terminal.Key(Key::kF2, false, true);
+  p.terminal.Type(Utf8ToU32(folders + "/s.tnt"));
+  p.terminal.Key(Key::kEnter);
+  p.terminal.Then([&] {
+    std::string line;
+    for (int row = 0; row < Screen::kRows; ++row) {
+      const std::string text = p.terminal.screen().RowUtf8(row);
+      if (text.find("Datei:") != std::string::npos) line = text;
+    }
+    EXPECT_NE(line.find("Datei: " + path.substr(0, 10)), std::string::npos) << line;
+    EXPECT_NE(line.find("..."), std::string::npos) << line;
+    EXPECT_NE(line.find("/letzter-ordner/s.tnt "), std::string::npos) << line;
+  });
+  ExpectError("Eingabe über das Ende der Datei hinaus");
+  p.Drive();
+  EXPECT_EQ(errors_seen, 1);
+}
+
 TEST_F(FileCommands, CancelChangesNothing) {
   const Screen before = p.screen();
   for (KeyEvent open : {MakeKey(Key::kF2), MakeKey(Key::kF2, false, true)}) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "forms/desk.h"
+#include "platform/dir_listing.h"
 #include "platform/errors.h"
 #include "platform/message_box.h"
 #include "platform/utf8.h"
@@ -279,6 +280,27 @@ TEST(JoinPathTest, OneSlash) {
   EXPECT_EQ(JoinPath("/home/u", "a.tnt"), "/home/u/a.tnt");
   EXPECT_EQ(JoinPath("/home/u/", "a.tnt"), "/home/u/a.tnt");
   EXPECT_EQ(JoinPath("rel", "A.TNT"), "rel/A.TNT");
+}
+
+// A long path keeps its start, the end of its directory and its whole file name.
+TEST(FitPathTest, CutsTheDirectoryInTheMiddle) {
+  struct Case {
+    const char* path;
+    size_t width;
+    const char* fitted;
+  };
+  const Case kCases[] = {
+      {"/home/u/a.tnt", 13, "/home/u/a.tnt"},
+      {"/home/user/farben/s.tnt", 16, "/hom...ben/s.tnt"},
+      {"/home/user/farben/s.tnt", 17, "/hom...rben/s.tnt"},
+      {"/a/b/ein-langer-name.tnt", 10, ".../ein-langer-name.tnt"},
+      {"/äöü/ßßß/s.tnt", 12, "/ä...ß/s.tnt"},
+      {"/s.tnt", 3, "/s.tnt"},
+      {"kein-verzeichnis.tnt", 5, "kein-verzeichnis.tnt"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(FitPath(c.path, c.width), c.fitted) << c.path << " in " << c.width;
+  }
 }
 
 // Every fault leaves the directory as it was, reports the right number and keeps no descriptor.
