@@ -90,10 +90,10 @@ void MainWindow::Build() {
   form_.SetForeColor(3);
   form_.mouse_pointer = MousePointer::kArrow;
 
-  form_.menu_bar = std::make_unique<MenuBar>(form_.name());
+  form_.SetMenuBar(std::make_unique<MenuBar>());
   for (const MenuRow& row : kMenu) {
     if (row.parent.empty()) {
-      form_.menu_bar->menus.push_back(Menu{std::string(row.name), std::string(row.caption), {}});
+      form_.menu_bar()->menus.push_back(Menu{std::string(row.name), std::string(row.caption), {}});
       continue;
     }
     MenuItem item;
@@ -102,7 +102,7 @@ void MainWindow::Build() {
     item.key_text = row.key_text;
     item.separator = row.caption.empty();
     if (!row.key_text.empty()) item.shortcuts.push_back(MakeKey(row.key, false, row.ctrl));
-    form_.menu_bar->menus.back().items.push_back(std::move(item));
+    form_.menu_bar()->menus.back().items.push_back(std::move(item));
   }
 
   int tab_index = 25;

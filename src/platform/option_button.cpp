@@ -36,10 +36,10 @@ void OptionButton::SetValue(bool on) {
 
 void OptionButton::Paint(Screen& screen, int col, int row, bool focused) const {
   const auto f = ForeColor(), b = BackColor();
-  screen.Fill(col, row, width, height, U' ', f, b);
+  screen.Fill(col, row, width(), height(), U' ', f, b);
   std::u32string text = value_ ? U"(•) " : U"( ) ";
   text += Utf8ToU32(caption_);
-  if (static_cast<int>(text.size()) > width) text.resize(width);
+  if (static_cast<int>(text.size()) > width()) text.resize(width());
   screen.Write(col, row, text, f, b);
   if (focused) {  // the caption shows the focus, so the marker keeps the group's selection
     std::u32string caption = text.size() > 4 ? text.substr(4) : U"";

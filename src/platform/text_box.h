@@ -59,9 +59,6 @@ class TextBox : public Control {
   size_t bytes_ = 0;  // the UTF-8 length of text_
   int caret_ = 0, anchor_ = 0, scroll_ = 0;
   bool dragging_ = false;
-  // Set when the box gets the focus and cleared when it is painted: a press before the next
-  // paint is the one that gave the focus, and keeps the selection that focusing made.
-  mutable bool focus_fresh_ = false;
 };
 
 }  // namespace tintora

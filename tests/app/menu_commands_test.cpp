@@ -198,7 +198,7 @@ TEST_F(MenuCommandsTest, ExitConfirmationTakesTheKeys) {
   program.Drive();
   EXPECT_EQ(program.clicks, Names{"mn_datend"});
   EXPECT_EQ(program.Shown(), Names{"Tintorae"});
-  EXPECT_FALSE(program.main.form().menu_bar->IsOpen());
+  EXPECT_FALSE(program.main.form().menu_bar()->IsOpen());
   EXPECT_EQ(program.commands.help_window(), nullptr);
 }
 

@@ -34,9 +34,9 @@ struct TestForm {
   CommandButton* ok;
 
   TestForm() {
-    form.menu_bar = std::make_unique<MenuBar>("Test");
-    form.menu_bar->menus.push_back(Menu{"mn_one", "&One", {}});
-    form.menu_bar->menus.push_back(Menu{"mn_two", "T&wo", {}});
+    form.SetMenuBar(std::make_unique<MenuBar>());
+    form.menu_bar()->menus.push_back(Menu{"mn_one", "&One", {}});
+    form.menu_bar()->menus.push_back(Menu{"mn_two", "T&wo", {}});
     auto item = [&](int menu, const char* name, const char* caption, const char* key_text,
                     std::vector<KeyEvent> keys) {
       MenuItem entry;
@@ -46,7 +46,7 @@ struct TestForm {
       entry.shortcuts = std::move(keys);
       entry.separator = std::string(caption).empty();
       entry.on_click = [this, name] { log.push_back(name); };
-      form.menu_bar->menus[menu].items.push_back(std::move(entry));
+      form.menu_bar()->menus[menu].items.push_back(std::move(entry));
     };
     item(0, "mn_alpha", "&Alpha", "Strg+F2", {MakeKey(Key::kF2, false, true)});
     item(0, "mn_sep", "", "", {});
@@ -249,7 +249,7 @@ TEST(Menu, KeyboardMouseAndShortcuts) {
     test.script(t.terminal);
     t.Drive();
     EXPECT_EQ(t.log, test.log) << test.name;
-    EXPECT_FALSE(t.form.menu_bar->IsOpen()) << test.name;
+    EXPECT_FALSE(t.form.menu_bar()->IsOpen()) << test.name;
   }
 }
 
@@ -406,7 +406,7 @@ TEST(Execute, ReturnsTheResultTheFormEndedWithAndEnterAndEscPressItsButtons) {
 
 TEST(Execute, AClickEndsWithTheButtonsResultAndEachRunStartsWithoutOne) {
   ExecuteForms f;
-  f.terminal.Click(f.dialog.left + f.no.left + 2, f.dialog.top + f.no.top + 1);
+  f.terminal.Click(f.dialog.left() + f.no.left() + 2, f.dialog.top() + f.no.top() + 1);
   EXPECT_EQ(f.facility.Execute(f.dialog), 2);
   // The result of the last run is gone: this run ends only when the script says so.
   f.terminal.Then([&] { f.log_probe = f.dialog.visible(); });
