@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_file.h"
+
 namespace tintora {
 namespace {
 
@@ -74,6 +76,7 @@ void RestoreFromSignal() {
 // again is delivered when the handler returns and ends the process the way the parent expects.
 void OnEndingSignal(int signal) {
   const int saved_errno = errno;
+  RemoveUnfinishedFile();
   RestoreFromSignal();
   raise(signal);
   errno = saved_errno;
@@ -248,6 +251,7 @@ void EndAsHangup() {
   sigset_t all;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  RemoveUnfinishedFile();
   RestoreFromSignal();
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
