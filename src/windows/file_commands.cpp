@@ -52,27 +52,28 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 void SaveColorSet(MainWindow& window) {
-  DialogSettings dialog;
-  int cancelled = 0;
-  AskSaveFile(window.facility(), dialog.file_name, dialog.directory, dialog.pattern,
-              "Farben speichern", dialog.fore, dialog.back, dialog.flags, cancelled);
-  if (cancelled != 0) return;
+  const DialogSettings dialog;
+  const std::optional<ChosenFile> chosen =
+      AskSaveFile(window.facility(), dialog.file_name, dialog.directory, dialog.pattern,
+                  "Farben speichern", dialog.fore, dialog.back, dialog.flags);
+  if (!chosen) return;
   ShowingFileErrors(window, [&] {
-    WriteFile(JoinPath(dialog.directory, dialog.file_name), EncodeColorSet(window.scheme().pairs));
+    WriteFile(JoinPath(chosen->directory, chosen->file_name),
+              EncodeColorSet(window.scheme().pairs));
   });
 }
 
 void LoadColorSet(MainWindow& window) {
-  DialogSettings dialog;
-  int cancelled = 0;
-  AskOpenFile(window.facility(), dialog.file_name, dialog.directory, dialog.pattern, "Farben laden",
-              dialog.fore, dialog.back, dialog.flags, cancelled);
-  if (cancelled != 0) return;
+  const DialogSettings dialog;
+  const std::optional<ChosenFile> chosen =
+      AskOpenFile(window.facility(), dialog.file_name, dialog.directory, dialog.pattern,
+                  "Farben laden", dialog.fore, dialog.back, dialog.flags);
+  if (!chosen) return;
   std::optional<std::array<std::string, kElementCount>> pairs;
   ShowingFileErrors(window, [&] {
     // All 90 bytes are read before anything of the scheme changes.
     pairs = DecodeColorSet(
-        ReadChars(JoinPath(dialog.directory, dialog.file_name), kColorSetReadLength));
+        ReadChars(JoinPath(chosen->directory, chosen->file_name), kColorSetReadLength));
   });
   if (pairs) window.TakeColorSet(*pairs);
 }
