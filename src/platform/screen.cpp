@@ -71,21 +71,37 @@ std::u32string Screen::RowText(int row) const {
 
 std::string Screen::RowUtf8(int row) const { return U32ToUtf8(RowText(row)); }
 
-std::string Screen::TextDump() const {
+namespace {
+
+// The part of the screen that lies on it.
+Rect Clipped(Rect part) {
+  const int left = std::max(part.left, 0), top = std::max(part.top, 0);
+  const int right = std::min(part.left + part.width, Screen::kCols);
+  const int bottom = std::min(part.top + part.height, Screen::kRows);
+  return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+}  // namespace
+
+std::string Screen::TextDump(Rect part) const {
+  part = Clipped(part);
   std::string dump;
-  for (int row = 0; row < kRows; ++row) dump += RowUtf8(row) + '\n';
+  for (int row = part.top; row < part.top + part.height; ++row) {
+    dump += U32ToUtf8(RowText(row).substr(part.left, part.width)) + '\n';
+  }
   return dump;
 }
 
-std::string Screen::ColorDump() const {
+std::string Screen::ColorDump(Rect part) const {
+  part = Clipped(part);
   // 62 letters name the pairs; a screen with more pairs than that shows '?' for the rest.
   static constexpr std::string_view kLetters =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::vector<std::pair<std::uint8_t, std::uint8_t>> named;  // index = letter
   std::string legend;
   std::string rows;
-  for (int row = 0; row < kRows; ++row) {
-    for (int col = 0; col < kCols; ++col) {
+  for (int row = part.top; row < part.top + part.height; ++row) {
+    for (int col = part.left; col < part.left + part.width; ++col) {
       const Cell& cell = At(col, row);
       std::pair<std::uint8_t, std::uint8_t> pair{cell.fore, cell.back};
       auto found = std::find(named.begin(), named.end(), pair);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/area.h"
+
 namespace tintora {
 
 struct Cell {
@@ -44,12 +46,13 @@ class Screen {
   std::u32string RowText(int row) const;
   std::string RowUtf8(int row) const;  // for tests and messages
 
-  // A readable picture of the whole screen, for golden screens in tests. TextDump: the 25 rows as
-  // UTF-8, one line each. ColorDump: a legend line that names each color pair by a letter, in the
-  // order of first appearance ("a=7/1 b=14/4", foreground/background), then 25 lines of 80 letters,
-  // one letter a cell, so that each letter stands under its character in the text.
-  std::string TextDump() const;
-  std::string ColorDump() const;
+  // A readable picture of the screen or of a part of it (clipped at the edges), for golden screens
+  // in tests. TextDump: the rows as UTF-8, one line each. ColorDump: a legend line that names each
+  // color pair by a letter, in the order of first appearance ("a=7/1 b=14/4", foreground/
+  // background), then a line of letters a row, one a cell, each under its character in the text.
+  static constexpr Rect kWhole{0, 0, kCols, kRows};
+  std::string TextDump(Rect part = kWhole) const;
+  std::string ColorDump(Rect part = kWhole) const;
 
   // The text caret: shown only while a text box has the focus.
   bool caret_visible = false;

@@ -247,6 +247,12 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
 }
 
 std::string ReadChars(const std::string& path, size_t count) {
+  std::string bytes = ReadStart(path, count);
+  if (bytes.size() < count) Fail(kErrInputPastEnd, path);
+  return bytes;
+}
+
+std::string ReadStart(const std::string& path, size_t limit) {
   CheckName(path);
   // O_NONBLOCK keeps a pipe without a writer from hanging the open; it is refused below.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -260,10 +266,10 @@ std::string ReadChars(const std::string& path, size_t count) {
   if (fstat(fd, &st) != 0) FailErrno(errno, path);
   if (!S_ISREG(st.st_mode)) Fail(kErrPathFileAccess, path);
 
-  std::string bytes(count, '\0');
+  std::string bytes(limit, '\0');
   size_t got = 0;
-  while (got < count) {
-    const ssize_t n = read(fd, bytes.data() + got, count - got);
+  while (got < limit) {
+    const ssize_t n = read(fd, bytes.data() + got, limit - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       FailErrno(errno, path);
@@ -271,7 +277,7 @@ std::string ReadChars(const std::string& path, size_t count) {
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  if (got < count || bytes.find(kEndOfFile) != std::string::npos) Fail(kErrInputPastEnd, path);
+  bytes.resize(std::min(got, bytes.find(kEndOfFile)));
   return bytes;
 }
 

@@ -14,6 +14,9 @@ namespace tintora {
 // failure throws the FormsError that ErrorFromErrno gives; something that is not a regular
 // file is error 75.
 std::string ReadChars(const std::string& path, size_t count);
+// The file's first bytes, at most `limit`, up to a byte 26 (which ends the file and is not
+// given); fewer where the file ends sooner. Errors as for ReadChars, but none for the length.
+std::string ReadStart(const std::string& path, size_t limit);
 
 // `name` in the directory `dir`, without doubling a slash that `dir` already ends in; an empty
 // `dir` (the current directory) gives `name` unchanged.

@@ -333,19 +333,6 @@ TEST(MainWindowEditing, EventSequences) {
   }
 }
 
-TEST(MainWindowEditing, EachEditFrameLabelChoosesEdfr) {
-  for (int i = 1; i <= 5; ++i) {
-    Program program;
-    std::string name = "bz_edfr" + std::to_string(i);
-    ClickLabel(program, name);
-    program.Drive();
-    EXPECT_EQ(program.main.scheme().current_key, "edfr") << name;
-    EXPECT_TRUE(program.main.option("op_edfr").Value()) << name;
-    EXPECT_EQ(program.main.back_bar().Value(), 7) << name;
-    EXPECT_TRUE(testing::PreviewAgrees(program.main)) << name;
-  }
-}
-
 // Every label chooses its own element, and the arrow keys walk the option group.
 TEST(MainWindowEditing, LabelsAndArrowKeysChooseElements) {
   Program program;

@@ -41,201 +41,162 @@ Form* WindowOf(const CommandsProgram& program, const std::string& name) {
 
 // ---- The windows as shown ----
 
-// Info at 19,3, 41 x 17 cells in 3 on 3, without frame or title bar, over the main window: the
-// version line, the description, three lines about the maker and "Okay!" with the focus.
+// Info: the version line, the description, three lines about the maker and "Okay!" with the
+// focus; no frame, no title bar.
 const GoldenScreen kInfoShown = {
     Lines({
-        "  Datei   Hilfe                                                                 ",
-        "                                                                                ",
-        "  Korvan 1.0g4/SW ■ 2:9876/5432@fidonet ■ Task: 1        ┌Elemente────────────┐ ",
-        " ┌Settings─────────                                                           │ ",
-        " │Port : nFos COM 2                                         ) Headerline      │ ",
-        " │Speed:      38400            Tintora v1.04b02             ) Statusline      │ ",
-        " │Event: @ nU,02:00                                         ) LogfileFrame    │ ",
-        " │Flags:       BCOP  Ändern der Farbeinstellung von Korvan  ) LogfileText     │ ",
-        " └─────────────────                                         ) LogfileTitle    │ ",
-        " ┌─Log─────────────                                         ) WindowFrame     │ ",
-        " │Serial: RIN┌Outbo       Geschrieben von T. Beispiel       ) WindowText      │ ",
-        " │Serial: ATA│ Alt-                                         ) WindowTitle     │ ",
-        " │Serial: CON│               tintora@example.org            ) ZoomWindowFrame │ ",
-        " │Aka: 2:9876│ Zone           Fido 2:9876/5432              ) ZoomWindowText  │ ",
-        " │Site  Wenzo│ Zone                                         ) ZoomwindowTitle │ ",
-        " │Sysop Torme│ Zone                                         ) TransWindowFrame│ ",
-        " │Using Korva└─────              ╔═══════════╗              ) TransWindowText │ ",
-        "  AltP-Poll AltC-Ca              ║   Okay!   ║              ) TransWindowTitle│ ",
-        "                                 ╚═══════════╝              ) EditWindowFrame │ ",
-        "                                                            ) EditWindowText  │ ",
-        "  Vordergrundfarbe  ◄▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒█►  Weiss            │( ) EditWindowTitle │ ",
-        "                                                         │( ) SelectedItem    │ ",
-        "  Hintergrundfarbe  ◄█▒▒▒▒▒▒▒►          Schwarz          │                    │ ",
-        "                                                         └────────────────────┘ ",
-        "                                                                                ",
+        "                                         ",
+        "                                         ",
+        "            Tintora v1.04b02             ",
+        "                                         ",
+        "  Ändern der Farbeinstellung von Korvan  ",
+        "                                         ",
+        "                                         ",
+        "       Geschrieben von T. Beispiel       ",
+        "                                         ",
+        "          tintora@example.org            ",
+        "           Fido 2:9876/5432              ",
+        "                                         ",
+        "                                         ",
+        "              ╔═══════════╗              ",
+        "              ║   Okay!   ║              ",
+        "              ╚═══════════╝              ",
+        "                                         ",
     }),
     Lines({
-        "a=7/1 b=14/1 c=3/7 d=14/4 e=0/7 f=15/1 g=3/3 h=11/1 i=15/7 j=15/3 k=8/3 l=14/3 m=11/3 "
-        "n=14/7 o=0/3 p=9/7 q=10/2 r=1/7 s=11/7",
-        "aabaaaaaaabaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-        "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-        "cdddddddddddddddddddddddddddddddddddddddddddddddddddddddceeeeeeeeeeeeeeeeeeeeeec",
-        "cfbbbbbbbbfffffffffgggggggggggggggggggggggggggggggggggggggggeeeeeeeeeeeeeeeeeeec",
-        "cfhhhhhhhhhhhhhhhhhgggggggggggggggggggggggggggggggggggggggggiiiiiiiiiiiiiiiiiiec",
-        "cfhhhhhhhhhhhhhhhhhggggggggggggjjjjjjjjjjjjjjjjjggggggggggggiiiiiiiiiiiiiiiiiiec",
-        "cfhhhhhhhhhhhhhhhhhgggggggggggggggggggggggggggggggggggggggggiiiiiiiiiiiiiiiiiiec",
-        "cfhhhhhhhhhhhhhhhhhggkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkggiiiiiiiiiiiiiiiiiiec",
-        "cffffffffffffffffffgggggggggggggggggggggggggggggggggggggggggiiiiiiiiiiiiiiiiiiec",
-        "cjjllljjjjjjjjjjjjjgggggggggggggggggggggggggggggggggggggggggiiiiiiiiiiiiiiiiiiec",
-        "cjmmmmmmmmmmminnnnngggggggmmmmmmmmmmmmmmmmmmmmmmmmmmmmggggggiiiiiiiiiiiiiiiiiiec",
-        "cjmmmmmmmmmmmiiiiiigggggggggggggggggggggggggggggggggggggggggiiiiiiiiiiiiiiiiiiec",
-        "cjmmmmmmmmmmmiiiiiiggggggggggoooooooooooooooooooooogggggggggiiiiiiiiiiiiiiiiiiec",
-        "cjmmmmmmmmmmmibbbbbgggggggggggooooooooooooooooogggggggggggggiiiiiiiiiiiiiiiiiiec",
-        "cjmmmmmmmmmmmipppppgggggggggggggggggggggggggggggggggggggggggiiiiiiiiiiiiiiiiiiec",
-        "cjmmmmmmmmmmmipppppgggggggggggggggggggggggggggggggggggggggggiiiiiiiiiiiiiiiiiiec",
-        "cjmmmmmmmmmmmiiiiiiggggggggggggggoooooooooooooggggggggggggggiiiiiiiiiiiiiiiiiiec",
-        "cqqqqqqqqqqqqqqqqqqggggggggggggggoooojjjjjooooggggggggggggggiiiiiiiiiiiiiiiiiiec",
-        "cccccccccccccccccccggggggggggggggoooooooooooooggggggggggggggiiiiiiiiiiiiiiiiiiec",
-        "cccccccccccccccccccgggggggggggggggggggggggggggggggggggggggggiiiiiiiiiiiiiiiiiiec",
-        "ccppppppppppppppppccorrrrrrrrrrrrrrrroccssssssssssssssscceiiiiiiiiiiiiiiiiiiiiec",
-        "ccccccccccccccccccccccccccccccccccccccccccccccccccccccccceiiiiiiiiiiiiiiiiiiiiec",
-        "ccppppppppppppppppccorrrrrrrroccccccccccssssssssssssssscceeeeeeeeeeeeeeeeeeeeeec",
-        "ccccccccccccccccccccccccccccccccccccccccccccccccccccccccceeeeeeeeeeeeeeeeeeeeeec",
-        "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+        "a=3/3 b=15/3 c=8/3 d=11/3 e=0/3",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaabbbbbbbbbbbbbbbbbaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aacccccccccccccccccccccccccccccccccccccaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaddddddddddddddddddddddddddddaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaeeeeeeeeeeeeeeeeeeeeeeaaaaaaaaa",
+        "aaaaaaaaaaaeeeeeeeeeeeeeeeeeaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaeeeeeeeeeeeeeaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaeeeebbbbbeeeeaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaeeeeeeeeeeeeeaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
     }),
 };
 
-// Help at 1,2, 76 x 21 cells in 0 on 3: eleven lines on how to use the program (white, then
-// light cyan), four on where to get it (black), rows 0, 5, 13 and 14 empty; "OK" with the focus
-// right of the last four lines.
+// Help: eleven lines on how to use the program (white, then light cyan), four on where to get
+// it (black), rows 0, 5, 13 and 14 empty; "OK" with the focus right of the last four lines.
 const GoldenScreen kHelpShown = {
     Lines({
-        "  Datei   Hilfe                                                                 ",
-        "                                                                                ",
-        "                                                                             ─┐ ",
-        "   Mit  Tintora  können die Farb-Einstellungen von Korvan  bequem geändert    │ ",
-        "   werden.  Tintora muß im Haupt-Verzeichnis  von Korvan gestartet werden,    │ ",
-        "   dort erstellt es die Datei TINTORA.CFG, die mit einer Include-Anweisung    │ ",
-        "   in das Config-File (KORVANx.CFG) aufgenommen werden muß.                   │ ",
-        "                                                                              │ ",
-        "   Die Farben werden verändert,  indem der Name des gewünschten Feldes mit    │ ",
-        "   den Radio-Buttons  rechts ausgewählt  oder das  Feld  direkt angeklickt    │ ",
-        "   wird und die Vorder- und Hintergrundfarbe mit den beiden Schiebereglern    │ ",
-        "   eingestellt wird.  Durch Ausführen des Befehls \"Benutzen\" im Pull-Down-    │ ",
-        "   Menü wird die Include-Datei TINTORA.CFG erstellt,  durch  Ausführen des    │ ",
-        "   Befehls \"Speichern\" werden  die gewählten  Farben in eine Datei mit dem    │ ",
-        "   Suffix *.TNT gesichert.                                                    │ ",
-        "                                                                             e│ ",
-        "                                                                              │ ",
-        "   Die jeweils neueste Version von Tintora gibt es           ╔══════════╗    e│ ",
-        "   per Datei-Request (Magic: TINTORA) bei 2:9876/5432        ║    OK    ║     │ ",
-        "   oder auf Anfrage per E-Mail an tintora@example.org.       ╚══════════╝     │ ",
-        "   Fragen und Hinweise bitte an dieselbe Adresse.                             │ ",
-        "                                                                              │ ",
-        "                                                                              │ ",
-        "                                                         └────────────────────┘ ",
-        "                                                                                ",
+        "                                                                            ",
+        "  Mit  Tintora  können die Farb-Einstellungen von Korvan  bequem geändert   ",
+        "  werden.  Tintora muß im Haupt-Verzeichnis  von Korvan gestartet werden,   ",
+        "  dort erstellt es die Datei TINTORA.CFG, die mit einer Include-Anweisung   ",
+        "  in das Config-File (KORVANx.CFG) aufgenommen werden muß.                  ",
+        "                                                                            ",
+        "  Die Farben werden verändert,  indem der Name des gewünschten Feldes mit   ",
+        "  den Radio-Buttons  rechts ausgewählt  oder das  Feld  direkt angeklickt   ",
+        "  wird und die Vorder- und Hintergrundfarbe mit den beiden Schiebereglern   ",
+        "  eingestellt wird.  Durch Ausführen des Befehls \"Benutzen\" im Pull-Down-   ",
+        "  Menü wird die Include-Datei TINTORA.CFG erstellt,  durch  Ausführen des   ",
+        "  Befehls \"Speichern\" werden  die gewählten  Farben in eine Datei mit dem   ",
+        "  Suffix *.TNT gesichert.                                                   ",
+        "                                                                            ",
+        "                                                                            ",
+        "  Die jeweils neueste Version von Tintora gibt es           ╔══════════╗    ",
+        "  per Datei-Request (Magic: TINTORA) bei 2:9876/5432        ║    OK    ║    ",
+        "  oder auf Anfrage per E-Mail an tintora@example.org.       ╚══════════╝    ",
+        "  Fragen und Hinweise bitte an dieselbe Adresse.                            ",
+        "                                                                            ",
+        "                                                                            ",
     }),
     Lines({
-        "a=7/1 b=14/1 c=3/7 d=0/3 e=0/7 f=15/3 g=15/7 h=11/3",
-        "aabaaaaaaabaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-        "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-        "cddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddeec",
-        "cddfffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffdddeec",
-        "cddfffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffdddgec",
-        "cddfffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffdddgec",
-        "cddfffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffdddgec",
-        "cddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddgec",
-        "cddhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhdddgec",
-        "cddhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhdddgec",
-        "cddhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhdddgec",
-        "cddhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhdddgec",
-        "cddhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhdddgec",
-        "cddhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhdddgec",
-        "cddhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhdddgec",
-        "cddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddgec",
-        "cddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddgec",
-        "cddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddgec",
-        "cdddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddffdddddddddgec",
-        "cddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddgec",
-        "cddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddgec",
-        "cddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddgec",
-        "cddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddeec",
-        "ccccccccccccccccccccccccccccccccccccccccccccccccccccccccceeeeeeeeeeeeeeeeeeeeeec",
-        "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+        "a=0/3 b=15/3 c=11/3",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaa",
+        "aabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaa",
+        "aabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaa",
+        "aabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aacccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccaaa",
+        "aacccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccaaa",
+        "aacccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccaaa",
+        "aacccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccaaa",
+        "aacccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccaaa",
+        "aacccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccaaa",
+        "aacccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
     }),
 };
 
-// The exit confirmation at 16,6, 43 x 10 cells in 15 on 3: the question and "Nein" (with the
-// focus) and "Ja".
+// The exit confirmation: the question, "Nein" with the focus and "Ja".
 const GoldenScreen kExitShown = {
     Lines({
-        "  Datei   Hilfe                                                                 ",
-        "                                                                                ",
-        "  Korvan 1.0g4/SW ■ 2:9876/5432@fidonet ■ Task: 1        ┌Elemente────────────┐ ",
-        " ┌Settings─────────┬Flow─────────────┬ MailSession ───── │                    │ ",
-        " │Port : nFos COM 2│BBS:  16 FEV:   2│Sysop:    Tormelia │(•) Headerline      │ ",
-        " │Speed:      38400│Out:  27 In:   80│System:   Wenzo Ma │( ) Statusline      │ ",
-        " │Event: @ nU,02                                            ) LogfileFrame    │ ",
-        " │Flags:       B                                            ) LogfileText     │ ",
-        " └──────────────         Tintora wirklich beenden?          ) LogfileTitle    │ ",
-        " ┌─Log──────────                                            ) WindowFrame     │ ",
-        " │Serial: RIN┌Ou                                            ) WindowText      │ ",
-        " │Serial: ATA│ A      ╔══════════╗       ┌──────────┐       ) WindowTitle     │ ",
-        " │Serial: CON│        ║   Nein   ║       │    Ja    │       ) ZoomWindowFrame │ ",
-        " │Aka: 2:9876│ Z      ╚══════════╝       └──────────┘       ) ZoomWindowText  │ ",
-        " │Site  Wenzo│ Z                                            ) ZoomwindowTitle │ ",
-        " │Sysop Torme│ Z                                            ) TransWindowFrame│ ",
-        " │Using Korva└─────────────────────────────┘51 /// TUVOL │( ) TransWindowText │ ",
-        "  AltP-Poll AltC-Call AltR-Request AltS-Send-Files AltH- │( ) TransWindowTitle│ ",
-        "                                                         │( ) EditWindowFrame │ ",
-        "                                                         │( ) EditWindowText  │ ",
-        "  Vordergrundfarbe  ◄▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒█►  Weiss            │( ) EditWindowTitle │ ",
-        "                                                         │( ) SelectedItem    │ ",
-        "  Hintergrundfarbe  ◄█▒▒▒▒▒▒▒►          Schwarz          │                    │ ",
-        "                                                         └────────────────────┘ ",
-        "                                                                                ",
+        "                                           ",
+        "                                           ",
+        "         Tintora wirklich beenden?         ",
+        "                                           ",
+        "                                           ",
+        "      ╔══════════╗       ┌──────────┐      ",
+        "      ║   Nein   ║       │    Ja    │      ",
+        "      ╚══════════╝       └──────────┘      ",
+        "                                           ",
+        "                                           ",
     }),
     Lines({
-        "a=7/1 b=14/1 c=3/7 d=14/4 e=0/7 f=15/1 g=14/5 h=15/5 i=11/1 j=13/5 k=15/7 l=15/3 m=14/3 "
-        "n=11/3 o=14/7 p=0/3 q=9/7 r=10/2 s=1/7 t=11/7",
-        "aabaaaaaaabaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-        "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-        "cdddddddddddddddddddddddddddddddddddddddddddddddddddddddceeeeeeeeeeeeeeeeeeeeeec",
-        "cfbbbbbbbbffffffffffbbbbffffffffffffffggggggggggggghhhhhceeeeeeeeeeeeeeeeeeeeeec",
-        "cfiiiiiiiiiiiiiiiiifiiiiiiiiiiiiiiiiifjjjjjjjjjjjjjjjjjjcekkkkkkkkkkkkkkkkkkkkec",
-        "cfiiiiiiiiiiiiiiiiifiiiiiiiiiiiiiiiiifjjjjjjjjjjjjjjjjjjcekkkkkkkkkkkkkkkkkkkkec",
-        "cfiiiiiiiiiiiiiilllllllllllllllllllllllllllllllllllllllllllkkkkkkkkkkkkkkkkkkkec",
-        "cfiiiiiiiiiiiiiilllllllllllllllllllllllllllllllllllllllllllkkkkkkkkkkkkkkkkkkkec",
-        "cffffffffffffffflllllllllllllllllllllllllllllllllllllllllllkkkkkkkkkkkkkkkkkkkec",
-        "cllmmmlllllllllllllllllllllllllllllllllllllllllllllllllllllkkkkkkkkkkkkkkkkkkkec",
-        "clnnnnnnnnnnnkoolllllllllllllllllllllllllllllllllllllllllllkkkkkkkkkkkkkkkkkkkec",
-        "clnnnnnnnnnnnkkkllllllpppppppppppplllllllppppppppppppllllllkkkkkkkkkkkkkkkkkkkec",
-        "clnnnnnnnnnnnkkkllllllppppllllpppplllllllppppppppppppllllllkkkkkkkkkkkkkkkkkkkec",
-        "clnnnnnnnnnnnkbbllllllpppppppppppplllllllppppppppppppllllllkkkkkkkkkkkkkkkkkkkec",
-        "clnnnnnnnnnnnkqqlllllllllllllllllllllllllllllllllllllllllllkkkkkkkkkkkkkkkkkkkec",
-        "clnnnnnnnnnnnkqqlllllllllllllllllllllllllllllllllllllllllllkkkkkkkkkkkkkkkkkkkec",
-        "clnnnnnnnnnnnkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkknnnnnnnnnnnncekkkkkkkkkkkkkkkkkkkkec",
-        "crrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcekkkkkkkkkkkkkkkkkkkkec",
-        "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccekkkkkkkkkkkkkkkkkkkkec",
-        "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccekkkkkkkkkkkkkkkkkkkkec",
-        "ccqqqqqqqqqqqqqqqqccpsssssssssssssssspcctttttttttttttttccekkkkkkkkkkkkkkkkkkkkec",
-        "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccekkkkkkkkkkkkkkkkkkkkec",
-        "ccqqqqqqqqqqqqqqqqccpsssssssspcccccccccctttttttttttttttcceeeeeeeeeeeeeeeeeeeeeec",
-        "ccccccccccccccccccccccccccccccccccccccccccccccccccccccccceeeeeeeeeeeeeeeeeeeeeec",
-        "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+        "a=15/3 b=0/3",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaabbbbbbbbbbbbaaaaaaabbbbbbbbbbbbaaaaaa",
+        "aaaaaabbbbaaaabbbbaaaaaaabbbbbbbbbbbbaaaaaa",
+        "aaaaaabbbbbbbbbbbbaaaaaaabbbbbbbbbbbbaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
     }),
 };
 
 class WindowsTest : public InTempDir {};
 
+// Each window at its place, in its colors, over the main window, which stays as it was around it.
 TEST_F(WindowsTest, EachWindowAsShown) {
-  const std::pair<Opener, const GoldenScreen*> kCases[] = {
-      {kInfo, &kInfoShown}, {kHelp, &kHelpShown}, {kExit, &kExitShown}};
-  for (const auto& [opener, golden] : kCases) {
-    SCOPED_TRACE(opener.form);
+  struct Case {
+    Opener opener;
+    Rect place;  // in screen cells
+    const GoldenScreen* golden;
+  };
+  const Case kCases[] = {
+      {kInfo, {19, 3, 41, 17}, &kInfoShown},
+      {kHelp, {1, 2, 76, 21}, &kHelpShown},
+      {kExit, {16, 6, 43, 10}, &kExitShown},
+  };
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.opener.form);
     CommandsProgram program;
-    Open(program, opener);
+    // Behind an active window the main window shows no focus: hb_vord (row 20, columns 20 to
+    // 37) takes the colors of hb_hind (row 22), its arrows those of the arrows, its thumb and
+    // track those of the track. All else stays as it was.
+    Screen behind = program.screen();
+    for (int col = 20; col <= 37; ++col) {
+      const Cell& like = behind.At(col == 20 || col == 37 ? 20 : 22, 22);
+      behind.At(col, 20).fore = like.fore;
+      behind.At(col, 20).back = like.back;
+    }
+    Open(program, test.opener);
     program.Drive();
-    EXPECT_EQ(program.Active(), opener.form);
-    ExpectScreen(program.screen(), *golden);
+    EXPECT_EQ(program.Active(), test.opener.form);
+    ExpectScreen(program.screen(), test.place, *test.golden);
+    ExpectSameOutside(program.screen(), behind, test.place);
     EXPECT_FALSE(program.screen().caret_visible);
   }
 }

@@ -57,6 +57,7 @@ constexpr std::string_view kKeyword = "Color  ";
 // in its place, and nothing after it.
 void CheckIncludeFile(const std::array<std::string, kElementCount>& pairs) {
   const std::string file = tintora::EncodeIncludeFile(pairs);
+  Check(tintora::DecodeIncludeFile(file) == pairs, "include file: does not read back");
   // Lines 1-5 hold no string, so their line ends are the first five CR LF.
   size_t ends[5];
   size_t from = 0;

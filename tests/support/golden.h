@@ -55,4 +55,23 @@ inline void ExpectScreen(const Screen& screen, const GoldenScreen& golden) {
   ExpectSameLines(screen.ColorDump(), golden.colors, "colors");
 }
 
+// The same for a part of the screen.
+inline void ExpectScreen(const Screen& screen, Rect part, const GoldenScreen& golden) {
+  ExpectSameLines(screen.TextDump(part), golden.text, "text");
+  ExpectSameLines(screen.ColorDump(part), golden.colors, "colors");
+}
+
+// Every cell outside the part alike, characters and colors.
+inline void ExpectSameOutside(const Screen& shown, const Screen& before, Rect part) {
+  for (int row = 0; row < Screen::kRows; ++row) {
+    for (int col = 0; col < Screen::kCols; ++col) {
+      if (!part.Contains(col, row) && !(shown.At(col, row) == before.At(col, row))) {
+        ADD_FAILURE() << "the cell at column " << col << ", row " << row
+                      << " outside the part changed";
+        return;
+      }
+    }
+  }
+}
+
 }  // namespace tintora::testing

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "forms/desk.h"
+#include "platform/dir_listing.h"
 #include "platform/errors.h"
 #include "platform/message_box.h"
 #include "platform/utf8.h"
@@ -281,6 +282,27 @@ TEST(JoinPathTest, OneSlash) {
   EXPECT_EQ(JoinPath("rel", "A.TNT"), "rel/A.TNT");
 }
 
+// A long path keeps its start, the end of its directory and its whole file name.
+TEST(FitPathTest, CutsTheDirectoryInTheMiddle) {
+  struct Case {
+    const char* path;
+    size_t width;
+    const char* fitted;
+  };
+  const Case kCases[] = {
+      {"/home/u/a.tnt", 13, "/home/u/a.tnt"},
+      {"/home/user/farben/s.tnt", 16, "/hom...ben/s.tnt"},
+      {"/home/user/farben/s.tnt", 17, "/hom...rben/s.tnt"},
+      {"/a/b/ein-langer-name.tnt", 10, ".../ein-langer-name.tnt"},
+      {"/äöü/ßßß/s.tnt", 12, "/ä...ß/s.tnt"},
+      {"/s.tnt", 3, "/s.tnt"},
+      {"kein-verzeichnis.tnt", 5, "kein-verzeichnis.tnt"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(FitPath(c.path, c.width), c.fitted) << c.path << " in " << c.width;
+  }
+}
+
 // Every fault leaves the directory as it was, reports the right number and keeps no descriptor.
 TEST(TextFileTest, FaultTable) {
   TempDir dir;
@@ -344,6 +366,11 @@ TEST(TextFileTest, ReadGivesExactlyTheBytesAsked) {
   EXPECT_EQ(ReadChars(dir / "a.tnt", 90), first);
   EXPECT_EQ(ReadChars(dir / "a.tnt", 92), first + "\r\n");
   EXPECT_EQ(ReadChars(dir / "a.tnt", 0), "");
+  // At most the bytes asked, up to the byte 26, fewer where the file ends sooner.
+  EXPECT_EQ(ReadStart(dir / "a.tnt", 65536), first + "\r\n");
+  EXPECT_EQ(ReadStart(dir / "a.tnt", 3), first.substr(0, 3));
+  WriteFile(dir / "short.tnt", "abc");
+  EXPECT_EQ(ReadStart(dir / "short.tnt", 65536), "abc");
   ASSERT_EQ(symlink("a.tnt", (dir / "link").c_str()), 0);
   EXPECT_EQ(ReadChars(dir / "link", 90), first);
 }
