@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "platform/errors.h"
 #include "platform/form.h"
 
 namespace tintora {

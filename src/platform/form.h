@@ -72,11 +72,16 @@ class Form : public Area {
   }
   std::vector<Control*> Controls() const;
   Control* Find(std::string_view name) const;
+  // The control of that name and kind; error 380 naming it when there is none.
   template <class T>
-  T& Get(std::string_view name) const {
-    T* control = dynamic_cast<T*>(Find(name));
+  const T& Get(std::string_view name) const {
+    const T* control = dynamic_cast<const T*>(Find(name));
     if (!control) throw FormsError(kErrInvalidPropertyValue, name_ + "." + std::string(name));
     return *control;
+  }
+  template <class T>
+  T& Get(std::string_view name) {
+    return const_cast<T&>(static_cast<const Form&>(*this).Get<T>(name));
   }
 
   // The client area: below the title bar and the menu bar.

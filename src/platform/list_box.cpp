@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/dir_listing.h"
 #include "platform/utf8.h"
 
 namespace tintora {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/control.h"
+#include "platform/errors.h"
 #include "platform/utf8.h"
 
 namespace tintora {
@@ -46,13 +47,13 @@ void MenuItem::Click() {
   on_click();
 }
 
-MenuItem* MenuBar::FindItem(const std::string& name) {
+MenuItem& MenuBar::Item(std::string_view name) {
   for (Menu& menu : menus) {
     for (MenuItem& item : menu.items) {
-      if (item.name == name) return &item;
+      if (item.name == name) return item;
     }
   }
-  return nullptr;
+  throw FormsError(kErrInvalidPropertyValue, std::string(name));
 }
 
 void MenuBar::Close() {

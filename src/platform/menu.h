@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/event.h"
@@ -41,7 +42,8 @@ class MenuBar {
   // bar is attached (Form::SetMenuBar).
   void SetPlace(int left, int row, int width);
 
-  MenuItem* FindItem(const std::string& name);
+  // The item of that name; error 380 naming it when there is none.
+  MenuItem& Item(std::string_view name);
   bool IsOpen() const { return open_ >= 0 || bar_selected_; }
   void Close();
 

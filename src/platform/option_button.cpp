@@ -8,17 +8,17 @@
 namespace tintora {
 
 OptionButton::OptionButton(std::string name, int left, int top, int width, int height,
-                           std::string caption, const void* group)
+                           std::string caption, const Frame* frame)
     : Control(std::move(name), left, top, width, height),
       caption_(std::move(caption)),
-      group_(group) {}
+      frame_(frame) {}
 
 std::vector<OptionButton*> OptionButton::Group() const {
   std::vector<OptionButton*> group;
   if (!form()) return group;
   for (Control* control : form()->Controls()) {
     auto* option = dynamic_cast<OptionButton*>(control);
-    if (option && option->group_ == group_) group.push_back(option);
+    if (option && option->frame_ == frame_) group.push_back(option);
   }
   return group;
 }

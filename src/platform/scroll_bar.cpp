@@ -1,6 +1,7 @@
 #include "platform/scroll_bar.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/errors.h"
 

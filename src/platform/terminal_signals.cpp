@@ -76,7 +76,7 @@ void RestoreFromSignal() {
 // again is delivered when the handler returns and ends the process the way the parent expects.
 void OnEndingSignal(int signal) {
   const int saved_errno = errno;
-  RemoveUnfinishedFile();
+  RemoveUnfinishedFile();  // a crash in the middle of a save leaves no temporary file
   RestoreFromSignal();
   raise(signal);
   errno = saved_errno;

@@ -75,11 +75,6 @@ void TextBox::SelectAll() {
   ScrollToCaret();
 }
 
-std::string TextBox::SelectedText() const {
-  const int from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
-  return EncodeKeepingBytes(std::u32string_view(text_).substr(from, to - from));
-}
-
 void TextBox::ScrollToCaret() {
   const int inner = InnerWidth();
   const int size = static_cast<int>(text_.size());

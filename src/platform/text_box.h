@@ -23,7 +23,6 @@ class TextBox : public Control {
   // Replaces the text (cut at kMaxBytes); the caret goes to its end, nothing is selected.
   void SetText(std::string_view text);
   void SelectAll();
-  std::string SelectedText() const;
   int Caret() const { return caret_; }          // in characters
   int ScrollOffset() const { return scroll_; }  // the first character shown
 

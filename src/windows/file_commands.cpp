@@ -66,27 +66,28 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 void SaveColorSet(MainWindow& window) {
-  DialogSettings dialog;
-  int cancelled = 0;
-  AskSaveFile(window.facility(), dialog.file_name, dialog.directory, dialog.pattern,
-              "Farben speichern", dialog.fore, dialog.back, dialog.flags, cancelled);
-  if (cancelled != 0) return;
+  const DialogSettings dialog;
+  const std::optional<ChosenFile> chosen =
+      AskSaveFile(window.facility(), dialog.file_name, dialog.directory, dialog.pattern,
+                  "Farben speichern", dialog.fore, dialog.back, dialog.flags);
+  if (!chosen) return;
   ShowingFileErrors(window, [&] {
-    WriteFile(JoinPath(dialog.directory, dialog.file_name), EncodeColorSet(window.scheme().pairs));
+    WriteFile(JoinPath(chosen->directory, chosen->file_name),
+              EncodeColorSet(window.scheme().pairs));
   });
 }
 
 void LoadColorSet(MainWindow& window) {
-  DialogSettings dialog;
-  int cancelled = 0;
-  AskOpenFile(window.facility(), dialog.file_name, dialog.directory, dialog.pattern, "Farben laden",
-              dialog.fore, dialog.back, dialog.flags, cancelled);
-  if (cancelled != 0) return;
+  const DialogSettings dialog;
+  const std::optional<ChosenFile> chosen =
+      AskOpenFile(window.facility(), dialog.file_name, dialog.directory, dialog.pattern,
+                  "Farben laden", dialog.fore, dialog.back, dialog.flags);
+  if (!chosen) return;
   std::optional<std::array<std::string, kElementCount>> pairs;
   ShowingFileErrors(window, [&] {
     // Everything is read before anything of the scheme changes. An include file gives its 18
     // strings; any other file is a color set, of which the first 90 bytes count.
-    const std::string path = JoinPath(dialog.directory, dialog.file_name);
+    const std::string path = JoinPath(chosen->directory, chosen->file_name);
     const std::string start = ReadStart(path, kLoadReadLimit);
     pairs = DecodeIncludeFile(start);
     if (pairs) return;

@@ -28,7 +28,7 @@ struct CommandsProgram : Program {
     }
   }
   MenuBar& bar() { return *main.form().menu_bar(); }
-  MenuItem& Item(const std::string& name) { return *bar().FindItem(name); }
+  MenuItem& Item(const std::string& name) { return bar().Item(name); }
   // The names of the shown forms other than the main window, bottom to top.
   std::vector<std::string> Shown() const {
     std::vector<std::string> names;

@@ -63,8 +63,8 @@ struct TestForm {
     Frame& frame = form.Add<Frame>("ra", 40, 2, 20, 5, "Gruppe");
     x = &form.Add<OptionButton>("op_x", 41, 3, 10, 1, "X", &frame);
     y = &form.Add<OptionButton>("op_y", 41, 4, 10, 1, "Y", &frame);
-    p = &form.Add<OptionButton>("op_p", 2, 8, 10, 1, "P", &form);
-    q = &form.Add<OptionButton>("op_q", 2, 9, 10, 1, "Q", &form);
+    p = &form.Add<OptionButton>("op_p", 2, 8, 10, 1, "P");
+    q = &form.Add<OptionButton>("op_q", 2, 9, 10, 1, "Q");
     for (OptionButton* option : {x, y, p, q}) {
       option->on_click = [this, option] { log.push_back(option->name()); };
     }
@@ -251,6 +251,22 @@ TEST(Menu, KeyboardMouseAndShortcuts) {
     EXPECT_EQ(t.log, test.log) << test.name;
     EXPECT_FALSE(t.form.menu_bar()->IsOpen()) << test.name;
   }
+}
+
+TEST(Menu, ItemsAndControlsAreFoundByNameOrTheErrorNamesThem) {
+  TestForm t;
+  EXPECT_EQ(t.form.menu_bar()->Item("mn_beta").caption, "&Beta");
+  EXPECT_EQ(&t.form.Get<ScrollBar>("hb_a"), t.a);
+  const Form& shown = t.form;
+  EXPECT_EQ(&shown.Get<ScrollBar>("hb_b"), t.b);
+  try {
+    t.form.menu_bar()->Item("mn_none");
+    ADD_FAILURE() << "no error";
+  } catch (const FormsError& error) {
+    EXPECT_EQ(error.number(), kErrInvalidPropertyValue);
+    EXPECT_EQ(error.where(), "mn_none");
+  }
+  EXPECT_THROW(t.form.Get<ScrollBar>("bu_ok"), FormsError);  // a button, not a bar
 }
 
 TEST(Menu, PullDownDrawsCaptionsAndKeyTexts) {

@@ -44,7 +44,7 @@ struct EdgeForm {
     list.SetItems({"eins.tnt", "zwei.tnt", "drei.tnt", "vier.tnt"});
     auto& box = form.Add<TextBox>("box", 72, next(3), 12, 3, true);
     box.SetText("ein langer Name.tnt");
-    form.Add<OptionButton>("option", 77, next(1), 8, 1, "Headerline", &form);
+    form.Add<OptionButton>("option", 77, next(1), 8, 1, "Headerline");
     // Below the last row, and left of the first column.
     form.Add<ListBox>("low_list", 10, 23, 20, 5, true).SetItems({"a", "b", "c"});
     form.Add<ScrollBar>("low_bar", 40, 24, 10, 3, 0, 15, 1, 1, 3);
