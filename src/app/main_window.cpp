@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "app/preview.h"
 #include "platform/frame.h"
@@ -35,17 +36,15 @@ constexpr BarRow kBars[] = {
 
 struct OptionRow {
   int top;
-  std::string_view name;
   int tab_index;
 };
 
-// The element buttons, top to bottom in file order; captions come from the element table.
-constexpr OptionRow kOptions[] = {
-    {3, "op_head", 5},   {4, "op_stat", 6},   {5, "op_lofr", 7},   {6, "op_lote", 16},
-    {7, "op_loti", 8},   {8, "op_wifr", 9},   {9, "op_wite", 10},  {10, "op_witi", 11},
-    {11, "op_zofr", 12}, {12, "op_zote", 13}, {13, "op_zoti", 14}, {14, "op_trfr", 15},
-    {15, "op_trte", 17}, {16, "op_trti", 18}, {17, "op_edfr", 19}, {18, "op_edte", 20},
-    {19, "op_edti", 21}, {20, "op_sele", 22},
+// The element buttons, top to bottom in file order; names and captions come from the element
+// table: op_head, op_stat, op_lofr, op_lote, op_loti, op_wifr, op_wite, op_witi, op_zofr,
+// op_zote, op_zoti, op_trfr, op_trte, op_trti, op_edfr, op_edte, op_edti, op_sele.
+constexpr OptionRow kOptions[kElementCount] = {
+    {3, 5},   {4, 6},   {5, 7},   {6, 16},  {7, 8},   {8, 9},   {9, 10},  {10, 11}, {11, 12},
+    {12, 13}, {13, 14}, {14, 15}, {15, 17}, {16, 18}, {17, 19}, {18, 20}, {19, 21}, {20, 22},
 };
 
 struct MenuRow {
@@ -90,10 +89,10 @@ void MainWindow::Build() {
   form_.SetForeColor(3);
   form_.mouse_pointer = MousePointer::kArrow;
 
-  form_.menu_bar = std::make_unique<MenuBar>(form_.name());
+  form_.SetMenuBar(std::make_unique<MenuBar>());
   for (const MenuRow& row : kMenu) {
     if (row.parent.empty()) {
-      form_.menu_bar->menus.push_back(Menu{std::string(row.name), std::string(row.caption), {}});
+      form_.menu_bar()->menus.push_back(Menu{std::string(row.name), std::string(row.caption), {}});
       continue;
     }
     MenuItem item;
@@ -102,7 +101,7 @@ void MainWindow::Build() {
     item.key_text = row.key_text;
     item.separator = row.caption.empty();
     if (!row.key_text.empty()) item.shortcuts.push_back(MakeKey(row.key, false, row.ctrl));
-    form_.menu_bar->menus.back().items.push_back(std::move(item));
+    form_.menu_bar()->menus.back().items.push_back(std::move(item));
   }
 
   int tab_index = 25;
@@ -142,8 +141,8 @@ void MainWindow::Build() {
   for (int i = 0; i < kElementCount; ++i) {
     const Element& element = Elements()[i];
     const OptionRow& row = kOptions[i];
-    OptionButton& option = form_.Add<OptionButton>(std::string(row.name), 58, row.top, 20, 1,
-                                                   std::string(element.caption), &form_);
+    OptionButton& option = form_.Add<OptionButton>(std::string(element.option), 58, row.top, 20, 1,
+                                                   std::string(element.caption));
     option.SetBackColor(7);
     option.SetForeColor(15);
     option.tab_index = row.tab_index;
@@ -155,17 +154,15 @@ void MainWindow::Build() {
 }
 
 void MainWindow::Load() {
-  // The preview captions are built with kLineBreak (CR LF) between their lines.
   for (const auto& [setting, color] : kScreenColors) facility_.SetScreenColor(setting, color);
   for (std::string_view key : LoadOrder()) {
-    const Element& element = Elements()[*FindElement(key)];
+    const int index = *FindElement(key);
+    const Element& element = Elements()[index];
     scheme_.SetPair(key, std::string(element.default_pair));
+    ColorPreview(index, PairFore(element.default_pair), PairBack(element.default_pair));
     for (std::string_view name : element.labels) {
-      Label& preview = label(name);
-      preview.SetForeColor(PairFore(element.default_pair));
-      preview.SetBackColor(PairBack(element.default_pair));
       for (const PreviewCaption& caption : PreviewCaptions()) {
-        if (caption.name == name) preview.SetCaption(std::string(caption.caption));
+        if (caption.name == name) label(name).SetCaption(std::string(caption.caption));
       }
     }
   }
@@ -192,10 +189,7 @@ void MainWindow::SelectElement(std::string_view key) {
   if (Limit(fore, vord) != fore || Limit(back, hind) != back) {
     scheme_.pairs[*index] = ComposePair(vord.Value(), hind.Value());
   }
-  for (std::string_view name : Elements()[*index].labels) {
-    label(name).SetForeColor(vord.Value());
-    label(name).SetBackColor(hind.Value());
-  }
+  ColorPreview(*index, vord.Value(), hind.Value());
 }
 
 void MainWindow::ForegroundChange() {
@@ -216,7 +210,11 @@ void MainWindow::Recolor() {
   int fore = fore_bar().Value();
   int back = back_bar().Value();
   scheme_.pairs[*index] = ComposePair(fore, back);
-  for (std::string_view name : Elements()[*index].labels) {
+  ColorPreview(*index, fore, back);
+}
+
+void MainWindow::ColorPreview(int index, int fore, int back) {
+  for (std::string_view name : Elements()[index].labels) {
     label(name).SetForeColor(fore);
     label(name).SetBackColor(back);
   }

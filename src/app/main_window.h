@@ -42,6 +42,8 @@ class MainWindow {
   void Build();
   void Load();
   void LabelClick(std::string_view key);
+  // Colors the preview labels of the element (its index in file order), in recolor order.
+  void ColorPreview(int index, int fore, int back);
   void Refresh();
 
   Facility& facility_;

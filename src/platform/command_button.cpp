@@ -13,18 +13,18 @@ CommandButton::CommandButton(std::string name, int left, int top, int width, int
 
 void CommandButton::Paint(Screen& screen, int col, int row, bool focused) const {
   const auto f = ForeColor(), b = BackColor();
-  screen.Fill(col, row, width, height, U' ', f, b);
+  screen.Fill(col, row, width(), height(), U' ', f, b);
   // The focused button is drawn with a double line, so the focus shows without colors too.
-  if (height >= 3) screen.Box(col, row, width, height, focused, f, b);
+  if (height() >= 3) screen.Box(col, row, width(), height(), focused, f, b);
   std::u32string caption = Utf8ToU32(caption_);
-  int inner = height >= 3 ? width - 2 : width;
+  int inner = height() >= 3 ? width() - 2 : width();
   if (static_cast<int>(caption.size()) > inner) caption.resize(inner);
-  int text_col = col + (width - static_cast<int>(caption.size())) / 2;
-  screen.Write(text_col, row + height / 2, caption, focused ? 15 : f, b);
+  int text_col = col + (width() - static_cast<int>(caption.size())) / 2;
+  screen.Write(text_col, row + height() / 2, caption, focused ? 15 : f, b);
 }
 
 void CommandButton::OnMouse(const MouseEvent& event) {
-  bool inside = event.col >= 0 && event.col < width && event.row >= 0 && event.row < height;
+  bool inside = event.col >= 0 && event.col < width() && event.row >= 0 && event.row < height();
   switch (event.action) {
     case MouseAction::kPress:
       armed_ = true;

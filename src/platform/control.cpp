@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "platform/errors.h"
 #include "platform/form.h"
 
 namespace tintora {
@@ -14,18 +13,8 @@ std::string& FailedWhereStorage() {
 }
 }  // namespace
 
-Control::Control(std::string name, int left_, int top_, int width_, int height_)
-    : left(left_), top(top_), width(width_), height(height_), name_(std::move(name)) {}
-
-void Control::SetForeColor(int color) {
-  if (color < 0 || color > 15) throw FormsError(kErrInvalidPropertyValue);
-  fore_ = static_cast<std::uint8_t>(color);
-}
-
-void Control::SetBackColor(int color) {
-  if (color < 0 || color > 15) throw FormsError(kErrInvalidPropertyValue);
-  back_ = static_cast<std::uint8_t>(color);
-}
+Control::Control(std::string name, int left, int top, int width, int height)
+    : Area(Rect{left, top, width, height}), name_(std::move(name)) {}
 
 void Control::RunHandler(const std::function<void()>& handler, const char* event) {
   if (!handler) return;

@@ -1,10 +1,12 @@
-// The base of every control on a form: place, colors, focus, and how handlers are run.
+// The base of every control on a form: place and colors (relative to the form's client area),
+// focus, and how handlers are run.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "platform/area.h"
 #include "platform/event.h"
 #include "platform/screen.h"
 
@@ -12,7 +14,7 @@ namespace tintora {
 
 class Form;
 
-class Control {
+class Control : public Area {
  public:
   Control(std::string name, int left, int top, int width, int height);
   virtual ~Control() = default;
@@ -23,20 +25,10 @@ class Control {
   Form* form() const { return form_; }
   void set_form(Form* form) { form_ = form; }
 
-  int left = 0, top = 0, width = 0, height = 0;  // cells, relative to the form's client area
   bool visible = true;
   bool enabled = true;
   int tab_index = 0;
   bool tab_stop = false;
-
-  std::uint8_t ForeColor() const { return fore_; }
-  std::uint8_t BackColor() const { return back_; }
-  void SetForeColor(int color);  // error 380 outside 0-15
-  void SetBackColor(int color);
-
-  bool Contains(int col, int row) const {
-    return col >= left && col < left + width && row >= top && row < top + height;
-  }
 
   // Whether the control can take the keyboard focus (tab stops decide whether Tab reaches it).
   virtual bool Focusable() const { return false; }
@@ -66,8 +58,6 @@ class Control {
  private:
   std::string name_;
   Form* form_ = nullptr;
-  std::uint8_t fore_ = 0;
-  std::uint8_t back_ = 7;
 };
 
 // Names the form, control and event whose handler an error escaped from, for the error report.

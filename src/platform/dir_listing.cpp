@@ -161,6 +161,23 @@ std::string LastComponent(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
 
+std::string FitPath(const std::string& path, size_t width) {
+  static constexpr std::u32string_view kCut = U"...";
+  const std::u32string text = Utf8ToU32(path);
+  const size_t slash = text.rfind(U'/');
+  if (text.size() <= width || slash == std::u32string::npos || slash == 0) return path;
+  // The last "/" stays with the name; the directory before it gives way in its middle.
+  const std::u32string_view directory = std::u32string_view(text).substr(0, slash);
+  const std::u32string_view end = std::u32string_view(text).substr(slash);
+  const size_t room = width > end.size() + kCut.size() ? width - end.size() - kCut.size() : 0;
+  const size_t head = (room + 1) / 2;
+  std::u32string fitted(directory.substr(0, head));
+  fitted += kCut;
+  fitted += directory.substr(directory.size() - (room - head));
+  fitted += end;
+  return U32ToUtf8(fitted);
+}
+
 std::string CurrentDirectory() {
   std::error_code error;
   std::filesystem::path current = std::filesystem::current_path(error);

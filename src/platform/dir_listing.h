@@ -35,6 +35,10 @@ std::string ParentDirectory(const std::string& directory);  // the root's parent
 // resolved and repeated or trailing slashes dropped. The result is absolute.
 std::string ResolvePath(const std::string& base, const std::string& path);
 std::string LastComponent(const std::string& path);  // "" for the root
+// `path` in at most `width` code points: where it is longer, the middle of its directory part
+// gives way to "...", so that the start of the path and the end of the directory stay. The
+// file name after the last "/" is kept whole, even where it alone is wider.
+std::string FitPath(const std::string& path, size_t width);
 
 // The process's current directory, or empty when it cannot be told.
 std::string CurrentDirectory();

@@ -68,7 +68,10 @@ int ErrorFromErrno(int err, Missing missing) {
   }
 }
 
-FormsError::FormsError(int number, std::string where)
-    : std::runtime_error(ErrorText(number)), number_(number), where_(std::move(where)) {}
+FormsError::FormsError(int number, std::string where, bool file_damaged)
+    : std::runtime_error(ErrorText(number)),
+      number_(number),
+      where_(std::move(where)),
+      file_damaged_(file_damaged) {}
 
 }  // namespace tintora

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace tintora {
 
@@ -30,16 +31,24 @@ enum class Missing { kPath, kFile };
 // The error number for an operating-system error (an errno value) met on a file.
 int ErrorFromErrno(int err, Missing missing = Missing::kPath);
 
+// Said besides the error where a file that was being rewritten could not be given its old
+// contents back.
+inline constexpr std::string_view kFileDamagedText =
+    "Der alte Inhalt der Datei ließ sich nicht wiederherstellen.";
+
 class FormsError : public std::runtime_error {
  public:
-  explicit FormsError(int number, std::string where = {});
+  explicit FormsError(int number, std::string where = {}, bool file_damaged = false);
   int number() const { return number_; }
   const std::string& where() const { return where_; }
   std::string text() const { return ErrorText(number_); }
+  // The file named by where() holds neither its old nor its new contents.
+  bool file_damaged() const { return file_damaged_; }
 
  private:
   int number_;
   std::string where_;
+  bool file_damaged_;
 };
 
 }  // namespace tintora

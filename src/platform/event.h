@@ -54,6 +54,8 @@ struct MouseEvent {
   int row = 0;
   MouseAction action = MouseAction::kPress;
   bool double_click = false;
+  // Set by the facility on the press that gave the control under it the keyboard focus.
+  bool gave_focus = false;
 };
 
 struct ResizeEvent {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "platform/command_button.h"
@@ -123,7 +124,7 @@ int Facility::Execute(Form& form) {
 
 void Facility::Hide(Form& form) {
   form.visible_ = false;
-  if (form.menu_bar) form.menu_bar->Close();
+  if (form.menu_bar()) form.menu_bar()->Close();
   z_order_.erase(std::remove(z_order_.begin(), z_order_.end(), &form), z_order_.end());
   if (capture_ && capture_->form() == &form) capture_ = nullptr;
   if (menu_capture_ == &form) menu_capture_ = nullptr;
@@ -162,38 +163,38 @@ void Facility::Paint() {
     int col = 0, row = 0;
     if (focus && focus->visible && focus->CaretAt(col, row)) {
       screen_.caret_visible = true;
-      screen_.caret_col = active_->ClientLeft() + focus->left + col;
-      screen_.caret_row = active_->ClientTop() + focus->top + row;
+      screen_.caret_col = active_->ClientLeft() + focus->left() + col;
+      screen_.caret_row = active_->ClientTop() + focus->top() + row;
     }
   }
   PaintMouse();
 }
 
 void Facility::PaintForm(const Form& form, bool active) {
-  screen_.Fill(form.left, form.top, form.width, form.height, U' ', form.ForeColor(),
+  screen_.Fill(form.left(), form.top(), form.width(), form.height(), U' ', form.ForeColor(),
                form.BackColor());
-  int row = form.top;
+  int row = form.top();
   if (form.title_bar) {
     std::uint8_t back = active ? colors_[kColorActiveTitleBack] : colors_[kColorInactiveTitleBack];
     std::uint8_t text = active ? colors_[kColorActiveTitleText] : colors_[kColorInactiveTitleText];
-    screen_.Fill(form.left, row, form.width, 1, U' ', text, back);
+    screen_.Fill(form.left(), row, form.width(), 1, U' ', text, back);
     std::u32string title = Utf8ToU32(form.title);
-    if (static_cast<int>(title.size()) > form.width) title.resize(form.width);
-    screen_.Write(form.left + (form.width - static_cast<int>(title.size())) / 2, row, title, text,
-                  back);
+    if (static_cast<int>(title.size()) > form.width()) title.resize(form.width());
+    screen_.Write(form.left() + (form.width() - static_cast<int>(title.size())) / 2, row, title,
+                  text, back);
     ++row;
   }
   Control* focus = active ? form.Focused() : nullptr;
   for (Control* control : form.Controls()) {
     if (!control->visible) continue;
-    control->Paint(screen_, form.ClientLeft() + control->left, form.ClientTop() + control->top,
+    control->Paint(screen_, form.ClientLeft() + control->left(), form.ClientTop() + control->top(),
                    control == focus);
   }
-  if (form.menu_bar) {
+  if (form.menu_bar()) {
     MenuColors colors{colors_[kColorMenuBack], colors_[kColorMenuText],
                       colors_[kColorMenuHighlightBack], colors_[kColorMenuHighlightText],
                       colors_[kColorMenuAccessLetter]};
-    form.menu_bar->Paint(screen_, form.left, row, form.width, colors);
+    form.menu_bar()->Paint(screen_, colors);
   }
 }
 
@@ -227,7 +228,7 @@ void Facility::Dispatch(const Event& event) {
 void Facility::OnKey(const KeyEvent& key) {
   Form* form = active_;
   if (!form) return;
-  if (form->menu_bar && form->menu_bar->OnKey(key)) return;
+  if (form->menu_bar() && form->menu_bar()->OnKey(key)) return;
   if (form->on_key && form->on_key(key)) return;
   if (!form->visible()) return;
   form->DropFocusIfGone();
@@ -261,7 +262,7 @@ void Facility::OnMouse(const MouseEvent& event) {
     if (menu_capture_) {
       Form* form = menu_capture_;
       if (event.action == MouseAction::kRelease) menu_capture_ = nullptr;
-      if (form->visible() && form->menu_bar) form->menu_bar->OnMouse(event);
+      if (form->visible() && form->menu_bar()) form->menu_bar()->OnMouse(event);
       return;
     }
     if (Control* control = capture_) {
@@ -269,8 +270,8 @@ void Facility::OnMouse(const MouseEvent& event) {
       Form* form = control->form();
       if (!form || !form->visible()) return;
       MouseEvent local = event;
-      local.col -= form->ClientLeft() + control->left;
-      local.row -= form->ClientTop() + control->top;
+      local.col -= form->ClientLeft() + control->left();
+      local.row -= form->ClientTop() + control->top();
       control->OnMouse(local);
     }
     return;
@@ -282,23 +283,25 @@ void Facility::OnMouse(const MouseEvent& event) {
     return;  // a modal form takes all input
   }
   if (!form) return;
-  if (active_ && active_ != form && active_->menu_bar) active_->menu_bar->Close();
+  if (active_ && active_ != form && active_->menu_bar()) active_->menu_bar()->Close();
   if (form != active_ || z_order_.back() != form) {
     active_ = form;
     BringToFront(*form);
   }
-  if (form->menu_bar && form->menu_bar->OnMouse(event)) {
+  if (form->menu_bar() && form->menu_bar()->OnMouse(event)) {
     menu_capture_ = form;
     return;
   }
   Control* control = form->ControlAt(event.col, event.row);
   if (!control || !control->enabled) return;
+  const bool had_focus = form->Focused() == control;
   if (control->Focusable()) form->SetFocus(control);
   if (!control->visible || !form->visible()) return;
   capture_ = control;
   MouseEvent local = event;
-  local.col -= form->ClientLeft() + control->left;
-  local.row -= form->ClientTop() + control->top;
+  local.gave_focus = !had_focus && form->Focused() == control;
+  local.col -= form->ClientLeft() + control->left();
+  local.row -= form->ClientTop() + control->top();
   control->OnMouse(local);
 }
 

@@ -69,7 +69,6 @@ class Facility {
   bool IsShown(const Form& form) const;
   const std::vector<Form*>& ZOrder() const { return z_order_; }  // bottom to top
   const Screen& screen() const { return screen_; }
-  Terminal& terminal() { return terminal_; }
 
   void Paint();
   void Dispatch(const Event& event);

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/command_button.h"
 #include "platform/dir_listing.h"
@@ -15,7 +17,6 @@
 #include "platform/list_box.h"
 #include "platform/message_box.h"
 #include "platform/text_box.h"
-#include "platform/text_file.h"
 #include "platform/utf8.h"
 
 namespace tintora {
@@ -64,11 +65,8 @@ class FileDialog {
 
   // Builds the form and fills it; errors other than lack of memory are passed over.
   void SetUp(const std::string& file_name, const std::string& directory, int fore, int back);
-  // Shows the dialog until a file is taken or the user cancels; true when a file was taken.
-  bool Run();
-
-  const std::string& taken_name() const { return taken_name_; }
-  const std::string& taken_directory() const { return taken_directory_; }
+  // Shows the dialog until a file is taken or the user cancels.
+  std::optional<ChosenFile> Run();
 
  private:
   template <class T>
@@ -94,7 +92,7 @@ class FileDialog {
   ListBox* files_ = nullptr;
   ListBox* directories_ = nullptr;
   ListBox* drives_ = nullptr;
-  std::string taken_name_, taken_directory_;
+  ChosenFile taken_;
 };
 
 template <class T>
@@ -268,16 +266,18 @@ void FileDialog::Ok() {
 }
 
 void FileDialog::Take(const std::string& directory, const std::string& name) {
-  taken_directory_ = directory;
-  taken_name_ = name;
+  taken_ = ChosenFile{name, directory};
   form_->EndModal(kTaken);
 }
 
-bool FileDialog::Run() { return facility_.Execute(*form_) == kTaken; }
+std::optional<ChosenFile> FileDialog::Run() {
+  if (facility_.Execute(*form_) != kTaken) return std::nullopt;
+  return std::move(taken_);
+}
 
-void AskFile(Purpose purpose, Facility& facility, std::string& file_name, std::string& directory,
-             const std::string& pattern, const std::string& title, int fore, int back,
-             int& cancelled) {
+std::optional<ChosenFile> AskFile(Purpose purpose, Facility& facility, const std::string& file_name,
+                                  const std::string& directory, const std::string& pattern,
+                                  const std::string& title, int fore, int back) {
   std::unique_ptr<FileDialog> dialog;
   try {
     dialog = std::make_unique<FileDialog>(facility, purpose, title, pattern);
@@ -285,30 +285,23 @@ void AskFile(Purpose purpose, Facility& facility, std::string& file_name, std::s
   } catch (const std::bad_alloc&) {
     dialog.reset();
     MessageBox(facility, kOutOfMemory, 0, "Fehler");
-    cancelled = -1;
-    return;
+    return std::nullopt;
   }
-  if (!dialog->Run()) {
-    cancelled = -1;
-    return;
-  }
-  file_name = dialog->taken_name();
-  directory = dialog->taken_directory();
-  cancelled = 0;
+  return dialog->Run();
 }
 
 }  // namespace
 
-void AskOpenFile(Facility& facility, std::string& file_name, std::string& directory,
-                 const std::string& pattern, const std::string& title, int fore, int back,
-                 int /*flags*/, int& cancelled) {
-  AskFile(Purpose::kOpen, facility, file_name, directory, pattern, title, fore, back, cancelled);
+std::optional<ChosenFile> AskOpenFile(Facility& facility, const std::string& file_name,
+                                      const std::string& directory, const std::string& pattern,
+                                      const std::string& title, int fore, int back, int /*flags*/) {
+  return AskFile(Purpose::kOpen, facility, file_name, directory, pattern, title, fore, back);
 }
 
-void AskSaveFile(Facility& facility, std::string& file_name, std::string& directory,
-                 const std::string& pattern, const std::string& title, int fore, int back,
-                 int /*flags*/, int& cancelled) {
-  AskFile(Purpose::kSave, facility, file_name, directory, pattern, title, fore, back, cancelled);
+std::optional<ChosenFile> AskSaveFile(Facility& facility, const std::string& file_name,
+                                      const std::string& directory, const std::string& pattern,
+                                      const std::string& title, int fore, int back, int /*flags*/) {
+  return AskFile(Purpose::kSave, facility, file_name, directory, pattern, title, fore, back);
 }
 
 }  // namespace tintora

@@ -7,21 +7,17 @@
 
 namespace tintora {
 
-Form::Form(std::string name, int left_, int top_, int width_, int height_)
-    : left(left_), top(top_), width(width_), height(height_), name_(std::move(name)) {}
+Form::Form(std::string name, int left, int top, int width, int height)
+    : Area(Rect{left, top, width, height}), name_(std::move(name)) {}
 
 Form::~Form() {
   if (visible_ && facility_) facility_->Hide(*this);
 }
 
-void Form::SetForeColor(int color) {
-  if (color < 0 || color > 15) throw FormsError(kErrInvalidPropertyValue);
-  fore_ = static_cast<std::uint8_t>(color);
-}
-
-void Form::SetBackColor(int color) {
-  if (color < 0 || color > 15) throw FormsError(kErrInvalidPropertyValue);
-  back_ = static_cast<std::uint8_t>(color);
+void Form::SetMenuBar(std::unique_ptr<MenuBar> bar) {
+  menu_bar_ = std::move(bar);
+  // The bar's place is known now: the row below the title bar, across the form.
+  if (menu_bar_) menu_bar_->SetPlace(left(), top() + (title_bar ? 1 : 0), width());
 }
 
 void Form::CheckOwn(const Control* control) const {

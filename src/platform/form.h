@@ -1,4 +1,5 @@
-// A form (window): its place, colors, controls in creation order, focus and menu bar.
+// A form (window): its place and colors in screen cells, controls in creation order, focus and
+// menu bar.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/area.h"
 #include "platform/control.h"
 #include "platform/errors.h"
 #include "platform/menu.h"
@@ -26,7 +28,7 @@ enum class MousePointer {
   kArrow,    // shape 6: the character ← in inverted colors
 };
 
-class Form {
+class Form : public Area {
  public:
   Form(std::string name, int left, int top, int width, int height);
   // A form that goes while shown leaves the facility's forms first.
@@ -35,17 +37,14 @@ class Form {
   Form& operator=(const Form&) = delete;
 
   const std::string& name() const { return name_; }
-  int left, top, width, height;  // screen cells
-  std::uint8_t ForeColor() const { return fore_; }
-  std::uint8_t BackColor() const { return back_; }
-  void SetForeColor(int color);
-  void SetBackColor(int color);
 
   // A title bar without control box (file dialogs and message boxes), in screen colors 1 and 2.
   bool title_bar = false;
   std::string title;
   MousePointer mouse_pointer = MousePointer::kDefault;
-  std::unique_ptr<MenuBar> menu_bar;
+  // The menu bar, in the row below the title bar; null when the form has none.
+  MenuBar* menu_bar() const { return menu_bar_.get(); }
+  void SetMenuBar(std::unique_ptr<MenuBar> bar);
 
   // The button that Enter presses when the focused control does not take the key, and the one
   // that Esc presses; either may be null. Both must be controls of this form.
@@ -73,19 +72,21 @@ class Form {
   }
   std::vector<Control*> Controls() const;
   Control* Find(std::string_view name) const;
+  // The control of that name and kind; error 380 naming it when there is none.
   template <class T>
-  T& Get(std::string_view name) const {
-    T* control = dynamic_cast<T*>(Find(name));
+  const T& Get(std::string_view name) const {
+    const T* control = dynamic_cast<const T*>(Find(name));
     if (!control) throw FormsError(kErrInvalidPropertyValue, name_ + "." + std::string(name));
     return *control;
   }
+  template <class T>
+  T& Get(std::string_view name) {
+    return const_cast<T&>(static_cast<const Form&>(*this).Get<T>(name));
+  }
 
   // The client area: below the title bar and the menu bar.
-  int ClientLeft() const { return left; }
-  int ClientTop() const { return top + (title_bar ? 1 : 0) + (menu_bar ? 1 : 0); }
-  bool Contains(int col, int row) const {
-    return col >= left && col < left + width && row >= top && row < top + height;
-  }
+  int ClientLeft() const { return left(); }
+  int ClientTop() const { return top() + (title_bar ? 1 : 0) + (menu_bar_ ? 1 : 0); }
   // The topmost visible control under a screen cell (later controls lie on top), or null.
   Control* ControlAt(int col, int row) const;
 
@@ -104,8 +105,7 @@ class Form {
   std::vector<Control*> TabStops() const;
   void CheckOwn(const Control* control) const;
   std::string name_;
-  std::uint8_t fore_ = 0;
-  std::uint8_t back_ = 7;
+  std::unique_ptr<MenuBar> menu_bar_;
   std::vector<std::unique_ptr<Control>> controls_;
   Control* focus_ = nullptr;
   CommandButton* default_button_ = nullptr;

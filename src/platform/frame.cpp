@@ -9,11 +9,11 @@ Frame::Frame(std::string name, int left, int top, int width, int height, std::st
 
 void Frame::Paint(Screen& screen, int col, int row, bool) const {
   const auto f = ForeColor(), b = BackColor();
-  screen.Fill(col, row, width, height, U' ', f, b);
-  if (width < 2 || height < 2) return;
-  screen.Box(col, row, width, height, false, f, b);
+  screen.Fill(col, row, width(), height(), U' ', f, b);
+  if (width() < 2 || height() < 2) return;
+  screen.Box(col, row, width(), height(), false, f, b);
   std::u32string caption = Utf8ToU32(caption_);
-  if (static_cast<int>(caption.size()) > width - 2) caption.resize(width - 2);
+  if (static_cast<int>(caption.size()) > width() - 2) caption.resize(width() - 2);
   screen.Write(col + 1, row, caption, f, b);
 }
 

@@ -52,6 +52,7 @@ constexpr std::array kGlyphs = {
     Glyph{U'↓', '.', 'v'},
     // Other symbols of the line-drawing set.
     Glyph{U'·', '~', '.'},
+    Glyph{U'•', '~', '*'},  // the mark of a chosen option button
     Glyph{U'°', 'f', 'o'},
     Glyph{U'±', 'g', '+'},
     // Letters and marks: an ASCII look-alike only.

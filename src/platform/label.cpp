@@ -12,11 +12,11 @@ Label::Label(std::string name, int left, int top, int width, int height, std::st
 
 void Label::SetCaption(std::string caption) {
   caption_ = std::move(caption);
-  lines_ = LayoutCaption(Utf8ToU32(caption_), width, height);
+  lines_ = LayoutCaption(Utf8ToU32(caption_), width(), height());
 }
 
 void Label::Paint(Screen& screen, int col, int row, bool) const {
-  screen.Fill(col, row, width, height, U' ', ForeColor(), BackColor());
+  screen.Fill(col, row, width(), height(), U' ', ForeColor(), BackColor());
   for (size_t i = 0; i < lines_.size(); ++i) {
     std::u32string line = lines_[i];
     for (char32_t& ch : line) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/dir_listing.h"
 #include "platform/utf8.h"
 
 namespace tintora {
@@ -20,7 +19,7 @@ char32_t FirstChar(const std::string& item) {
 ListBox::ListBox(std::string name, int left, int top, int width, int height, bool border)
     : Control(std::move(name), left, top, width, height), border_(border) {}
 
-int ListBox::Rows() const { return std::max(1, border_ ? height - 2 : height); }
+int ListBox::Rows() const { return std::max(1, border_ ? height() - 2 : height()); }
 
 void ListBox::SetItems(std::vector<std::string> items) {
   items_ = std::move(items);
@@ -100,7 +99,7 @@ void ListBox::OnMouse(const MouseEvent& event) {
       ScrollBy(-1);
       return;
     }
-    if (border_ && event.row >= height - 1) {
+    if (border_ && event.row >= height() - 1) {
       ScrollBy(1);
       return;
     }
@@ -116,14 +115,14 @@ void ListBox::OnMouse(const MouseEvent& event) {
 
 void ListBox::Paint(Screen& screen, int col, int row, bool focused) const {
   const auto f = ForeColor(), b = BackColor();
-  screen.Fill(col, row, width, height, U' ', f, b);
+  screen.Fill(col, row, width(), height(), U' ', f, b);
   const int inner_col = col + (border_ ? 1 : 0);
-  const int inner_width = border_ ? width - 2 : width;
-  if (border_ && width >= 2 && height >= 2) {
-    screen.Box(col, row, width, height, focused, f, b);
+  const int inner_width = border_ ? width() - 2 : width();
+  if (border_ && width() >= 2 && height() >= 2) {
+    screen.Box(col, row, width(), height(), focused, f, b);
     const int count = static_cast<int>(items_.size());
-    if (top_ > 0) screen.Fill(col + width - 1, row + 1, 1, 1, U'▲', f, b);
-    if (top_ + Rows() < count) screen.Fill(col + width - 1, row + height - 2, 1, 1, U'▼', f, b);
+    if (top_ > 0) screen.Fill(col + width() - 1, row + 1, 1, 1, U'▲', f, b);
+    if (top_ + Rows() < count) screen.Fill(col + width() - 1, row + height() - 2, 1, 1, U'▼', f, b);
   }
   for (int r = 0; r < Rows(); ++r) {
     const int index = top_ + r;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/control.h"
+#include "platform/errors.h"
 #include "platform/utf8.h"
 
 namespace tintora {
@@ -46,13 +47,13 @@ void MenuItem::Click() {
   on_click();
 }
 
-MenuItem* MenuBar::FindItem(const std::string& name) {
+MenuItem& MenuBar::Item(std::string_view name) {
   for (Menu& menu : menus) {
     for (MenuItem& item : menu.items) {
-      if (item.name == name) return &item;
+      if (item.name == name) return item;
     }
   }
-  return nullptr;
+  throw FormsError(kErrInvalidPropertyValue, std::string(name));
 }
 
 void MenuBar::Close() {
@@ -277,10 +278,14 @@ bool MenuBar::OnMouse(const MouseEvent& event) {
   return false;
 }
 
-void MenuBar::Paint(Screen& screen, int left, int row, int width, const MenuColors& c) const {
+void MenuBar::SetPlace(int left, int row, int width) {
   left_ = left;
   row_ = row;
-  screen.Fill(left, row, width, 1, U' ', c.text, c.back);
+  width_ = width;
+}
+
+void MenuBar::Paint(Screen& screen, const MenuColors& c) const {
+  screen.Fill(left_, row_, width_, 1, U' ', c.text, c.back);
   auto write_caption = [&](int col, int r, const std::string& caption, bool high) {
     std::uint8_t fore = high ? c.highlight_text : c.text;
     std::uint8_t back = high ? c.highlight_back : c.back;
@@ -300,16 +305,16 @@ void MenuBar::Paint(Screen& screen, int left, int row, int width, const MenuColo
     int col = TitleColumn(i);
     bool high = open_ == i || (bar_selected_ && selected_title_ == i);
     int title_width = static_cast<int>(MenuText(menus[i].caption).size()) + 2;
-    screen.Fill(col, row, title_width, 1, U' ', high ? c.highlight_text : c.text,
+    screen.Fill(col, row_, title_width, 1, U' ', high ? c.highlight_text : c.text,
                 high ? c.highlight_back : c.back);
-    write_caption(col + 1, row, menus[i].caption, high);
+    write_caption(col + 1, row_, menus[i].caption, high);
   }
   if (open_ < 0) return;
   const Menu& menu = menus[open_];
   int box_left = PullDownLeft(open_);
   int box_width = PullDownWidth(open_);
   int n = static_cast<int>(menu.items.size());
-  int top = row + 1;
+  int top = row_ + 1;
   screen.Fill(box_left, top, box_width, n + 2, U' ', c.text, c.back);
   screen.Box(box_left, top, box_width, n + 2, false, c.text, c.back);
   for (int i = 0; i < n; ++i) {
@@ -317,17 +322,17 @@ void MenuBar::Paint(Screen& screen, int left, int row, int width, const MenuColo
     int r = top + 1 + i;
     if (item.separator) {
       for (int col = box_left + 1; col < box_left + box_width - 1; ++col) {
-        screen.At(col, r) = Cell{U'─', c.text, c.back};
+        screen.Set(col, r, Cell{U'─', c.text, c.back});
       }
-      screen.At(box_left, r) = Cell{U'├', c.text, c.back};
-      screen.At(box_left + box_width - 1, r) = Cell{U'┤', c.text, c.back};
+      screen.Set(box_left, r, Cell{U'├', c.text, c.back});
+      screen.Set(box_left + box_width - 1, r, Cell{U'┤', c.text, c.back});
       continue;
     }
     bool high = i == highlight_;
     std::uint8_t fore = high ? c.highlight_text : c.text;
     std::uint8_t back = high ? c.highlight_back : c.back;
-    screen.At(box_left, r) = Cell{U'│', c.text, c.back};
-    screen.At(box_left + box_width - 1, r) = Cell{U'│', c.text, c.back};
+    screen.Set(box_left, r, Cell{U'│', c.text, c.back});
+    screen.Set(box_left + box_width - 1, r, Cell{U'│', c.text, c.back});
     screen.Fill(box_left + 1, r, box_width - 2, 1, U' ', fore, back);
     write_caption(box_left + 2, r, item.caption, high);
     std::u32string key = Utf8ToU32(item.key_text);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/event.h"
@@ -35,10 +36,14 @@ struct Menu {
 
 class MenuBar {
  public:
-  explicit MenuBar(std::string form_name) : form_name_(std::move(form_name)) {}
   std::vector<Menu> menus;
 
-  MenuItem* FindItem(const std::string& name);
+  // The bar's row on the screen, from its left cell across its width; its form sets it when the
+  // bar is attached (Form::SetMenuBar).
+  void SetPlace(int left, int row, int width);
+
+  // The item of that name; error 380 naming it when there is none.
+  MenuItem& Item(std::string_view name);
   bool IsOpen() const { return open_ >= 0 || bar_selected_; }
   void Close();
 
@@ -47,8 +52,8 @@ class MenuBar {
   bool OnKey(const KeyEvent& key);
   // Mouse events in screen coordinates; true when the menu took the event.
   bool OnMouse(const MouseEvent& event);
-  // Paints the bar at the given screen row and the open pull-down below it.
-  void Paint(Screen& screen, int left, int row, int width, const MenuColors& colors) const;
+  // Paints the bar at its place and the open pull-down below it.
+  void Paint(Screen& screen, const MenuColors& colors) const;
 
   // The cells a title or pull-down takes, for tests and clicks (screen coordinates).
   int TitleColumn(int menu) const;
@@ -61,11 +66,10 @@ class MenuBar {
   void Choose(int item);  // closes the menu, then runs the item's Click
   int HitTitle(int col) const;
   int HitItem(int col, int row) const;
-  std::string form_name_;
-  mutable int left_ = 0, row_ = 0;  // where the bar was last painted, for mouse hits
-  int open_ = -1;                   // open pull-down, -1 when none
-  int highlight_ = -1;              // highlighted item of the open pull-down
-  bool bar_selected_ = false;       // F10: a title is highlighted, no pull-down open
+  int left_ = 0, row_ = 0, width_ = 0;  // the bar's place on the screen
+  int open_ = -1;                       // open pull-down, -1 when none
+  int highlight_ = -1;                  // highlighted item of the open pull-down
+  bool bar_selected_ = false;           // F10: a title is highlighted, no pull-down open
   int selected_title_ = 0;
   bool pressed_in_menu_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/message_box.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/caption_layout.h"

@@ -8,17 +8,17 @@
 namespace tintora {
 
 OptionButton::OptionButton(std::string name, int left, int top, int width, int height,
-                           std::string caption, const void* group)
+                           std::string caption, const Frame* frame)
     : Control(std::move(name), left, top, width, height),
       caption_(std::move(caption)),
-      group_(group) {}
+      frame_(frame) {}
 
 std::vector<OptionButton*> OptionButton::Group() const {
   std::vector<OptionButton*> group;
   if (!form()) return group;
   for (Control* control : form()->Controls()) {
     auto* option = dynamic_cast<OptionButton*>(control);
-    if (option && option->group_ == group_) group.push_back(option);
+    if (option && option->frame_ == frame_) group.push_back(option);
   }
   return group;
 }
@@ -36,10 +36,10 @@ void OptionButton::SetValue(bool on) {
 
 void OptionButton::Paint(Screen& screen, int col, int row, bool focused) const {
   const auto f = ForeColor(), b = BackColor();
-  screen.Fill(col, row, width, height, U' ', f, b);
+  screen.Fill(col, row, width(), height(), U' ', f, b);
   std::u32string text = value_ ? U"(•) " : U"( ) ";
   text += Utf8ToU32(caption_);
-  if (static_cast<int>(text.size()) > width) text.resize(width);
+  if (static_cast<int>(text.size()) > width()) text.resize(width());
   screen.Write(col, row, text, f, b);
   if (focused) {  // the caption shows the focus, so the marker keeps the group's selection
     std::u32string caption = text.size() > 4 ? text.substr(4) : U"";

@@ -9,11 +9,14 @@
 
 namespace tintora {
 
+class Frame;
+
 class OptionButton : public Control {
  public:
-  // group: the container that holds the button (its form or a frame); one selection per group.
+  // frame: the frame that holds the button, whose buttons are its group; null for the group of
+  // the form's buttons outside any frame. One button of a group is selected.
   OptionButton(std::string name, int left, int top, int width, int height, std::string caption,
-               const void* group);
+               const Frame* frame = nullptr);
 
   const std::string& Caption() const { return caption_; }
   bool Value() const { return value_; }
@@ -25,7 +28,6 @@ class OptionButton : public Control {
     value_ = on;
     tab_stop = on;
   }
-  const void* group() const { return group_; }
 
   bool Focusable() const override { return true; }
   void Paint(Screen& screen, int col, int row, bool focused) const override;
@@ -38,7 +40,7 @@ class OptionButton : public Control {
  private:
   std::vector<OptionButton*> Group() const;  // in creation order
   std::string caption_;
-  const void* group_;
+  const Frame* frame_;
   bool value_ = false;
 };
 

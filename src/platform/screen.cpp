@@ -9,15 +9,27 @@ namespace tintora {
 
 Screen::Screen() : cells_(kCols * kRows) {}
 
-Cell& Screen::At(int col, int row) { return cells_[row * kCols + col]; }
-const Cell& Screen::At(int col, int row) const { return cells_[row * kCols + col]; }
+Cell& Screen::At(int col, int row) {
+  if (Contains(col, row)) return cells_[row * kCols + col];
+  outside_ = Cell{};
+  return outside_;
+}
+
+const Cell& Screen::At(int col, int row) const {
+  static const Cell kBlank{};
+  return Contains(col, row) ? cells_[row * kCols + col] : kBlank;
+}
+
+void Screen::Set(int col, int row, Cell cell) {
+  if (Contains(col, row)) cells_[row * kCols + col] = cell;
+}
 
 void Screen::Write(int col, int row, std::u32string_view text, std::uint8_t fore,
                    std::uint8_t back) {
   if (row < 0 || row >= kRows) return;
   for (char32_t ch : text) {
     if (col >= kCols) break;
-    if (col >= 0) At(col, row) = Cell{ch, fore, back};
+    Set(col, row, Cell{ch, fore, back});
     ++col;
   }
 }
@@ -26,7 +38,7 @@ void Screen::Fill(int col, int row, int width, int height, char32_t ch, std::uin
                   std::uint8_t back) {
   for (int r = row; r < row + height; ++r) {
     for (int c = col; c < col + width; ++c) {
-      if (Contains(c, r)) At(c, r) = Cell{ch, fore, back};
+      Set(c, r, Cell{ch, fore, back});
     }
   }
 }
@@ -59,21 +71,37 @@ std::u32string Screen::RowText(int row) const {
 
 std::string Screen::RowUtf8(int row) const { return U32ToUtf8(RowText(row)); }
 
-std::string Screen::TextDump() const {
+namespace {
+
+// The part of the screen that lies on it.
+Rect Clipped(Rect part) {
+  const int left = std::max(part.left, 0), top = std::max(part.top, 0);
+  const int right = std::min(part.left + part.width, Screen::kCols);
+  const int bottom = std::min(part.top + part.height, Screen::kRows);
+  return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+}  // namespace
+
+std::string Screen::TextDump(Rect part) const {
+  part = Clipped(part);
   std::string dump;
-  for (int row = 0; row < kRows; ++row) dump += RowUtf8(row) + '\n';
+  for (int row = part.top; row < part.top + part.height; ++row) {
+    dump += U32ToUtf8(RowText(row).substr(part.left, part.width)) + '\n';
+  }
   return dump;
 }
 
-std::string Screen::ColorDump() const {
+std::string Screen::ColorDump(Rect part) const {
+  part = Clipped(part);
   // 62 letters name the pairs; a screen with more pairs than that shows '?' for the rest.
   static constexpr std::string_view kLetters =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::vector<std::pair<std::uint8_t, std::uint8_t>> named;  // index = letter
   std::string legend;
   std::string rows;
-  for (int row = 0; row < kRows; ++row) {
-    for (int col = 0; col < kCols; ++col) {
+  for (int row = part.top; row < part.top + part.height; ++row) {
+    for (int col = part.left; col < part.left + part.width; ++col) {
       const Cell& cell = At(col, row);
       std::pair<std::uint8_t, std::uint8_t> pair{cell.fore, cell.back};
       auto found = std::find(named.begin(), named.end(), pair);

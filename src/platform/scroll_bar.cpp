@@ -1,6 +1,7 @@
 #include "platform/scroll_bar.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/errors.h"
 
@@ -28,7 +29,7 @@ void ScrollBar::MoveBy(int delta) {
 }
 
 int ScrollBar::ValueAtCell(int col) const {
-  int track = width - 2;
+  int track = width() - 2;
   int span = max_ - min_;
   if (track <= 1 || span <= 0) return min_;
   int cell = std::clamp(col - 1, 0, track - 1);
@@ -39,21 +40,20 @@ int ScrollBar::ValueAtCell(int col) const {
 void ScrollBar::Paint(Screen& screen, int col, int row, bool focused) const {
   const std::uint8_t arrow_fore = focused ? 15 : 0;
   const std::uint8_t arrow_back = focused ? 1 : 3;
-  screen.Fill(col, row, width, height, U'▒', 1, 7);
-  for (int r = row; r < row + height; ++r) {
-    if (!Screen::Contains(col, r)) continue;
-    screen.At(col, r) = Cell{U'◄', arrow_fore, arrow_back};
-    if (width > 1) screen.At(col + width - 1, r) = Cell{U'►', arrow_fore, arrow_back};
+  screen.Fill(col, row, width(), height(), U'▒', 1, 7);
+  for (int r = row; r < row + height(); ++r) {
+    screen.Set(col, r, Cell{U'◄', arrow_fore, arrow_back});
+    if (width() > 1) screen.Set(col + width() - 1, r, Cell{U'►', arrow_fore, arrow_back});
   }
-  int track = width - 2;
+  int track = width() - 2;
   int span = max_ - min_;
   if (track < 1) return;
   int cell = span <= 0 ? 0 : ((value_ - min_) * (track - 1) + span / 2) / span;
-  screen.Fill(col + 1 + cell, row, 1, height, U'█', focused ? 9 : 1, 7);
+  screen.Fill(col + 1 + cell, row, 1, height(), U'█', focused ? 9 : 1, 7);
 }
 
 void ScrollBar::OnMouse(const MouseEvent& event) {
-  int track = width - 2;
+  int track = width() - 2;
   int span = max_ - min_;
   int thumb = span <= 0 ? 0 : ((value_ - min_) * (track - 1) + span / 2) / span;
   switch (event.action) {
@@ -61,7 +61,7 @@ void ScrollBar::OnMouse(const MouseEvent& event) {
       dragging_ = false;
       if (event.col <= 0) {
         MoveBy(-small_);
-      } else if (event.col >= width - 1) {
+      } else if (event.col >= width() - 1) {
         MoveBy(small_);
       } else if (event.col - 1 == thumb) {
         dragging_ = true;

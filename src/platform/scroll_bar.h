@@ -20,7 +20,6 @@ class ScrollBar : public Control {
   int Min() const { return min_; }
   int Max() const { return max_; }
   int SmallChange() const { return small_; }
-  int LargeChange() const { return large_; }
 
   bool Focusable() const override { return true; }
   void Paint(Screen& screen, int col, int row, bool focused) const override;

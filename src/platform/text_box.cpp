@@ -50,7 +50,7 @@ bool Typeable(char32_t ch) { return Showable(ch) == ch; }
 TextBox::TextBox(std::string name, int left, int top, int width, int height, bool border)
     : Control(std::move(name), left, top, width, height), border_(border) {}
 
-int TextBox::InnerWidth() const { return std::max(1, border_ ? width - 2 : width); }
+int TextBox::InnerWidth() const { return std::max(1, border_ ? width() - 2 : width()); }
 
 std::string TextBox::Text() const { return EncodeKeepingBytes(text_); }
 
@@ -73,11 +73,6 @@ void TextBox::SelectAll() {
   anchor_ = 0;
   caret_ = static_cast<int>(text_.size());
   ScrollToCaret();
-}
-
-std::string TextBox::SelectedText() const {
-  const int from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
-  return EncodeKeepingBytes(std::u32string_view(text_).substr(from, to - from));
 }
 
 void TextBox::ScrollToCaret() {
@@ -117,7 +112,6 @@ void TextBox::Insert(char32_t ch) {
 void TextBox::Changed() { RunHandler(on_change, "Change"); }
 
 bool TextBox::OnKey(const KeyEvent& key) {
-  focus_fresh_ = false;
   if (key.alt || key.ctrl) return false;
   const int size = static_cast<int>(text_.size());
   switch (key.key) {
@@ -175,11 +169,10 @@ void TextBox::OnMouse(const MouseEvent& event) {
       dragging_ = false;
       if (event.double_click) {
         SelectAll();
-      } else if (!focus_fresh_) {
+      } else if (!event.gave_focus) {
         MoveCaret(at, false);
         dragging_ = true;
       }
-      focus_fresh_ = false;
       break;
     case MouseAction::kDrag:
       if (dragging_) MoveCaret(at, true);
@@ -192,10 +185,7 @@ void TextBox::OnMouse(const MouseEvent& event) {
   }
 }
 
-void TextBox::OnFocus() {
-  SelectAll();
-  focus_fresh_ = true;
-}
+void TextBox::OnFocus() { SelectAll(); }
 
 bool TextBox::CaretAt(int& col, int& row) const {
   col = (border_ ? 1 : 0) + caret_ - scroll_;
@@ -204,11 +194,10 @@ bool TextBox::CaretAt(int& col, int& row) const {
 }
 
 void TextBox::Paint(Screen& screen, int col, int row, bool focused) const {
-  focus_fresh_ = false;
   const auto f = ForeColor(), b = BackColor();
-  screen.Fill(col, row, width, height, U' ', f, b);
-  if (border_ && width >= 2 && height >= 2) {
-    screen.Box(col, row, width, height, focused, f, b);  // double lines while focused
+  screen.Fill(col, row, width(), height(), U' ', f, b);
+  if (border_ && width() >= 2 && height() >= 2) {
+    screen.Box(col, row, width(), height(), focused, f, b);  // double lines while focused
   }
   const int from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
   const int inner = InnerWidth();

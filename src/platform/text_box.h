@@ -23,7 +23,6 @@ class TextBox : public Control {
   // Replaces the text (cut at kMaxBytes); the caret goes to its end, nothing is selected.
   void SetText(std::string_view text);
   void SelectAll();
-  std::string SelectedText() const;
   int Caret() const { return caret_; }          // in characters
   int ScrollOffset() const { return scroll_; }  // the first character shown
 
@@ -59,9 +58,6 @@ class TextBox : public Control {
   size_t bytes_ = 0;  // the UTF-8 length of text_
   int caret_ = 0, anchor_ = 0, scroll_ = 0;
   bool dragging_ = false;
-  // Set when the box gets the focus and cleared when it is painted: a press before the next
-  // paint is the one that gave the focus, and keeps the selection that focusing made.
-  mutable bool focus_fresh_ = false;
 };
 
 }  // namespace tintora

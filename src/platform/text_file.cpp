@@ -1,15 +1,23 @@
 #include "platform/text_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/terminal_signals.h"
 
 namespace tintora {
 namespace {
@@ -58,7 +66,7 @@ class FdGuard {
 };
 
 // Writes all bytes, going on after interruptions and short writes; 0 or the errno value.
-int WriteAll(int fd, std::string_view bytes) {
+int WriteBytes(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n < 0) {
@@ -110,6 +118,95 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// Reads `bytes.size()` bytes from the start of the file into `bytes`, which a shorter file
+// makes shorter; 0 or the errno value.
+int ReadAt(int fd, std::string& bytes) {
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  bytes.resize(got);
+  return 0;
+}
+
+// Writes the bytes from the start of the file; `written` counts those that reached it. 0 or the
+// errno value.
+int WriteAt(int fd, std::string_view bytes, size_t& written) {
+  written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n =
+        pwrite(fd, bytes.data() + written, bytes.size() - written, static_cast<off_t>(written));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return ENOSPC;
+    written += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// After a failed rewrite in place: the old bytes over the new ones that were written, and the
+// old length. True when the file holds its old contents again, synced.
+bool GiveBack(int fd, std::string_view old, off_t old_size) {
+  size_t written = 0;
+  if (WriteAt(fd, old, written) != 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  if (st.st_size != old_size && ftruncate(fd, old_size) != 0) return false;
+  return SyncFile(fd) == 0;
+}
+
+// Gives the temporary file the old file's owner, group and permission bits; false where the
+// system refuses any of them (an ordinary user may not give a file away).
+bool KeepOwnerAndMode(int fd, const struct stat& old) {
+  struct stat created;
+  if (fstat(fd, &created) != 0) return false;
+  if ((created.st_uid != old.st_uid || created.st_gid != old.st_gid) &&
+      fchown(fd, old.st_uid, old.st_gid) != 0) {
+    return false;
+  }
+  return fchmod(fd, old.st_mode & 0777) == 0;
+}
+
+// A rename that the target refuses although the file itself may be written: a sticky
+// directory (EPERM, EACCES), a file mounted onto (EBUSY, EXDEV), a file system without rename.
+bool RenameRefused(int err) {
+  switch (err) {
+    case EPERM:
+    case EACCES:
+    case EBUSY:
+    case EXDEV:
+    case ETXTBSY:
+    case ENOSYS:
+    case EOPNOTSUPP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The temporary file that exists at this moment, for RemoveUnfinishedFile in a signal handler.
+char g_unfinished[PATH_MAX];
+volatile sig_atomic_t g_has_unfinished = 0;
+
+void NoteUnfinished(const std::string& temp) {
+  if (temp.size() >= sizeof g_unfinished) return;
+  g_has_unfinished = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::memcpy(g_unfinished, temp.c_str(), temp.size() + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_has_unfinished = 1;
+}
+
+void ForgetUnfinished() { g_has_unfinished = 0; }
+
 // The path a symbolic link names, relative links taken from the link's own directory.
 std::string FollowLink(const std::string& link, const std::string& name) {
   std::vector<char> buffer(256);
@@ -132,6 +229,12 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
 }
 
 std::string ReadChars(const std::string& path, size_t count) {
+  std::string bytes = ReadStart(path, count);
+  if (bytes.size() < count) Fail(kErrInputPastEnd, path);
+  return bytes;
+}
+
+std::string ReadStart(const std::string& path, size_t limit) {
   CheckName(path);
   // O_NONBLOCK keeps a pipe without a writer from hanging the open; it is refused below.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -145,10 +248,10 @@ std::string ReadChars(const std::string& path, size_t count) {
   if (fstat(fd, &st) != 0) FailErrno(errno, path);
   if (!S_ISREG(st.st_mode)) Fail(kErrPathFileAccess, path);
 
-  std::string bytes(count, '\0');
+  std::string bytes(limit, '\0');
   size_t got = 0;
-  while (got < count) {
-    const ssize_t n = read(fd, bytes.data() + got, count - got);
+  while (got < limit) {
+    const ssize_t n = read(fd, bytes.data() + got, limit - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       FailErrno(errno, path);
@@ -156,10 +259,17 @@ std::string ReadChars(const std::string& path, size_t count) {
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  if (got < count || bytes.find(kEndOfFile) != std::string::npos) Fail(kErrInputPastEnd, path);
+  bytes.resize(std::min(got, bytes.find(kEndOfFile)));
   return bytes;
 }
 
+void RemoveUnfinishedFile() noexcept {
+  if (g_has_unfinished == 0) return;
+  g_has_unfinished = 0;
+  unlink(g_unfinished);
+}
+
+TextFileWriter::TextFileWriter() = default;
 TextFileWriter::~TextFileWriter() { Discard(); }
 
 void TextFileWriter::Open(const std::string& path) {
@@ -190,48 +300,33 @@ void TextFileWriter::Open(const std::string& path) {
     if (access(target.c_str(), W_OK) != 0) FailErrno(errno, path);
   }
 
-  const std::string dir = DirName(target);
-  std::string temp;
-  int fd = CreateTemporaryFile(dir, temp);
-  if (fd < 0) {
-    const int err = errno;
-    if (!exists || (err != EACCES && err != EPERM && err != EROFS)) FailErrno(err, path);
-    // The directory takes no new file, but the target itself may be written: rewrite it in
-    // place. It is truncated only when Close has everything to write.
-    fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) FailErrno(errno, path);
-    FdGuard guard(fd);
-    struct stat now;
-    if (fstat(fd, &now) != 0) FailErrno(errno, path);
-    if (!S_ISREG(now.st_mode)) Fail(kErrPathFileAccess, path);
-    fd_ = guard.Release();
-    name_ = path;
-    target_ = target;
-    return;
-  }
-
-  fd_ = fd;
-  temp_ = temp;
+  // Until the commit is over, no signal that ends the program may leave a temporary file
+  // beside the target or the target half rewritten; one that comes meanwhile is delivered after
+  // it. (SIGXFSZ is not among them: it belongs to the write that fails with EFBIG.)
+  blocked_signals_ = std::make_unique<EndingSignalsBlocked>();
   name_ = path;
   target_ = target;
-  if (!exists && fchmod(fd, NewFileMode()) != 0) {
-    const int err = errno;
-    Discard();
-    FailErrno(err, path);
-  }
-  if (exists) {
-    // Keep the old file's permission bits and, where the system allows it, its owner and group.
-    struct stat created;
-    if (fstat(fd, &created) == 0 && (created.st_uid != st.st_uid || created.st_gid != st.st_gid)) {
-      if (fchown(fd, st.st_uid, st.st_gid) != 0) {
-        // Not allowed for an ordinary user: the file becomes theirs, as any new file would.
-      }
-    }
-    if (fchmod(fd, st.st_mode & 0777) != 0) {
+  try {
+    // A rename would split a file of several names: the other names would keep the old bytes.
+    if (exists && st.st_nlink > 1) return OpenInPlace();
+    const int fd = CreateTemporaryFile(DirName(target), temp_);
+    if (fd < 0) {
       const int err = errno;
-      Discard();
-      FailErrno(err, path);
+      if (!exists || (err != EACCES && err != EPERM && err != EROFS)) FailErrno(err, path);
+      return OpenInPlace();  // the directory takes no new file, but the target may be written
     }
+    fd_ = fd;
+    NoteUnfinished(temp_);
+    if (!exists) {
+      if (fchmod(fd_, NewFileMode()) != 0) FailErrno(errno, path);
+    } else if (!KeepOwnerAndMode(fd_, st)) {
+      // A replacement that would change who may read the file: rewrite the file itself.
+      DropTemporaryFile();
+      OpenInPlace();
+    }
+  } catch (...) {
+    Discard();
+    throw;
   }
 }
 
@@ -247,71 +342,87 @@ void TextFileWriter::PrintLine(std::string_view bytes) {
 
 void TextFileWriter::Close() {
   if (!is_open()) return;
-  if (temp_.empty()) {
-    CommitInPlace();
-  } else {
-    CommitReplace();
+  try {
+    if (temp_.empty()) {
+      CommitInPlace();
+    } else {
+      CommitReplace();
+    }
+  } catch (...) {
+    Discard();
+    throw;
   }
+  Discard();
+}
+
+void TextFileWriter::OpenInPlace() {
+  // Read as well as written: the old bytes are read before the new ones cover them.
+  const int fd = open(target_.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) FailErrno(errno, name_);
+  fd_ = fd;
+  struct stat st;
+  if (fstat(fd_, &st) != 0) FailErrno(errno, name_);
+  if (!S_ISREG(st.st_mode)) Fail(kErrPathFileAccess, name_);
+}
+
+void TextFileWriter::DropTemporaryFile() noexcept {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) unlink(temp_.c_str());
+  ForgetUnfinished();
+  temp_.clear();
 }
 
 void TextFileWriter::CommitReplace() {
-  const std::string name = name_;
-  auto fail = [&](int err) {
-    Discard();
-    FailErrno(err, name);
-  };
-  if (int err = WriteAll(fd_, buffer_)) fail(err);
-  if (int err = SyncFile(fd_)) fail(err);
-  const int fd = fd_;
-  fd_ = -1;
-  if (int err = CloseFile(fd)) fail(err);
-  if (rename(temp_.c_str(), target_.c_str()) != 0) {
-    const int err = errno;
-    // A sticky directory forbids replacing another user's file that the user may still write.
-    if (err != EPERM && err != EACCES) fail(err);
-    unlink(temp_.c_str());
+  if (int err = WriteBytes(fd_, buffer_)) FailErrno(err, name_);
+  if (int err = SyncFile(fd_)) FailErrno(err, name_);
+  if (int err = CloseFile(std::exchange(fd_, -1))) FailErrno(err, name_);
+  if (rename(temp_.c_str(), target_.c_str()) == 0) {
+    ForgetUnfinished();
     temp_.clear();
-    const int target = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (target < 0) fail(errno);
-    fd_ = target;
-    struct stat st;
-    if (fstat(fd_, &st) != 0) fail(errno);
-    if (!S_ISREG(st.st_mode)) {
-      Discard();
-      Fail(kErrPathFileAccess, name);
-    }
-    CommitInPlace();
+    SyncDirectory(DirName(target_));
     return;
   }
-  temp_.clear();
-  SyncDirectory(DirName(target_));
-  Discard();
+  const int err = errno;
+  if (!RenameRefused(err)) FailErrno(err, name_);
+  DropTemporaryFile();
+  OpenInPlace();
+  CommitInPlace();
 }
 
 void TextFileWriter::CommitInPlace() {
-  const std::string name = name_;
-  auto fail = [&](int err) {
-    Discard();
-    FailErrno(err, name);
-  };
-  if (ftruncate(fd_, 0) != 0) fail(errno);
-  if (int err = WriteAll(fd_, buffer_)) fail(err);
-  if (int err = SyncFile(fd_)) fail(err);
-  const int fd = fd_;
-  fd_ = -1;
-  if (int err = CloseFile(fd)) fail(err);
-  Discard();
+  struct stat st;
+  if (fstat(fd_, &st) != 0) FailErrno(errno, name_);
+  const off_t old_size = st.st_size;
+  const size_t length = buffer_.size();
+  // The old bytes that the new ones cover, kept to be written back should anything fail; the
+  // old bytes beyond them stay in the file until the new ones are complete.
+  std::string old(std::min(length, static_cast<size_t>(old_size)), '\0');
+  if (int err = ReadAt(fd_, old)) FailErrno(err, name_);
+  size_t written = 0;
+  int err = WriteAt(fd_, buffer_, written);
+  if (err == 0 && static_cast<off_t>(length) < old_size &&
+      ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+    err = errno;
+  }
+  if (err == 0) err = SyncFile(fd_);
+  if (err != 0) {
+    const bool restored = GiveBack(fd_, std::string_view(old).substr(0, written), old_size);
+    throw FormsError(ErrorFromErrno(err), name_, !restored);
+  }
+  // Synced already: a failing close leaves bytes that no one can vouch for.
+  if (int close_err = CloseFile(std::exchange(fd_, -1))) {
+    throw FormsError(ErrorFromErrno(close_err), name_, true);
+  }
 }
 
 void TextFileWriter::Discard() noexcept {
-  if (fd_ >= 0) close(fd_);
-  if (!temp_.empty()) unlink(temp_.c_str());
-  fd_ = -1;
-  temp_.clear();
+  DropTemporaryFile();
   name_.clear();
   target_.clear();
   buffer_.clear();
   buffer_.shrink_to_fit();
+  blocked_signals_.reset();  // a signal held back meanwhile comes here, with nothing left behind
 }
 
 }  // namespace tintora

@@ -4,12 +4,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "files/color_set_format.h"
 #include "files/include_file_format.h"
+#include "platform/dir_listing.h"
 #include "platform/errors.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
+#include "platform/screen.h"
 #include "platform/text_file.h"
 
 namespace tintora {
@@ -17,6 +20,14 @@ namespace tintora {
 namespace {
 
 // What both color set commands pass to the file dialogs, apart from the title.
+// As much of a file as "Farben laden" looks at: far more than an include file that Tintora
+// writes, and never all of a huge file.
+constexpr size_t kLoadReadLimit = 64 * 1024;
+
+// The widest line a message box shows without wrapping it, and what stands before the name.
+constexpr size_t kMessageWidth = Screen::kCols - 4;
+constexpr std::string_view kFileLabel = "Datei: ";
+
 struct DialogSettings {
   std::string file_name = "*.TNT";
   std::string directory;  // empty: the current directory
@@ -34,9 +45,13 @@ void ShowingFileErrors(MainWindow& window, const std::function<void()>& command)
   } catch (const FormsError& error) {
     if (error.number() == kErrInvalidPropertyValue) throw;  // not a file error
     // The file's name on a line of its own says which file it was (for the include file the
-    // user chose none).
+    // user chose none); a long directory part is cut in the middle to keep that line whole.
     std::string message = error.text();
-    if (!error.where().empty()) message += "\nDatei: " + error.where();
+    if (error.file_damaged()) message += "\n" + std::string(kFileDamagedText);
+    if (!error.where().empty()) {
+      message += std::string("\n") + std::string(kFileLabel) +
+                 FitPath(error.where(), kMessageWidth - kFileLabel.size());
+    }
     MessageBox(window.facility(), message, 0, "Fehler");
   }
 }
@@ -51,27 +66,33 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 void SaveColorSet(MainWindow& window) {
-  DialogSettings dialog;
-  int cancelled = 0;
-  AskSaveFile(window.facility(), dialog.file_name, dialog.directory, dialog.pattern,
-              "Farben speichern", dialog.fore, dialog.back, dialog.flags, cancelled);
-  if (cancelled != 0) return;
+  const DialogSettings dialog;
+  const std::optional<ChosenFile> chosen =
+      AskSaveFile(window.facility(), dialog.file_name, dialog.directory, dialog.pattern,
+                  "Farben speichern", dialog.fore, dialog.back, dialog.flags);
+  if (!chosen) return;
   ShowingFileErrors(window, [&] {
-    WriteFile(JoinPath(dialog.directory, dialog.file_name), EncodeColorSet(window.scheme().pairs));
+    WriteFile(JoinPath(chosen->directory, chosen->file_name),
+              EncodeColorSet(window.scheme().pairs));
   });
 }
 
 void LoadColorSet(MainWindow& window) {
-  DialogSettings dialog;
-  int cancelled = 0;
-  AskOpenFile(window.facility(), dialog.file_name, dialog.directory, dialog.pattern, "Farben laden",
-              dialog.fore, dialog.back, dialog.flags, cancelled);
-  if (cancelled != 0) return;
+  const DialogSettings dialog;
+  const std::optional<ChosenFile> chosen =
+      AskOpenFile(window.facility(), dialog.file_name, dialog.directory, dialog.pattern,
+                  "Farben laden", dialog.fore, dialog.back, dialog.flags);
+  if (!chosen) return;
   std::optional<std::array<std::string, kElementCount>> pairs;
   ShowingFileErrors(window, [&] {
-    // All 90 bytes are read before anything of the scheme changes.
-    pairs = DecodeColorSet(
-        ReadChars(JoinPath(dialog.directory, dialog.file_name), kColorSetReadLength));
+    // Everything is read before anything of the scheme changes. An include file gives its 18
+    // strings; any other file is a color set, of which the first 90 bytes count.
+    const std::string path = JoinPath(chosen->directory, chosen->file_name);
+    const std::string start = ReadStart(path, kLoadReadLimit);
+    pairs = DecodeIncludeFile(start);
+    if (pairs) return;
+    if (start.size() < kColorSetReadLength) throw FormsError(kErrInputPastEnd, path);
+    pairs = DecodeColorSet(std::string_view(start).substr(0, kColorSetReadLength));
   });
   if (pairs) window.TakeColorSet(*pairs);
 }

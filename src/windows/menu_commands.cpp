@@ -5,16 +5,16 @@
 namespace tintora {
 
 MenuCommands::MenuCommands(MainWindow& window) : window_(window) {
-  MenuBar& menu = *window_.form().menu_bar;
-  menu.FindItem("mn_datlad")->on_click = [this] { LoadColorSet(window_); };
-  menu.FindItem("mn_datspe")->on_click = [this] { SaveColorSet(window_); };
-  menu.FindItem("mn_datuse")->on_click = [this] { WriteIncludeFile(window_); };
-  menu.FindItem("mn_datinf")->on_click = [this] { ShowInfo(); };
-  MenuItem& end = *menu.FindItem("mn_datend");
+  MenuBar& menu = *window_.form().menu_bar();
+  menu.Item("mn_datlad").on_click = [this] { LoadColorSet(window_); };
+  menu.Item("mn_datspe").on_click = [this] { SaveColorSet(window_); };
+  menu.Item("mn_datuse").on_click = [this] { WriteIncludeFile(window_); };
+  menu.Item("mn_datinf").on_click = [this] { ShowInfo(); };
+  MenuItem& end = menu.Item("mn_datend");
   end.on_click = [this] { ShowExit(); };
   // Ctrl+C arrives as a key of its own; it asks before ending, as F4 does.
   end.shortcuts.push_back(MakeChar(U'c', false, true));
-  menu.FindItem("mn_hiltnt")->on_click = [this] { ShowHelp(); };
+  menu.Item("mn_hiltnt").on_click = [this] { ShowHelp(); };
 }
 
 void MenuCommands::ShowInfo() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/golden.h"
 #include "support/harness.h"
 #include "windows/menu_commands.h"
 
@@ -26,8 +27,8 @@ struct CommandsProgram : Program {
       facility.Paint();
     }
   }
-  MenuBar& bar() { return *main.form().menu_bar; }
-  MenuItem& Item(const std::string& name) { return *bar().FindItem(name); }
+  MenuBar& bar() { return *main.form().menu_bar(); }
+  MenuItem& Item(const std::string& name) { return bar().Item(name); }
   // The names of the shown forms other than the main window, bottom to top.
   std::vector<std::string> Shown() const {
     std::vector<std::string> names;
@@ -68,8 +69,8 @@ struct RecordingProgram : CommandsProgram {
 
 // Every cell alike, characters and colors, and the caret shown or not alike.
 inline void ExpectSameScreen(const Screen& actual, const Screen& expected) {
-  EXPECT_EQ(actual.TextDump(), expected.TextDump());
-  EXPECT_EQ(actual.ColorDump(), expected.ColorDump());
+  ExpectSameLines(actual.TextDump(), expected.TextDump(), "text");
+  ExpectSameLines(actual.ColorDump(), expected.ColorDump(), "colors");
   EXPECT_EQ(actual.caret_visible, expected.caret_visible);
 }
 

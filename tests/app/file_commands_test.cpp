@@ -2,12 +2,14 @@
 // what the user sees when a file fails.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/commands_harness.h"
 #include "app/preview.h"
+#include "app/scheme.h"
 
 namespace tintora {
 namespace {
@@ -96,7 +98,7 @@ TEST_F(FileCommands, IncludeFileBytes) {
   EXPECT_EQ(edited.substr(edited.size() - 7), " 9\r 1\r\n");
 }
 
-TEST_F(FileCommands, SaveWritesTheExampleAndLoadBringsItBack) {
+TEST_F(FileCommands, SaveWritesTheSetAsNamedAndLoadBringsItBack) {
   Save(U"mein.tnt");
   EXPECT_EQ(ReadFile("mein.tnt"), kDefaultSet);
   Save(U"ohne");  // no extension is added
@@ -154,6 +156,80 @@ TEST_F(FileCommands, LoadReadsTheFirst90BytesByPosition) {
   p.main.back_bar().SetValue(1);
   Load(U"case.tnt");
   EXPECT_EQ(p.main.scheme().Pair("head"), " 9  1");
+}
+
+// The refresh after a load selects the elements in its own order, zoom window before window.
+// A string is kept as read only where the bars already stand at its numbers, that is where the
+// element selected just before it has the same numbers: " 5  2" after "05 02" stays, after any
+// other pair it is composed anew as "05 02". So each step of the order shows in one load.
+TEST_F(FileCommands, RefreshOrderDecidesWhichStringsStayAsRead) {
+  constexpr const char* kRefreshOrder[kElementCount] = {
+      "head", "stat", "lofr", "lote", "loti", "zofr", "zote", "zoti", "wifr",
+      "wite", "witi", "trfr", "trte", "trti", "edfr", "edte", "edti", "sele"};
+  for (int step = 0; step < kElementCount; ++step) {
+    SCOPED_TRACE(kRefreshOrder[step]);
+    // The defaults hold no "05 02"; the element before this step gets it (before the first
+    // step, the bars themselves stand at 5 and 2).
+    std::array<std::string, kElementCount> pairs;
+    for (int i = 0; i < kElementCount; ++i) pairs[i] = std::string(Elements()[i].default_pair);
+    if (step > 0) pairs[*FindElement(kRefreshOrder[step - 1])] = "05 02";
+    pairs[*FindElement(kRefreshOrder[step])] = " 5  2";
+    std::string bytes;
+    for (const std::string& pair : pairs) bytes += pair;
+    WriteFile("order.tnt", bytes + "\r\n");
+    p.main.fore_bar().SetValue(5);
+    p.main.back_bar().SetValue(2);
+    Load(U"order.tnt");
+    EXPECT_EQ(p.main.scheme().Pair(kRefreshOrder[step]), " 5  2");
+    if (step > 0) {
+      EXPECT_EQ(p.main.scheme().Pair(kRefreshOrder[step - 1]), "05 02");
+    }
+  }
+}
+
+// "Farben laden" takes an include file, whatever its name, as it takes a color set: its 18
+// strings, then the refresh. A file that only looks like one is read as a color set.
+TEST_F(FileCommands, IncludeFileLoadsBack) {
+  p.terminal.Click(24, 3);   // bz_wifr3
+  p.terminal.Click(29, 22);  // hb_hind's right arrow: wifr 15 02
+  p.terminal.Char(U'd', true);
+  p.terminal.Char(U'b');  // "Farben benutzen"
+  p.Drive();
+  const std::string include = ReadFile("tintora.cfg");
+  std::string lf_only = include;
+  for (size_t at; (at = lf_only.find("\r\n")) != std::string::npos;) lf_only.erase(at, 1);
+  WriteFile("standard.tnt", kDefaultSet);
+  WriteFile("farben.tnt", lf_only);
+  for (const char* name : {"tintora.cfg", "farben.tnt"}) {
+    SCOPED_TRACE(name);
+    Load(U"standard.tnt");
+    ASSERT_EQ(p.main.scheme().Pair("wifr"), "15 01");
+    Load(std::u32string(name, name + std::strlen(name)));
+    EXPECT_EQ(p.main.scheme().Pair("wifr"), "15 02");
+    EXPECT_EQ(p.main.scheme().current_key, "sele");
+    EXPECT_TRUE(p.main.option("op_sele").Value());
+    EXPECT_TRUE(testing::PreviewAgrees(p.main));
+  }
+  // A string is kept as read where no bar had to move for it, as from a color set.
+  const size_t line6 = include.size() - 133;
+  std::string odd = include;
+  odd.replace(line6 + 7, 5, " 9  1");
+  WriteFile("tintora.cfg", odd);
+  p.main.fore_bar().SetValue(9);
+  p.main.back_bar().SetValue(1);
+  Load(U"tintora.cfg");
+  EXPECT_EQ(p.main.scheme().Pair("head"), " 9  1");
+  EXPECT_EQ(p.main.scheme().Pair("wifr"), "15 02");
+
+  // A "Color" line with one string too few: read as a color set, its first 90 bytes the
+  // comment's letters, which hold no digits: "; TIN" moves the bars to 0 and 0 and is composed
+  // anew, "tei z" for wifr moves none and stays as read.
+  std::string broken = include;
+  broken.erase(include.size() - 9, 7);
+  WriteFile("tintora.cfg", broken);
+  Load(U"tintora.cfg");
+  EXPECT_EQ(p.main.scheme().Pair("head"), "00 00");
+  EXPECT_EQ(p.main.scheme().Pair("wifr"), "tei z");
 }
 
 TEST_F(FileCommands, AFailedLoadChangesNothing) {
@@ -223,6 +299,33 @@ TEST_F(FileCommands, AFailedWriteKeepsTheOldFileAndTellsWhy) {
   EXPECT_EQ(DirEntries(), (std::vector<std::string>{"alt.tnt", "tintora.cfg"}));
   EXPECT_TRUE(p.Shown().empty());
   EXPECT_EQ(errors_seen, 3);
+}
+
+// A file error for a long path: the message shows the start of the path and its last folder,
+// the file name whole, all on the line after "Datei:".
+TEST_F(FileCommands, FileErrorShowsTheWholeNameOfALongPath) {
+  const std::string folders =
+      "ein-recht-langer-ordnername-fuer-farben/noch-ein-langer-ordnername/letzter-ordner";
+  std::filesystem::create_directories(folders);
+  WriteFile(folders + "/s.tnt", "zu kurz");
+  const std::string path = (std::filesystem::current_path() / folders / "s.tnt").string();
+  ASSERT_GT(path.size(), 80u);
+  p.terminal.Key(Key::kF2, false, true);
+  p.terminal.Type(Utf8ToU32(folders + "/s.tnt"));
+  p.terminal.Key(Key::kEnter);
+  p.terminal.Then([&] {
+    std::string line;
+    for (int row = 0; row < Screen::kRows; ++row) {
+      const std::string text = p.terminal.screen().RowUtf8(row);
+      if (text.find("Datei:") != std::string::npos) line = text;
+    }
+    EXPECT_NE(line.find("Datei: " + path.substr(0, 10)), std::string::npos) << line;
+    EXPECT_NE(line.find("..."), std::string::npos) << line;
+    EXPECT_NE(line.find("/letzter-ordner/s.tnt "), std::string::npos) << line;
+  });
+  ExpectError("Eingabe über das Ende der Datei hinaus");
+  p.Drive();
+  EXPECT_EQ(errors_seen, 1);
 }
 
 TEST_F(FileCommands, CancelChangesNothing) {

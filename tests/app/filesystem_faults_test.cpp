@@ -5,10 +5,14 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +21,24 @@
 
 #include "app/commands_harness.h"
 #include "support/child.h"
+
+// Fault injection: this test program's own fsync, which the program's text files call. By
+// default it is the system's; a test makes the next calls fail with EIO, or has a signal sent
+// to the process from inside the call (a signal that arrives while a save is being synced).
+namespace {
+std::atomic<int> g_failing_syncs{0};
+std::atomic<int> g_signal_in_sync{0};
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  if (const int signal = g_signal_in_sync.exchange(0)) kill(getpid(), signal);
+  if (g_failing_syncs > 0) {
+    --g_failing_syncs;
+    errno = EIO;
+    return -1;
+  }
+  return static_cast<int>(syscall(SYS_fsync, fd));
+}
 
 namespace tintora {
 namespace {
@@ -36,14 +58,19 @@ std::string Listing(const std::string& dir) {
   return out;
 }
 
-// The German file error shown on the screen, if any.
+// The German file error shown on the screen, if any; that the old contents are lost first.
 std::string ShownError(const Screen& screen) {
-  static const char* const kTexts[] = {"Diskette/Festplatte voll",  "Zugriff verweigert",
-                                       "Dateiname falsch",          "Pfad nicht gefunden",
-                                       "Pfad/Datei-Zugriffsfehler", "Datei nicht gefunden",
-                                       "Diskette nicht bereit",     "Geräte-E/A-Fehler"};
-  for (int row = 0; row < Screen::kRows; ++row) {
-    for (const char* text : kTexts) {
+  static const char* const kTexts[] = {"ließ sich nicht wiederherstellen",
+                                       "Diskette/Festplatte voll",
+                                       "Zugriff verweigert",
+                                       "Dateiname falsch",
+                                       "Pfad nicht gefunden",
+                                       "Pfad/Datei-Zugriffsfehler",
+                                       "Datei nicht gefunden",
+                                       "Diskette nicht bereit",
+                                       "Geräte-E/A-Fehler"};
+  for (const char* text : kTexts) {
+    for (int row = 0; row < Screen::kRows; ++row) {
       if (screen.RowUtf8(row).find(text) != std::string::npos) return text;
     }
   }
@@ -186,6 +213,108 @@ TEST_F(FileSystemFaults, LinksAndLongNames) {
   EXPECT_EQ(RunCommand(p, std::u32string(200, U'ä')), "Dateiname falsch");
   EXPECT_EQ(Listing(".").find(".tmp"), std::string::npos);
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
+}
+
+// fsync fails with EIO: the German text for an I/O error, the old file as it was, no temporary
+// file. Rewritten in place (a file of two names), the old bytes are written back; when even
+// their sync fails, the message says that the old contents could not be restored.
+TEST_F(FileSystemFaults, SyncFailsWithAnIoError) {
+  struct Case {
+    const char* what;
+    bool linked;
+    int failing_syncs;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"replaced by rename", false, 1, "Geräte-E/A-Fehler"},
+      {"written in place", true, 1, "Geräte-E/A-Fehler"},
+      {"written in place, the old bytes not synced either", true, 100,
+       "ließ sich nicht wiederherstellen"},
+  };
+  CommandsProgram p;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("alt.tnt", "old colors");
+    if (c.linked) fs::create_hard_link("alt.tnt", "zweit.tnt");
+    g_failing_syncs = c.failing_syncs;
+    EXPECT_EQ(RunCommand(p, U"alt.tnt"), c.shown);
+    g_failing_syncs = 0;
+    EXPECT_EQ(ReadFile("alt.tnt"), "old colors");
+    EXPECT_EQ(Listing("."), c.linked ? "alt.tnt zweit.tnt " : "alt.tnt ");
+    fs::remove("zweit.tnt");
+  }
+}
+
+// A file that cannot be renamed over (bound onto another one: rename gives EBUSY) is written in
+// place: saved without an error, nothing left beside it.
+TEST_F(FileSystemFaults, FileThatCannotBeRenamedOverIsWrittenInPlace) {
+  WriteFile("alt.tnt", "old colors");
+  WriteFile("quelle.tnt", "source");
+  const std::string dir = fs::absolute(".");
+  Expect(RunInChild([&]() -> std::string {
+    if (geteuid() != 0) return "SKIP: binding a file onto another needs root";
+    if (unshare(CLONE_NEWNS) != 0) return "SKIP: no mount namespace here (unshare refused)";
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      return "SKIP: mounts cannot be made private here";
+    }
+    if (mount((dir + "/quelle.tnt").c_str(), (dir + "/alt.tnt").c_str(), nullptr, MS_BIND,
+              nullptr) != 0) {
+      return std::string("SKIP: a bind mount is not allowed here (") + std::strerror(errno) + ")";
+    }
+    CommandsProgram p;
+    std::string report;
+    if (std::string shown = RunCommand(p, U"alt.tnt"); !shown.empty()) {
+      report += "shown: \"" + shown + "\"; ";
+    }
+    if (ReadFile("alt.tnt").size() != 92) report += "alt.tnt not saved; ";
+    if (Listing(".") != "alt.tnt quelle.tnt ") report += "left behind: " + Listing(".");
+    return report;
+  }));
+  EXPECT_EQ(ReadFile("quelle.tnt").size(), 92u) << "the bound file took the bytes";
+  EXPECT_EQ(ReadFile("alt.tnt"), "old colors");
+}
+
+// SIGHUP or SIGTERM while a save is synced: the save completes, then the signal ends the
+// program; no temporary file is left. (The signal's default action stands for the program's
+// own handler, which also ends it.)
+TEST_F(FileSystemFaults, EndingSignalDuringASaveLeavesNoTemporaryFile) {
+  for (const int signal : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    WriteFile("alt.tnt", "old colors");
+    const std::string result = RunInChild([&]() -> std::string {
+      CommandsProgram p;
+      g_signal_in_sync = signal;
+      RunCommand(p, U"alt.tnt");
+      return "the signal did not end the program";
+    });
+    EXPECT_EQ(result, " (child killed by signal " + std::to_string(signal) + ")");
+    EXPECT_EQ(Listing("."), "alt.tnt ");
+    EXPECT_EQ(ReadFile("alt.tnt").size(), 92u);
+  }
+}
+
+// Under a file size limit (SIGXFSZ ignored, as the program does), a write fails with EFBIG:
+// the German text for a full disk, the old file as it was, replaced or rewritten in place.
+TEST_F(FileSystemFaults, FileSizeLimitIsAFullDisk) {
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "written in place" : "replaced by rename");
+    WriteFile("alt.tnt", "old colors");
+    if (linked) fs::create_hard_link("alt.tnt", "zweit.tnt");
+    Expect(RunInChild([&]() -> std::string {
+      signal(SIGXFSZ, SIG_IGN);
+      const struct rlimit limit = {40, 40};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "SKIP: no file size limit here";
+      CommandsProgram p;
+      std::string report;
+      if (std::string shown = RunCommand(p, U"alt.tnt"); shown != "Diskette/Festplatte voll") {
+        report += "shown: \"" + shown + "\"; ";
+      }
+      if (ReadFile("alt.tnt") != "old colors") report += "alt.tnt changed; ";
+      return report;
+    }));
+    EXPECT_EQ(Listing("."), linked ? "alt.tnt zweit.tnt " : "alt.tnt ");
+    fs::remove("zweit.tnt");
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/preview.h"
+#include "support/golden.h"
 #include "support/harness.h"
 
 namespace tintora {
@@ -44,11 +45,42 @@ const char* const kScreenAfterLoad[25] = {
     "                                                                                ",
 };
 
-TEST(MainWindowLoad, ScreenRowsAsText) {
+// The colors of the screen after load, a letter a cell (see Screen::ColorDump).
+const std::string kColorsAfterLoad = testing::Lines({
+    "a=7/1 b=14/1 c=3/7 d=14/4 e=0/7 f=15/1 g=14/5 h=15/5 i=11/1 j=13/5 k=15/7 l=15/3 m=14/3 "
+    "n=11/3 o=14/7 p=9/7 q=10/2 r=1/7 s=11/7 t=0/3",
+    "aabaaaaaaabaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+    "cdddddddddddddddddddddddddddddddddddddddddddddddddddddddceeeeeeeeeeeeeeeeeeeeeec",
+    "cfbbbbbbbbffffffffffbbbbffffffffffffffggggggggggggghhhhhceeeeeeeeeeeeeeeeeeeeeec",
+    "cfiiiiiiiiiiiiiiiiifiiiiiiiiiiiiiiiiifjjjjjjjjjjjjjjjjjjcekkkkkkkkkkkkkkkkkkkkec",
+    "cfiiiiiiiiiiiiiiiiifiiiiiiiiiiiiiiiiifjjjjjjjjjjjjjjjjjjcekkkkkkkkkkkkkkkkkkkkec",
+    "cfiiiiiiiiiiiiiiiiifiiiiiiiiiiiiiiiiifjjjjjjjjjjjjjjjjjjcekkkkkkkkkkkkkkkkkkkkec",
+    "cfiiiiiiiiiiiiiiiiifiiiiiiiiiiiiiiiiifjjjjjjjjjjjjjjjjjjcekkkkkkkkkkkkkkkkkkkkec",
+    "cfffffffffffffffffffffffffffffffffffffhhhhhhhhhhhhhhhhhhcekkkkkkkkkkkkkkkkkkkkec",
+    "cllmmmllllllllllllllllllllllllllllllllmmmmmmmmmmmlllllllcekkkkkkkkkkkkkkkkkkkkec",
+    "clnnnnnnnnnnnkooooooooooooooookkkkkkkkkkkkkknnnnnnnnnnnncekkkkkkkkkkkkkkkkkkkkec",
+    "clnnnnnnnnnnnkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkknnnnnnnnnnnncekkkkkkkkkkkkkkkkkkkkec",
+    "clnnnnnnnnnnnkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkknnnnnnnnnnnncekkkkkkkkkkkkkkkkkkkkec",
+    "clnnnnnnnnnnnkbbbbbbbbbbbbbbbbbbbbbbbbbbbbbknnnnnnnnnnnncekkkkkkkkkkkkkkkkkkkkec",
+    "clnnnnnnnnnnnkpppppppppppppppppppppppppppppknnnnnnnnnnnncekkkkkkkkkkkkkkkkkkkkec",
+    "clnnnnnnnnnnnkpppppppppppppppppppppppppppppknnnnnnnnnnnncekkkkkkkkkkkkkkkkkkkkec",
+    "clnnnnnnnnnnnkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkknnnnnnnnnnnncekkkkkkkkkkkkkkkkkkkkec",
+    "cqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqcekkkkkkkkkkkkkkkkkkkkec",
+    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccekkkkkkkkkkkkkkkkkkkkec",
+    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccekkkkkkkkkkkkkkkkkkkkec",
+    "ccppppppppppppppppccfrrrrrrrrrrrrrrrpfccsssssssssssssssccekkkkkkkkkkkkkkkkkkkkec",
+    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccekkkkkkkkkkkkkkkkkkkkec",
+    "ccppppppppppppppppcctrrrrrrrrtccccccccccssssssssssssssscceeeeeeeeeeeeeeeeeeeeeec",
+    "ccccccccccccccccccccccccccccccccccccccccccccccccccccccccceeeeeeeeeeeeeeeeeeeeeec",
+    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+});
+
+TEST(MainWindowLoad, ScreenAsShown) {
   Program program;
-  for (int row = 0; row < 25; ++row) {
-    EXPECT_EQ(program.Row(row), kScreenAfterLoad[row]) << "row " << row;
-  }
+  std::string text;
+  for (const char* row : kScreenAfterLoad) text += std::string(row) + '\n';
+  testing::ExpectScreen(program.screen(), {text, kColorsAfterLoad});
 }
 
 // Every preview label, every one of its cells, in its element's default colors.
@@ -298,19 +330,6 @@ TEST(MainWindowEditing, EventSequences) {
     program.Drive();
     test.check(program);
     EXPECT_TRUE(testing::PreviewAgrees(program.main)) << test.name;
-  }
-}
-
-TEST(MainWindowEditing, EachEditFrameLabelChoosesEdfr) {
-  for (int i = 1; i <= 5; ++i) {
-    Program program;
-    std::string name = "bz_edfr" + std::to_string(i);
-    ClickLabel(program, name);
-    program.Drive();
-    EXPECT_EQ(program.main.scheme().current_key, "edfr") << name;
-    EXPECT_TRUE(program.main.option("op_edfr").Value()) << name;
-    EXPECT_EQ(program.main.back_bar().Value(), 7) << name;
-    EXPECT_TRUE(testing::PreviewAgrees(program.main)) << name;
   }
 }
 

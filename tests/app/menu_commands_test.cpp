@@ -83,6 +83,70 @@ TEST_F(MenuCommandsTest, KeyboardMouseAndShortcutRunExactlyTheirItem) {
   }
 }
 
+// The two menus as they open: the title highlighted, the items with their access letters in
+// yellow and their keys, the first item highlighted, separators as tees in the frame.
+TEST_F(MenuCommandsTest, MenusAsShown) {
+  struct Case {
+    const char* name;
+    char32_t letter;
+    Rect place;  // the open title and the pull-down in screen cells
+    GoldenScreen golden;
+  };
+  const Case kCases[] = {
+      {"Datei",
+       U'd',
+       {1, 0, 26, 10},
+       {Lines({
+            " Datei   Hilfe            ",
+            "┌────────────────────────┐",
+            "│ Farben laden   Strg+F2 │",
+            "│ Farben speichern    F2 │",
+            "│ Farben benutzen        │",
+            "├────────────────────────┤",
+            "│ Info über Tintora      │",
+            "├────────────────────────┤",
+            "│ Ende                F4 │",
+            "└────────────────────────┘",
+        }),
+        Lines({
+            "a=15/3 b=14/3 c=7/1 d=14/1",
+            "abaaaaaacdcccccccccccccccc",
+            "cccccccccccccccccccccccccc",
+            "caaaaaaaabaaaaaaaaaaaaaaac",
+            "cccccccccdcccccccccccccccc",
+            "cccccccccdcccccccccccccccc",
+            "cccccccccccccccccccccccccc",
+            "ccdccccccccccccccccccccccc",
+            "cccccccccccccccccccccccccc",
+            "ccdccccccccccccccccccccccc",
+            "cccccccccccccccccccccccccc",
+        })}},
+      {"Hilfe",
+       U'h',
+       {9, 0, 27, 4},
+       {Lines({
+            " Hilfe                     ",
+            "┌─────────────────────────┐",
+            "│ Hilfe über Tintora   F1 │",
+            "└─────────────────────────┘",
+        }),
+        Lines({
+            "a=15/3 b=14/3 c=7/1",
+            "abaaaaacccccccccccccccccccc",
+            "ccccccccccccccccccccccccccc",
+            "caaaaaaaaaaaaaaaaaaaaaaaaac",
+            "ccccccccccccccccccccccccccc",
+        })}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CommandsProgram program;
+    program.terminal.Char(c.letter, /*alt=*/true);
+    program.Drive();
+    ExpectScreen(program.screen(), c.place, c.golden);
+  }
+}
+
 TEST_F(MenuCommandsTest, SeparatorsRunNothing) {
   RecordingProgram program;
   for (int index : {3, 5}) {
@@ -198,7 +262,7 @@ TEST_F(MenuCommandsTest, ExitConfirmationTakesTheKeys) {
   program.Drive();
   EXPECT_EQ(program.clicks, Names{"mn_datend"});
   EXPECT_EQ(program.Shown(), Names{"Tintorae"});
-  EXPECT_FALSE(program.main.form().menu_bar->IsOpen());
+  EXPECT_FALSE(program.main.form().menu_bar()->IsOpen());
   EXPECT_EQ(program.commands.help_window(), nullptr);
 }
 

@@ -2,13 +2,12 @@
 // windows keep the main window still.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/commands_harness.h"
-#include "platform/command_button.h"
 #include "platform/label.h"
+#include "support/golden.h"
 
 namespace tintora::testing {
 namespace {
@@ -40,192 +39,204 @@ Form* WindowOf(const CommandsProgram& program, const std::string& name) {
   return c.exit_window() ? &c.exit_window()->form() : nullptr;
 }
 
-// ---- Layout ----
+// ---- The windows as shown ----
 
-constexpr int kNoColor = -1;
-
-struct ExpectedControl {
-  std::string name;
-  bool button;
-  int left, top, width, height, back, fore, tab_index;
-  std::optional<std::string> caption;  // none: the implementer's text, checked for fit only
+// Info: the version line, the description, three lines about the maker and "Okay!" with the
+// focus; no frame, no title bar.
+const GoldenScreen kInfoShown = {
+    Lines({
+        "                                         ",
+        "                                         ",
+        "            Tintora v1.04b02             ",
+        "                                         ",
+        "  Ändern der Farbeinstellung von Korvan  ",
+        "                                         ",
+        "                                         ",
+        "       Geschrieben von T. Beispiel       ",
+        "                                         ",
+        "          tintora@example.org            ",
+        "           Fido 2:9876/5432              ",
+        "                                         ",
+        "                                         ",
+        "              ╔═══════════╗              ",
+        "              ║   Okay!   ║              ",
+        "              ╚═══════════╝              ",
+        "                                         ",
+    }),
+    Lines({
+        "a=3/3 b=15/3 c=8/3 d=11/3 e=0/3",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaabbbbbbbbbbbbbbbbbaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aacccccccccccccccccccccccccccccccccccccaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaddddddddddddddddddddddddddddaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaeeeeeeeeeeeeeeeeeeeeeeaaaaaaaaa",
+        "aaaaaaaaaaaeeeeeeeeeeeeeeeeeaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaeeeeeeeeeeeeeaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaeeeebbbbbeeeeaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaeeeeeeeeeeeeeaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+    }),
 };
 
-struct ExpectedWindow {
-  Opener opener;
-  int left, top, width, height, back, fore;
-  std::vector<ExpectedControl> controls;
+// Help: eleven lines on how to use the program (white, then light cyan), four on where to get
+// it (black), rows 0, 5, 13 and 14 empty; "OK" with the focus right of the last four lines.
+const GoldenScreen kHelpShown = {
+    Lines({
+        "                                                                            ",
+        "  Mit  Tintora  können die Farb-Einstellungen von Korvan  bequem geändert   ",
+        "  werden.  Tintora muß im Haupt-Verzeichnis  von Korvan gestartet werden,   ",
+        "  dort erstellt es die Datei TINTORA.CFG, die mit einer Include-Anweisung   ",
+        "  in das Config-File (KORVANx.CFG) aufgenommen werden muß.                  ",
+        "                                                                            ",
+        "  Die Farben werden verändert,  indem der Name des gewünschten Feldes mit   ",
+        "  den Radio-Buttons  rechts ausgewählt  oder das  Feld  direkt angeklickt   ",
+        "  wird und die Vorder- und Hintergrundfarbe mit den beiden Schiebereglern   ",
+        "  eingestellt wird.  Durch Ausführen des Befehls \"Benutzen\" im Pull-Down-   ",
+        "  Menü wird die Include-Datei TINTORA.CFG erstellt,  durch  Ausführen des   ",
+        "  Befehls \"Speichern\" werden  die gewählten  Farben in eine Datei mit dem   ",
+        "  Suffix *.TNT gesichert.                                                   ",
+        "                                                                            ",
+        "                                                                            ",
+        "  Die jeweils neueste Version von Tintora gibt es           ╔══════════╗    ",
+        "  per Datei-Request (Magic: TINTORA) bei 2:9876/5432        ║    OK    ║    ",
+        "  oder auf Anfrage per E-Mail an tintora@example.org.       ╚══════════╝    ",
+        "  Fragen und Hinweise bitte an dieselbe Adresse.                            ",
+        "                                                                            ",
+        "                                                                            ",
+    }),
+    Lines({
+        "a=0/3 b=15/3 c=11/3",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaa",
+        "aabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaa",
+        "aabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaa",
+        "aabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aacccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccaaa",
+        "aacccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccaaa",
+        "aacccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccaaa",
+        "aacccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccaaa",
+        "aacccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccaaa",
+        "aacccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccaaa",
+        "aacccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+    }),
 };
 
-const std::vector<std::string> kHelpText = {
-    "Mit  Tintora  können die Farb-Einstellungen von Korvan  bequem geändert",
-    "werden.  Tintora muß im Haupt-Verzeichnis  von Korvan gestartet werden,",
-    "dort erstellt es die Datei TINTORA.CFG, die mit einer Include-Anweisung",
-    "in das Config-File (KORVANx.CFG) aufgenommen werden muß.",
-    "Die Farben werden verändert,  indem der Name des gewünschten Feldes mit",
-    "den Radio-Buttons  rechts ausgewählt  oder das  Feld  direkt angeklickt",
-    "wird und die Vorder- und Hintergrundfarbe mit den beiden Schiebereglern",
-    "eingestellt wird.  Durch Ausführen des Befehls \"Benutzen\" im Pull-Down-",
-    "Menü wird die Include-Datei TINTORA.CFG erstellt,  durch  Ausführen des",
-    "Befehls \"Speichern\" werden  die gewählten  Farben in eine Datei mit dem",
-    "Suffix *.TNT gesichert.",
+// The exit confirmation: the question, "Nein" with the focus and "Ja".
+const GoldenScreen kExitShown = {
+    Lines({
+        "                                           ",
+        "                                           ",
+        "         Tintora wirklich beenden?         ",
+        "                                           ",
+        "                                           ",
+        "      ╔══════════╗       ┌──────────┐      ",
+        "      ║   Nein   ║       │    Ja    │      ",
+        "      ╚══════════╝       └──────────┘      ",
+        "                                           ",
+        "                                           ",
+    }),
+    Lines({
+        "a=15/3 b=0/3",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaabbbbbbbbbbbbaaaaaaabbbbbbbbbbbbaaaaaa",
+        "aaaaaabbbbaaaabbbbaaaaaaabbbbbbbbbbbbaaaaaa",
+        "aaaaaabbbbbbbbbbbbaaaaaaabbbbbbbbbbbbaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+    }),
 };
-const int kHelpTops[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 15, 16, 17, 18};
-
-std::vector<ExpectedWindow> ExpectedWindows() {
-  ExpectedWindow info{
-      kInfo,
-      19,
-      3,
-      41,
-      17,
-      3,
-      3,
-      {
-          {"bz_version", false, 12, 2, 17, 1, 3, 15, 3, "Tintora v1.04b02"},
-          {"Bezeichnung2", false, 2, 4, 37, 1, 3, 8, 2, "Ändern der Farbeinstellung von Korvan"},
-          {"Bezeichnung1", false, 7, 7, 28, 1, 3, 11, 1, std::nullopt},
-          {"Bezeichnung4", false, 10, 9, 22, 1, 3, 0, 4, std::nullopt},
-          {"Bezeichnung5", false, 11, 10, 17, 1, 3, 0, 5, std::nullopt},
-          {"bu_info", true, 14, 13, 13, 3, 3, kNoColor, 0, "Okay!"},
-      }};
-  ExpectedWindow help{kHelp, 1, 2, 76,
-                      21,    3, 0, {{"bu_ok", true, 60, 15, 12, 3, 3, kNoColor, 0, "OK"}}};
-  for (int i = 0; i < 15; ++i) {
-    int fore = i < 4 ? 15 : i < 11 ? 11 : 0;
-    int width = i < 11 ? 71 : 52;
-    std::optional<std::string> text;
-    if (i < 11) text = kHelpText[i];
-    help.controls.push_back({"Bezeichnung" + std::to_string(i + 1), false, 2, kHelpTops[i], width,
-                             1, 3, fore, i + 1, text});
-  }
-  ExpectedWindow exit{
-      kExit,
-      16,
-      6,
-      43,
-      10,
-      3,
-      15,
-      {
-          {"Bezeichnung1", false, 9, 2, 25, 1, 3, 15, 1, "Tintora wirklich beenden?"},
-          {"be_nein", true, 6, 5, 12, 3, 3, kNoColor, 0, "Nein"},
-          {"be_ja", true, 25, 5, 12, 3, 3, kNoColor, 2, "Ja"},
-      }};
-  return {info, help, exit};
-}
-
-int Cells(const std::string& utf8) { return static_cast<int>(Utf8ToU32(utf8).size()); }
 
 class WindowsTest : public InTempDir {};
 
-TEST_F(WindowsTest, EveryControlAtItsPlace) {
-  for (const ExpectedWindow& expected : ExpectedWindows()) {
-    SCOPED_TRACE(expected.opener.form);
+// Each window at its place, in its colors, over the main window, which stays as it was around it.
+TEST_F(WindowsTest, EachWindowAsShown) {
+  struct Case {
+    Opener opener;
+    Rect place;  // in screen cells
+    const GoldenScreen* golden;
+  };
+  const Case kCases[] = {
+      {kInfo, {19, 3, 41, 17}, &kInfoShown},
+      {kHelp, {1, 2, 76, 21}, &kHelpShown},
+      {kExit, {16, 6, 43, 10}, &kExitShown},
+  };
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.opener.form);
     CommandsProgram program;
-    Open(program, expected.opener);
-    program.Drive();
-    Form* form = WindowOf(program, expected.opener.form);
-    ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->name(), expected.opener.form);
-    EXPECT_EQ(form->left, expected.left);
-    EXPECT_EQ(form->top, expected.top);
-    EXPECT_EQ(form->width, expected.width);
-    EXPECT_EQ(form->height, expected.height);
-    EXPECT_EQ(form->BackColor(), expected.back);
-    EXPECT_EQ(form->ForeColor(), expected.fore);
-    EXPECT_FALSE(form->title_bar);
-    EXPECT_EQ(form->menu_bar, nullptr);
-    EXPECT_EQ(form->ClientTop(), form->top);
-    EXPECT_EQ(form->Controls().size(), expected.controls.size());
-    for (const ExpectedControl& c : expected.controls) {
-      SCOPED_TRACE(c.name);
-      Control* control = form->Find(c.name);
-      ASSERT_NE(control, nullptr);
-      EXPECT_EQ(control->left, c.left);
-      EXPECT_EQ(control->top, c.top);
-      EXPECT_EQ(control->width, c.width);
-      EXPECT_EQ(control->height, c.height);
-      EXPECT_EQ(control->BackColor(), c.back);
-      if (c.fore != kNoColor) {
-        EXPECT_EQ(control->ForeColor(), c.fore);
-      }
-      EXPECT_EQ(control->tab_index, c.tab_index);
-      EXPECT_TRUE(control->visible);
-      EXPECT_TRUE(control->enabled);
-      std::string caption;
-      if (c.button) {
-        auto* button = dynamic_cast<CommandButton*>(control);
-        ASSERT_NE(button, nullptr);
-        EXPECT_TRUE(button->tab_stop);
-        // Esc presses the button that closes the window, or "Nein".
-        EXPECT_EQ(form->DefaultButton() == button, c.name == "be_ja");
-        EXPECT_EQ(form->CancelButton() == button, c.name != "be_ja");
-        caption = button->Caption();
-      } else {
-        auto* label = dynamic_cast<Label*>(control);
-        ASSERT_NE(label, nullptr);
-        EXPECT_FALSE(label->Focusable());
-        caption = label->Caption();
-      }
-      if (c.caption) {
-        EXPECT_EQ(caption, *c.caption);
-      } else {
-        EXPECT_GT(Cells(caption), 0);
-        EXPECT_LE(Cells(caption), c.width);
-      }
+    // Behind an active window the main window shows no focus: hb_vord (row 20, columns 20 to
+    // 37) takes the colors of hb_hind (row 22), its arrows those of the arrows, its thumb and
+    // track those of the track. All else stays as it was.
+    Screen behind = program.screen();
+    for (int col = 20; col <= 37; ++col) {
+      const Cell& like = behind.At(col == 20 || col == 37 ? 20 : 22, 22);
+      behind.At(col, 20).fore = like.fore;
+      behind.At(col, 20).back = like.back;
     }
+    Open(program, test.opener);
+    program.Drive();
+    EXPECT_EQ(program.Active(), test.opener.form);
+    ExpectScreen(program.screen(), test.place, *test.golden);
+    ExpectSameOutside(program.screen(), behind, test.place);
+    EXPECT_FALSE(program.screen().caret_visible);
   }
 }
 
-// No border, no title bar: the window's first row is its own background, and its controls lie
-// at their places relative to the window's top-left cell.
-TEST_F(WindowsTest, WindowsArePaintedWithoutFrame) {
-  for (const ExpectedWindow& expected : ExpectedWindows()) {
-    SCOPED_TRACE(expected.opener.form);
+// Tab walks the buttons only, in their order: the labels never take the focus. The focused
+// button is the one drawn with double lines; its top-left corner is the only '╔' on the screen.
+TEST_F(WindowsTest, TabWalksTheButtonsOnly) {
+  struct Case {
+    Opener opener;
+    std::vector<int> corners;  // the column of '╔' at the opening and after each Tab
+  };
+  const Case kCases[] = {
+      {kInfo, {19 + 14, 19 + 14}},
+      {kHelp, {1 + 60, 1 + 60}},
+      {kExit, {16 + 6, 16 + 25, 16 + 6}},
+  };
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.opener.form);
     CommandsProgram program;
-    Open(program, expected.opener);
+    Open(program, test.opener);
+    std::vector<int> corners;
+    auto probe = [&] {
+      int found = -1;
+      for (int row = 0; row < Screen::kRows; ++row) {
+        const size_t col = program.terminal.screen().RowText(row).find(U'╔');
+        if (col != std::u32string::npos) {
+          EXPECT_EQ(found, -1) << "a second focused button";
+          found = static_cast<int>(col);
+        }
+      }
+      corners.push_back(found);
+    };
+    program.terminal.Then(probe);
+    for (size_t i = 1; i < test.corners.size(); ++i) {
+      program.terminal.Key(Key::kTab);
+      program.terminal.Then(probe);
+    }
     program.Drive();
-    for (int col = expected.left; col < expected.left + expected.width; ++col) {
-      const Cell& cell = program.screen().At(col, expected.top);
-      EXPECT_EQ(cell.ch, U' ') << col;
-      EXPECT_EQ(cell.back, expected.back) << col;
-    }
-    EXPECT_NE(program.screen().At(expected.left - 1, expected.top).back, expected.back);
-    for (const ExpectedControl& c : expected.controls) {
-      if (!c.caption || c.button) continue;
-      EXPECT_EQ(program.Text(expected.left + c.left, expected.top + c.top, Cells(*c.caption)),
-                *c.caption)
-          << c.name;
-      const Cell& first = program.screen().At(expected.left + c.left, expected.top + c.top);
-      EXPECT_EQ(first.fore, c.fore) << c.name;
-      EXPECT_EQ(first.back, c.back) << c.name;
-    }
+    EXPECT_EQ(corners, test.corners);
   }
-}
-
-// The Help lines as they stand on the screen: Help is at Left 1, Top 2, its labels at Left 2.
-TEST_F(WindowsTest, HelpLinesAtTheirRows) {
-  CommandsProgram program;
-  Open(program, kHelp);
-  program.Drive();
-  const Form& help = *WindowOf(program, "Help");
-  for (int i = 0; i < 15; ++i) {
-    SCOPED_TRACE(i + 1);
-    const int width = i < 11 ? 71 : 52;
-    const std::string shown = program.Text(1 + 2, 2 + kHelpTops[i], width);
-    const std::string& caption = help.Get<Label>("Bezeichnung" + std::to_string(i + 1)).Caption();
-    const std::string text = i < 11 ? kHelpText[i] : caption;
-    EXPECT_EQ(shown, text + std::string(width - Cells(text), ' '));
-    if (i < 11) {
-      EXPECT_EQ(Cells(text) == width, i != 3 && i != 10);
-    }
-  }
-  // Rows 0, 5, 13 and 14 of the window are empty; "OK" stands right of the last four lines.
-  for (int row : {0, 5, 13, 14}) {
-    EXPECT_EQ(program.Text(1, 2 + row, 76), std::string(76, ' ')) << row;
-  }
-  EXPECT_EQ(program.screen().RowText(2 + 16).substr(1 + 60, 12).find(U"OK"), 5u);
 }
 
 // ---- First use and later Shows ----
@@ -363,7 +374,7 @@ TEST_F(WindowsTest, ModalWindowsBlockTheMainWindow) {
       EXPECT_EQ(program.Active(), opener.form);
       EXPECT_EQ(program.Shown(), Names{opener.form});
       EXPECT_EQ(program.clicks, Names{opener.item});
-      EXPECT_FALSE(program.main.form().menu_bar->IsOpen());
+      EXPECT_FALSE(program.main.form().menu_bar()->IsOpen());
       EXPECT_EQ(program.main.scheme().current_key, "wifr");
       EXPECT_FALSE(program.main.option("op_sele").Value());
       EXPECT_EQ(program.main.fore_bar().Value(), fore);

@@ -1,6 +1,8 @@
 // The small windows on a real terminal: Help and Info come and go, the exit confirmation keeps
 // the program running on "Nein" and ends it with status 0 on "Ja", writing nothing.
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/tmux.h"
@@ -12,18 +14,6 @@ constexpr char kQuestion[] = "Tintora wirklich beenden?";
 
 class WindowsE2eTest : public ProgramE2eTest {
  protected:
-  // Shows the window, waits for its text, closes it with the keys and expects the main window
-  // back as it was.
-  void ShowAndClose(const std::string& show_keys, const std::string& text,
-                    const std::string& close_keys) {
-    tmux_.Send(show_keys);
-    ASSERT_TRUE(tmux_.WaitFor(text)) << tmux_.Joined();
-    tmux_.Send(close_keys);
-    ASSERT_TRUE(tmux_.WaitGone(text)) << tmux_.Joined();
-    EXPECT_TRUE(tmux_.WaitUntil([&] { return SameScreen(start_screen_, tmux_.Cells(), 25); }))
-        << SameScreen(start_screen_, tmux_.Cells(), 25).message();
-  }
-
   // Clicks the middle of a button's caption.
   void ClickOn(const std::string& caption) {
     int col = 0;
@@ -33,19 +23,43 @@ class WindowsE2eTest : public ProgramE2eTest {
   }
 };
 
-TEST_F(WindowsE2eTest, HelpComesWithF1AndGoesWithEnter) {
-  ShowAndClose(kF1, "Mit  Tintora  können", "\r");
+// A modal window: the keys that open it (each step's keys, then the text it waits for; the last
+// text is the window's), and the keys that close it.
+struct ModalCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> open;
+  std::string close;
+};
+
+void PrintTo(const ModalCase& c, std::ostream* out) { *out << c.name; }
+
+class ModalE2eTest : public WindowsE2eTest, public ::testing::WithParamInterface<ModalCase> {};
+
+// The window comes, goes with its key, and the main window is back as it was.
+TEST_P(ModalE2eTest, ComesAndGoesLeavingTheMainWindowAsItWas) {
+  for (const auto& [keys, text] : GetParam().open) {
+    tmux_.Send(keys);
+    ASSERT_TRUE(tmux_.WaitFor(text)) << tmux_.Joined();
+  }
+  const std::string& shown = GetParam().open.back().second;
+  tmux_.Send(GetParam().close);
+  ASSERT_TRUE(tmux_.WaitGone(shown)) << tmux_.Joined();
+  EXPECT_TRUE(tmux_.WaitUntil([&] { return SameScreen(start_screen_, tmux_.Cells(), 25); }))
+      << SameScreen(start_screen_, tmux_.Cells(), 25).message();
 }
 
-TEST_F(WindowsE2eTest, HelpGoesWithEsc) { ShowAndClose(kF1, "Mit  Tintora  können", kEsc); }
+const char kAltD[] =
+    "\x1b"
+    "d";
 
-TEST_F(WindowsE2eTest, InfoComesFromTheMenuAndGoesWithEnter) {
-  tmux_.Send(
-      "\x1b"
-      "d");  // Alt+D
-  ASSERT_TRUE(tmux_.WaitFor("Info über Tintora")) << tmux_.Joined();
-  ShowAndClose("i", "Tintora v1.04b02", "\r");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ModalE2eTest,
+    ::testing::Values(ModalCase{"HelpByF1GoesWithEnter", {{kF1, "Mit  Tintora  können"}}, "\r"},
+                      ModalCase{"HelpByF1GoesWithEsc", {{kF1, "Mit  Tintora  können"}}, kEsc},
+                      ModalCase{"InfoFromTheMenuGoesWithEnter",
+                                {{kAltD, "Info über Tintora"}, {"i", "Tintora v1.04b02"}},
+                                "\r"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowsE2eTest, NeinRemovesTheConfirmationAndTheProgramGoesOn) {
   tmux_.Send(kF4);

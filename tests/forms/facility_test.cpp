@@ -34,9 +34,9 @@ struct TestForm {
   CommandButton* ok;
 
   TestForm() {
-    form.menu_bar = std::make_unique<MenuBar>("Test");
-    form.menu_bar->menus.push_back(Menu{"mn_one", "&One", {}});
-    form.menu_bar->menus.push_back(Menu{"mn_two", "T&wo", {}});
+    form.SetMenuBar(std::make_unique<MenuBar>());
+    form.menu_bar()->menus.push_back(Menu{"mn_one", "&One", {}});
+    form.menu_bar()->menus.push_back(Menu{"mn_two", "T&wo", {}});
     auto item = [&](int menu, const char* name, const char* caption, const char* key_text,
                     std::vector<KeyEvent> keys) {
       MenuItem entry;
@@ -46,7 +46,7 @@ struct TestForm {
       entry.shortcuts = std::move(keys);
       entry.separator = std::string(caption).empty();
       entry.on_click = [this, name] { log.push_back(name); };
-      form.menu_bar->menus[menu].items.push_back(std::move(entry));
+      form.menu_bar()->menus[menu].items.push_back(std::move(entry));
     };
     item(0, "mn_alpha", "&Alpha", "Strg+F2", {MakeKey(Key::kF2, false, true)});
     item(0, "mn_sep", "", "", {});
@@ -63,8 +63,8 @@ struct TestForm {
     Frame& frame = form.Add<Frame>("ra", 40, 2, 20, 5, "Gruppe");
     x = &form.Add<OptionButton>("op_x", 41, 3, 10, 1, "X", &frame);
     y = &form.Add<OptionButton>("op_y", 41, 4, 10, 1, "Y", &frame);
-    p = &form.Add<OptionButton>("op_p", 2, 8, 10, 1, "P", &form);
-    q = &form.Add<OptionButton>("op_q", 2, 9, 10, 1, "Q", &form);
+    p = &form.Add<OptionButton>("op_p", 2, 8, 10, 1, "P");
+    q = &form.Add<OptionButton>("op_q", 2, 9, 10, 1, "Q");
     for (OptionButton* option : {x, y, p, q}) {
       option->on_click = [this, option] { log.push_back(option->name()); };
     }
@@ -249,8 +249,24 @@ TEST(Menu, KeyboardMouseAndShortcuts) {
     test.script(t.terminal);
     t.Drive();
     EXPECT_EQ(t.log, test.log) << test.name;
-    EXPECT_FALSE(t.form.menu_bar->IsOpen()) << test.name;
+    EXPECT_FALSE(t.form.menu_bar()->IsOpen()) << test.name;
   }
+}
+
+TEST(Menu, ItemsAndControlsAreFoundByNameOrTheErrorNamesThem) {
+  TestForm t;
+  EXPECT_EQ(t.form.menu_bar()->Item("mn_beta").caption, "&Beta");
+  EXPECT_EQ(&t.form.Get<ScrollBar>("hb_a"), t.a);
+  const Form& shown = t.form;
+  EXPECT_EQ(&shown.Get<ScrollBar>("hb_b"), t.b);
+  try {
+    t.form.menu_bar()->Item("mn_none");
+    ADD_FAILURE() << "no error";
+  } catch (const FormsError& error) {
+    EXPECT_EQ(error.number(), kErrInvalidPropertyValue);
+    EXPECT_EQ(error.where(), "mn_none");
+  }
+  EXPECT_THROW(t.form.Get<ScrollBar>("bu_ok"), FormsError);  // a button, not a bar
 }
 
 TEST(Menu, PullDownDrawsCaptionsAndKeyTexts) {
@@ -406,7 +422,7 @@ TEST(Execute, ReturnsTheResultTheFormEndedWithAndEnterAndEscPressItsButtons) {
 
 TEST(Execute, AClickEndsWithTheButtonsResultAndEachRunStartsWithoutOne) {
   ExecuteForms f;
-  f.terminal.Click(f.dialog.left + f.no.left + 2, f.dialog.top + f.no.top + 1);
+  f.terminal.Click(f.dialog.left() + f.no.left() + 2, f.dialog.top() + f.no.top() + 1);
   EXPECT_EQ(f.facility.Execute(f.dialog), 2);
   // The result of the last run is gone: this run ends only when the script says so.
   f.terminal.Then([&] { f.log_probe = f.dialog.visible(); });

@@ -139,12 +139,13 @@ class Desk : public testing::ScriptedDesk {
   Answer Ask(bool open, Answer in, const std::string& pattern, const std::string& title) {
     RunModal(
         [&] {
-          if (open) {
-            AskOpenFile(facility, in.file_name, in.directory, pattern, title, 15, 3, 0,
-                        in.cancelled);
-          } else {
-            AskSaveFile(facility, in.file_name, in.directory, pattern, title, 15, 3, 0,
-                        in.cancelled);
+          const std::optional<ChosenFile> chosen =
+              open ? AskOpenFile(facility, in.file_name, in.directory, pattern, title, 15, 3, 0)
+                   : AskSaveFile(facility, in.file_name, in.directory, pattern, title, 15, 3, 0);
+          in.cancelled = chosen ? 0 : -1;
+          if (chosen) {
+            in.file_name = chosen->file_name;
+            in.directory = chosen->directory;
           }
         },
         "dialog");

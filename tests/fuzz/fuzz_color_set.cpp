@@ -57,6 +57,7 @@ constexpr std::string_view kKeyword = "Color  ";
 // in its place, and nothing after it.
 void CheckIncludeFile(const std::array<std::string, kElementCount>& pairs) {
   const std::string file = tintora::EncodeIncludeFile(pairs);
+  Check(tintora::DecodeIncludeFile(file) == pairs, "include file: does not read back");
   // Lines 1-5 hold no string, so their line ends are the first five CR LF.
   size_t ends[5];
   size_t from = 0;
@@ -154,10 +155,10 @@ void CheckProgram(Program& program, const Views& views, int mouse_col, int mouse
   std::array<const tintora::Label*, tintora::Screen::kCols * tintora::Screen::kRows> topmost{};
   for (const tintora::Label* label : views.previews) {
     if (!label->visible) continue;
-    for (int r = 0; r < label->height; ++r) {
-      for (int c = 0; c < label->width; ++c) {
-        const int col = client_left + label->left + c;
-        const int row = client_top + label->top + r;
+    for (int r = 0; r < label->height(); ++r) {
+      for (int c = 0; c < label->width(); ++c) {
+        const int col = client_left + label->left() + c;
+        const int row = client_top + label->top() + r;
         if (tintora::Screen::Contains(col, row)) {
           topmost[row * tintora::Screen::kCols + col] = label;
         }
@@ -221,17 +222,17 @@ void ScriptAction(Program& program, unsigned char byte, int& mouse_col, int& mou
     case 2: {  // a click on an element button
       const tintora::OptionButton& option =
           main.option(tintora::Elements()[arg % kElementCount].option);
-      click(left + option.left + 1, top + option.top);
+      click(left + option.left() + 1, top + option.top());
       break;
     }
     default: {  // a click on a scroll bar cell, or a drag from it to another
       const tintora::ScrollBar& bar = (arg & 1) != 0 ? main.back_bar() : main.fore_bar();
-      const int col = left + bar.left + (arg >> 1) % bar.width;
-      const int row = top + bar.top;
+      const int col = left + bar.left() + (arg >> 1) % bar.width();
+      const int row = top + bar.top();
       if (arg < 32) {
         click(col, row);
       } else {
-        const int to = left + bar.left + ((arg >> 1) * 3 + 1) % bar.width;
+        const int to = left + bar.left() + ((arg >> 1) * 3 + 1) % bar.width();
         terminal.Mouse(tintora::MouseAction::kPress, col, row);
         terminal.Mouse(tintora::MouseAction::kDrag, to, row);
         terminal.Mouse(tintora::MouseAction::kRelease, to, row);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,46 @@ TEST(IncludeFileTest, PairsStandUnchangedAtTheirPlaces) {
   }
 }
 
-TEST(ColorSetTest, DefaultsGiveTheExampleBytes) {
+// An include file reads back to the strings it was written from, odd ones included; a file
+// without its "Color" line laid out as written is no include file.
+TEST(IncludeFileTest, DecodeReadsTheColorLineBack) {
+  Pairs odd = Defaults();
+  odd[0] = " 9  7";
+  odd[5] =
+      "\x81"
+      "1\r 2";
+  odd[17] = "14 0\r";  // a CR as the last byte of the line, before the CR LF
+  std::string lf_only = EncodeIncludeFile(Defaults());
+  for (size_t at; (at = lf_only.find("\r\n")) != std::string::npos;) lf_only.erase(at, 1);
+  const std::string line = kDefaultsColorLine;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::optional<Pairs> expected;
+  };
+  const Case cases[] = {
+      {"as written", EncodeIncludeFile(Defaults()), Defaults()},
+      {"odd strings as written", EncodeIncludeFile(odd), odd},
+      {"lines ended by LF alone", lf_only, Defaults()},
+      {"the Color line alone", line + "\r\n", Defaults()},
+      {"more lines after it", "; x\r\n" + line + "\r\nColor  x\r\n", Defaults()},
+      {"without a line end", line, std::nullopt},
+      {"one blank after the keyword", "Color " + line.substr(7) + " \r\n", std::nullopt},
+      {"one blank between two strings", line.substr(0, 12) + " " + line.substr(14) + "x\r\n",
+       std::nullopt},
+      {"17 strings", line.substr(0, 124) + "\r\n", std::nullopt},
+      {"a blank before the keyword", " " + line + "\r\n", std::nullopt},
+      {"the color set", EncodeColorSet(Defaults()), std::nullopt},
+      {"a color set beginning with the keyword", "Color  " + EncodeColorSet(Defaults()).substr(7),
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(DecodeIncludeFile(c.bytes), c.expected);
+  }
+}
+
+TEST(ColorSetTest, DefaultsEncodeAsTheDefaultSetFile) {
   const std::string bytes = EncodeColorSet(Defaults());
   EXPECT_EQ(bytes, std::string(kDefaultsColorSet) + "\r\n");
   EXPECT_EQ(bytes.size(), 92u);

@@ -1,3 +1,5 @@
+// The stand-ins for characters a terminal cannot show: the table's rules, and screens as a terminal
+// without UTF-8 shows them.
 #include "platform/glyphs.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +8,10 @@
 #include <set>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "app/commands_harness.h"
+#include "support/golden.h"
 
 namespace tintora {
 namespace {
@@ -35,38 +41,184 @@ TEST(GlyphTableTest, EachCharacterHasOneRow) {
   }
 }
 
-// The line and block characters the screen uses, each with its line-drawing letter and ASCII.
-TEST(GlyphTableTest, LineAndBlockCharactersUseTheLineDrawingSet) {
-  const Glyph cases[] = {
-      {U'┌', 'l', '+'}, {U'┐', 'k', '+'}, {U'└', 'm', '+'}, {U'┘', 'j', '+'}, {U'─', 'q', '-'},
-      {U'│', 'x', '|'}, {U'┬', 'w', '+'}, {U'┴', 'v', '+'}, {U'├', 't', '+'}, {U'┤', 'u', '+'},
-      {U'┼', 'n', '+'}, {U'═', 'q', '='}, {U'║', 'x', '|'}, {U'╔', 'l', '+'}, {U'╗', 'k', '+'},
-      {U'╚', 'm', '+'}, {U'╝', 'j', '+'}, {U'■', '0', '#'}, {U'█', '0', '#'}, {U'▒', 'a', '#'},
-      {U'░', 'h', ':'}, {U'◄', ',', '<'}, {U'►', '+', '>'}, {U'▲', '-', '^'}, {U'▼', '.', 'v'},
-      {U'←', ',', '<'},
-  };
-  for (const Glyph& expected : cases) {
-    SCOPED_TRACE(static_cast<unsigned>(expected.ch));
-    const Glyph* glyph = FindGlyph(expected.ch);
-    ASSERT_NE(glyph, nullptr);
-    EXPECT_EQ(glyph->line_drawing, expected.line_drawing);
-    EXPECT_EQ(glyph->ascii, expected.ascii);
-    EXPECT_EQ(AsciiFallback(expected.ch), expected.ascii);
+// What a terminal without UTF-8 shows of a screen: with the line-drawing set, a character that
+// has a letter in it as that letter (drawn as a line there); without it, or for characters the set
+// lacks, the ASCII look-alike.
+enum class CharacterSet { kAscii, kLineDrawing };
+
+std::string AsShown(const Screen& screen, CharacterSet set, int col = 0, int row = 0,
+                    int width = Screen::kCols, int height = Screen::kRows) {
+  std::string shown;
+  for (int r = row; r < row + height; ++r) {
+    for (int c = col; c < col + width; ++c) {
+      const char32_t ch = screen.At(c, r).ch;
+      const Glyph* glyph = FindGlyph(ch);
+      const bool line = set == CharacterSet::kLineDrawing && glyph && glyph->line_drawing != 0;
+      shown += line ? glyph->line_drawing : AsciiFallback(ch);
+    }
+    shown += '\n';
   }
+  return shown;
 }
 
-TEST(GlyphTableTest, LettersBecomeTheirAsciiLetter) {
-  const std::pair<char32_t, char> cases[] = {
-      {U'ä', 'a'}, {U'ö', 'o'}, {U'ü', 'u'}, {U'ß', 's'}, {U'Ä', 'A'}, {U'Ö', 'O'},
-      {U'Ü', 'U'}, {U'é', 'e'}, {U'è', 'e'}, {U'ç', 'c'}, {U'ñ', 'n'}, {U'Å', 'A'},
-  };
-  for (const auto& [ch, ascii] : cases) {
-    SCOPED_TRACE(static_cast<unsigned>(ch));
-    EXPECT_EQ(AsciiFallback(ch), ascii);
-    const Glyph* glyph = FindGlyph(ch);
-    ASSERT_NE(glyph, nullptr);
-    EXPECT_EQ(glyph->line_drawing, 0) << "a letter must not turn into a line";
+// The main window with the Datei menu open and the arrow pointer on the foreground bar: frames,
+// tees, blocks, arrows, the option mark and "ü" as an ASCII terminal shows them.
+class GlyphScreens : public testing::InTempDir {};
+
+const std::string kMenuInAscii = testing::Lines({
+    "  Datei   Hilfe                                                                 ",
+    " +------------------------+                                                     ",
+    " | Farben laden   Strg+F2 |5432@fidonet # Task: 1        +Elemente------------+ ",
+    " | Farben speichern    F2 |----------+ MailSession ----- |                    | ",
+    " | Farben benutzen        |6 FEV:   2|Sysop:    Tormelia |(*) Headerline      | ",
+    " +------------------------+7 In:   80|System:   Wenzo Ma |( ) Statusline      | ",
+    " | Info uber Tintora      |M    31,4M|Using:    Korvan 1 |( ) LogfileFrame    | ",
+    " +------------------------+      9,89|Headway:  ######## |( ) LogfileText     | ",
+    " | Ende                F4 |----------+------------------ |( ) LogfileTitle    | ",
+    " +------------------------+---------++In-Sessions------- |( ) WindowFrame     | ",
+    " |Serial: RIN+Outbound-Manager-------------+21 Tuvol Rik |( ) WindowText      | ",
+    " |Serial: ATA| Alt-G Help    <+ Read       |47 Beldorf H |( ) WindowTitle     | ",
+    " |Serial: CON|                             |58 Wenzo Mai |( ) ZoomWindowFrame | ",
+    " |Aka: 2:9876| Zone 2                <DIR> |51 Pindrel B |( ) ZoomWindowText  | ",
+    " |Site  Wenzo| Zone 8                <DIR> |56 Unpublish |( ) ZoomwindowTitle | ",
+    " |Sysop Torme| Zone 213              <DIR> |11 Gast      |( ) TransWindowFrame| ",
+    " |Using Korva+-----------------------------+51 /// TUVOL |( ) TransWindowText | ",
+    "  AltP-Poll AltC-Call AltR-Request AltS-Send-Files AltH- |( ) TransWindowTitle| ",
+    "                                                         |( ) EditWindowFrame | ",
+    "                                                         |( ) EditWindowText  | ",
+    "  Vordergrundfarbe  <#########<######>  Weiss            |( ) EditWindowTitle | ",
+    "                                                         |( ) SelectedItem    | ",
+    "  Hintergrundfarbe  <########>          Schwarz          |                    | ",
+    "                                                         +--------------------+ ",
+    "                                                                                ",
+});
+
+const std::string kMenuInLineDrawing = testing::Lines({
+    "  Datei   Hilfe                                                                 ",
+    " lqqqqqqqqqqqqqqqqqqqqqqqqk                                                     ",
+    " x Farben laden   Strg+F2 x5432@fidonet 0 Task: 1        lElementeqqqqqqqqqqqqk ",
+    " x Farben speichern    F2 xqqqqqqqqqqw MailSession qqqqq x                    x ",
+    " x Farben benutzen        x6 FEV:   2xSysop:    Tormelia x(~) Headerline      x ",
+    " tqqqqqqqqqqqqqqqqqqqqqqqqu7 In:   80xSystem:   Wenzo Ma x( ) Statusline      x ",
+    " x Info uber Tintora      xM    31,4MxUsing:    Korvan 1 x( ) LogfileFrame    x ",
+    " tqqqqqqqqqqqqqqqqqqqqqqqqu      9,89xHeadway:  0000aaaa x( ) LogfileText     x ",
+    " x Ende                F4 xqqqqqqqqqqvqqqqqqqqqqqqqqqqqq x( ) LogfileTitle    x ",
+    " mqqqqqqqqqqqqqqqqqqqqqqqqjqqqqqqqqqklIn-Sessionsqqqqqqq x( ) WindowFrame     x ",
+    " xSerial: RINlOutbound-Managerqqqqqqqqqqqqqk21 Tuvol Rik x( ) WindowText      x ",
+    " xSerial: ATAx Alt-G Help    <j Read       x47 Beldorf H x( ) WindowTitle     x ",
+    " xSerial: CONx                             x58 Wenzo Mai x( ) ZoomWindowFrame x ",
+    " xAka: 2:9876x Zone 2                <DIR> x51 Pindrel B x( ) ZoomWindowText  x ",
+    " xSite  Wenzox Zone 8                <DIR> x56 Unpublish x( ) ZoomwindowTitle x ",
+    " xSysop Tormex Zone 213              <DIR> x11 Gast      x( ) TransWindowFramex ",
+    " xUsing Korvamqqqqqqqqqqqqqqqqqqqqqqqqqqqqqj51 /// TUVOL x( ) TransWindowText x ",
+    "  AltP-Poll AltC-Call AltR-Request AltS-Send-Files AltH- x( ) TransWindowTitlex ",
+    "                                                         x( ) EditWindowFrame x ",
+    "                                                         x( ) EditWindowText  x ",
+    "  Vordergrundfarbe  ,aaaaaaaaa,aaaaa0+  Weiss            x( ) EditWindowTitle x ",
+    "                                                         x( ) SelectedItem    x ",
+    "  Hintergrundfarbe  ,0aaaaaaa+          Schwarz          x                    x ",
+    "                                                         mqqqqqqqqqqqqqqqqqqqqj ",
+    "                                                                                ",
+});
+
+TEST_F(GlyphScreens, MainWindowWithTheMenuOpen) {
+  testing::CommandsProgram program;
+  program.terminal.Mouse(MouseAction::kMove, 30, 20);
+  program.terminal.Char(U'd', /*alt=*/true);
+  program.Drive();
+  testing::ExpectSameLines(AsShown(program.screen(), CharacterSet::kAscii), kMenuInAscii, "ASCII");
+  testing::ExpectSameLines(AsShown(program.screen(), CharacterSet::kLineDrawing),
+                           kMenuInLineDrawing, "line drawing");
+}
+
+// Names with umlauts, accents and line characters in the file list of the load dialog, the
+// list's scroll arrows, and the double lines of the focused list.
+TEST_F(GlyphScreens, FileNamesInTheLoadDialog) {
+  for (const char* name :
+       {"Äpfel.tnt", "café.tnt", "çà.tnt", "ñandú.tnt", "Bär.tnt", "höhe.tnt", "Åsa.tnt", "Öl.tnt",
+        "Über.tnt", "süß.tnt", "è.tnt", "┼░.tnt", "b.tnt", "c.tnt"}) {
+    testing::WriteFile(name, "x");
   }
+  testing::CommandsProgram program;
+  std::vector<std::string> shown;
+  auto list = [&](CharacterSet set) {
+    program.terminal.Then(
+        [&, set] { shown.push_back(AsShown(program.terminal.screen(), set, 8, 8, 23, 12)); });
+  };
+  program.terminal.Key(Key::kF2, false, /*ctrl=*/true);
+  list(CharacterSet::kAscii);
+  list(CharacterSet::kLineDrawing);
+  program.terminal.Key(Key::kTab);  // to the file list
+  program.terminal.Key(Key::kEnd);
+  list(CharacterSet::kAscii);
+  list(CharacterSet::kLineDrawing);
+  program.terminal.Key(Key::kEsc);
+  program.Drive();
+  ASSERT_EQ(shown.size(), 4u);
+  testing::ExpectSameLines(shown[0],
+                           testing::Lines({
+                               "+---------------------+",
+                               "|b.tnt                |",
+                               "|Bar.tnt              |",
+                               "|c.tnt                |",
+                               "|cafe.tnt             |",
+                               "|hohe.tnt             |",
+                               "|sus.tnt              |",
+                               "|Apfel.tnt            |",
+                               "|Asa.tnt              |",
+                               "|ca.tnt               |",
+                               "|e.tnt                v",
+                               "+---------------------+",
+                           }),
+                           "at the opening");
+  testing::ExpectSameLines(shown[1],
+                           testing::Lines({
+                               "lqqqqqqqqqqqqqqqqqqqqqk",
+                               "xb.tnt                x",
+                               "xBar.tnt              x",
+                               "xc.tnt                x",
+                               "xcafe.tnt             x",
+                               "xhohe.tnt             x",
+                               "xsus.tnt              x",
+                               "xApfel.tnt            x",
+                               "xAsa.tnt              x",
+                               "xca.tnt               x",
+                               "xe.tnt                .",
+                               "mqqqqqqqqqqqqqqqqqqqqqj",
+                           }),
+                           "at the opening, line drawing");
+  testing::ExpectSameLines(shown[2],
+                           testing::Lines({
+                               "+=====================+",
+                               "|hohe.tnt             ^",
+                               "|sus.tnt              |",
+                               "|Apfel.tnt            |",
+                               "|Asa.tnt              |",
+                               "|ca.tnt               |",
+                               "|e.tnt                |",
+                               "|nandu.tnt            |",
+                               "|Ol.tnt               |",
+                               "|Uber.tnt             |",
+                               "|+:.tnt               |",
+                               "+=====================+",
+                           }),
+                           "at the end of the list");
+  testing::ExpectSameLines(shown[3],
+                           testing::Lines({
+                               "lqqqqqqqqqqqqqqqqqqqqqk",
+                               "xhohe.tnt             -",
+                               "xsus.tnt              x",
+                               "xApfel.tnt            x",
+                               "xAsa.tnt              x",
+                               "xca.tnt               x",
+                               "xe.tnt                x",
+                               "xnandu.tnt            x",
+                               "xOl.tnt               x",
+                               "xUber.tnt             x",
+                               "xnh.tnt               x",
+                               "mqqqqqqqqqqqqqqqqqqqqqj",
+                           }),
+                           "at the end, line drawing");
 }
 
 TEST(GlyphTableTest, LatinLettersInTheTableStayLetters) {

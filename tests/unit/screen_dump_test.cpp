@@ -48,3 +48,19 @@ TEST(ScreenDump, MorePairsThanLettersShowAsQuestionMarks) {
 
 }  // namespace
 }  // namespace tintora
+
+namespace tintora {
+namespace {
+
+// A part of the screen, clipped at its edges, with a legend of its own.
+TEST(ScreenDump, APartClippedAtTheEdges) {
+  Screen screen;
+  screen.Write(77, 24, U"abc", 14, 4);
+  EXPECT_EQ(screen.TextDump({76, 23, 10, 10}), "    \n abc\n");
+  EXPECT_EQ(screen.ColorDump({76, 23, 10, 10}), "a=7/0 b=14/4\naaaa\nabbb\n");
+  EXPECT_EQ(screen.TextDump({-3, -3, 2, 2}), "");
+  EXPECT_EQ(screen.ColorDump({-3, -3, 2, 2}), "\n");
+}
+
+}  // namespace
+}  // namespace tintora

@@ -22,9 +22,15 @@
 #include <string>
 #include <vector>
 
+#include "forms/desk.h"
+#include "platform/dir_listing.h"
 #include "platform/errors.h"
+#include "platform/message_box.h"
+#include "platform/terminal_signals.h"
+#include "platform/utf8.h"
 #include "support/child.h"
 #include "support/files.h"
+#include "support/golden.h"
 
 namespace tintora {
 namespace {
@@ -90,26 +96,166 @@ std::string Read(const std::string& path, size_t count = 90) {
 const std::string kNew(90, 'n');
 const std::string kOld = "old content\r\nthat must survive\r\n";
 
-TEST(ErrorTextTest, NumbersAndTexts) {
-  const std::pair<int, const char*> cases[] = {
-      {7, "Nicht genügend Speicher"},
-      {53, "Datei nicht gefunden"},
-      {57, "Geräte-E/A-Fehler"},
-      {61, "Diskette/Festplatte voll"},
-      {62, "Eingabe über das Ende der Datei hinaus"},
-      {64, "Dateiname falsch"},
-      {70, "Zugriff verweigert"},
-      {71, "Diskette nicht bereit"},
-      {75, "Pfad/Datei-Zugriffsfehler"},
-      {76, "Pfad nicht gefunden"},
-      {380, "Ungültiger Eigenschaftswert"},
-      {999, "Fehler 999"},
+// The cells of the message box on the desk's black background, row by row.
+std::string BoxOnScreen(const Screen& screen) {
+  std::string box;
+  for (int row = 0; row < Screen::kRows; ++row) {
+    int first = -1, last = -1;
+    for (int col = 0; col < Screen::kCols; ++col) {
+      if (screen.At(col, row).back != 0) {
+        if (first < 0) first = col;
+        last = col;
+      }
+    }
+    if (first >= 0) box += U32ToUtf8(screen.RowText(row).substr(first, last - first + 1)) + '\n';
+  }
+  return box;
+}
+
+class ErrorBoxDesk : public testing::ScriptedDesk {
+ public:
+  // The message box of an error as the file commands show it, read off the screen.
+  std::string Shown(int number) {
+    std::string box;
+    Do([&] { box = BoxOnScreen(shown()); });
+    Press(Key::kEnter);
+    const FormsError error(number, "somewhere");
+    RunModal([&] { MessageBox(facility, error.text(), 0, "Fehler"); }, "message box");
+    return box;
+  }
+};
+
+// Each error number's German text, as the user reads it in the message box.
+TEST(ErrorTextTest, EachErrorAsItsMessageBoxShowsIt) {
+  const std::pair<int, std::string> kCases[] = {
+      {7, testing::Lines({
+              "          Fehler           ",
+              "                           ",
+              "  Nicht genügend Speicher  ",
+              "                           ",
+              "        ╔════════╗         ",
+              "        ║   OK   ║         ",
+              "        ╚════════╝         ",
+              "                           ",
+          })},
+      {53, testing::Lines({
+               "         Fehler         ",
+               "                        ",
+               "  Datei nicht gefunden  ",
+               "                        ",
+               "       ╔════════╗       ",
+               "       ║   OK   ║       ",
+               "       ╚════════╝       ",
+               "                        ",
+           })},
+      {57, testing::Lines({
+               "         Fehler         ",
+               "                        ",
+               "  Geräte-E/A-Fehler     ",
+               "                        ",
+               "       ╔════════╗       ",
+               "       ║   OK   ║       ",
+               "       ╚════════╝       ",
+               "                        ",
+           })},
+      {61, testing::Lines({
+               "           Fehler           ",
+               "                            ",
+               "  Diskette/Festplatte voll  ",
+               "                            ",
+               "         ╔════════╗         ",
+               "         ║   OK   ║         ",
+               "         ╚════════╝         ",
+               "                            ",
+           })},
+      {62, testing::Lines({
+               "                  Fehler                  ",
+               "                                          ",
+               "  Eingabe über das Ende der Datei hinaus  ",
+               "                                          ",
+               "                ╔════════╗                ",
+               "                ║   OK   ║                ",
+               "                ╚════════╝                ",
+               "                                          ",
+           })},
+      {64, testing::Lines({
+               "         Fehler         ",
+               "                        ",
+               "  Dateiname falsch      ",
+               "                        ",
+               "       ╔════════╗       ",
+               "       ║   OK   ║       ",
+               "       ╚════════╝       ",
+               "                        ",
+           })},
+      {70, testing::Lines({
+               "         Fehler         ",
+               "                        ",
+               "  Zugriff verweigert    ",
+               "                        ",
+               "       ╔════════╗       ",
+               "       ║   OK   ║       ",
+               "       ╚════════╝       ",
+               "                        ",
+           })},
+      {71, testing::Lines({
+               "         Fehler          ",
+               "                         ",
+               "  Diskette nicht bereit  ",
+               "                         ",
+               "       ╔════════╗        ",
+               "       ║   OK   ║        ",
+               "       ╚════════╝        ",
+               "                         ",
+           })},
+      {75, testing::Lines({
+               "           Fehler            ",
+               "                             ",
+               "  Pfad/Datei-Zugriffsfehler  ",
+               "                             ",
+               "         ╔════════╗          ",
+               "         ║   OK   ║          ",
+               "         ╚════════╝          ",
+               "                             ",
+           })},
+      {76, testing::Lines({
+               "         Fehler         ",
+               "                        ",
+               "  Pfad nicht gefunden   ",
+               "                        ",
+               "       ╔════════╗       ",
+               "       ║   OK   ║       ",
+               "       ╚════════╝       ",
+               "                        ",
+           })},
+      {380, testing::Lines({
+                "            Fehler             ",
+                "                               ",
+                "  Ungültiger Eigenschaftswert  ",
+                "                               ",
+                "          ╔════════╗           ",
+                "          ║   OK   ║           ",
+                "          ╚════════╝           ",
+                "                               ",
+            })},
+      {999, testing::Lines({
+                "         Fehler         ",
+                "                        ",
+                "  Fehler 999            ",
+                "                        ",
+                "       ╔════════╗       ",
+                "       ║   OK   ║       ",
+                "       ╚════════╝       ",
+                "                        ",
+            })},
   };
-  for (const auto& [number, text] : cases) {
-    EXPECT_EQ(ErrorText(number), text);
+  for (const auto& [number, box] : kCases) {
+    SCOPED_TRACE(number);
+    ErrorBoxDesk desk;
+    testing::ExpectSameLines(desk.Shown(number), box, "box");
     const FormsError error(number, "somewhere");
     EXPECT_EQ(error.number(), number);
-    EXPECT_STREQ(error.what(), text);
+    EXPECT_EQ(error.what(), error.text());
     EXPECT_EQ(error.where(), "somewhere");
   }
 }
@@ -135,6 +281,27 @@ TEST(JoinPathTest, OneSlash) {
   EXPECT_EQ(JoinPath("/home/u", "a.tnt"), "/home/u/a.tnt");
   EXPECT_EQ(JoinPath("/home/u/", "a.tnt"), "/home/u/a.tnt");
   EXPECT_EQ(JoinPath("rel", "A.TNT"), "rel/A.TNT");
+}
+
+// A long path keeps its start, the end of its directory and its whole file name.
+TEST(FitPathTest, CutsTheDirectoryInTheMiddle) {
+  struct Case {
+    const char* path;
+    size_t width;
+    const char* fitted;
+  };
+  const Case kCases[] = {
+      {"/home/u/a.tnt", 13, "/home/u/a.tnt"},
+      {"/home/user/farben/s.tnt", 16, "/hom...ben/s.tnt"},
+      {"/home/user/farben/s.tnt", 17, "/hom...rben/s.tnt"},
+      {"/a/b/ein-langer-name.tnt", 10, ".../ein-langer-name.tnt"},
+      {"/äöü/ßßß/s.tnt", 12, "/ä...ß/s.tnt"},
+      {"/s.tnt", 3, "/s.tnt"},
+      {"kein-verzeichnis.tnt", 5, "kein-verzeichnis.tnt"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(FitPath(c.path, c.width), c.fitted) << c.path << " in " << c.width;
+  }
 }
 
 // Every fault leaves the directory as it was, reports the right number and keeps no descriptor.
@@ -200,6 +367,11 @@ TEST(TextFileTest, ReadGivesExactlyTheBytesAsked) {
   EXPECT_EQ(ReadChars(dir / "a.tnt", 90), first);
   EXPECT_EQ(ReadChars(dir / "a.tnt", 92), first + "\r\n");
   EXPECT_EQ(ReadChars(dir / "a.tnt", 0), "");
+  // At most the bytes asked, up to the byte 26, fewer where the file ends sooner.
+  EXPECT_EQ(ReadStart(dir / "a.tnt", 65536), first + "\r\n");
+  EXPECT_EQ(ReadStart(dir / "a.tnt", 3), first.substr(0, 3));
+  WriteFile(dir / "short.tnt", "abc");
+  EXPECT_EQ(ReadStart(dir / "short.tnt", 65536), "abc");
   ASSERT_EQ(symlink("a.tnt", (dir / "link").c_str()), 0);
   EXPECT_EQ(ReadChars(dir / "link", 90), first);
 }
@@ -416,6 +588,119 @@ TEST(TextFileTest, PermissionsOfAnOrdinaryUser) {
     EXPECT_EQ(now.st_ino, old.st_ino);
     EXPECT_EQ(now.st_mode, old.st_mode);
   }
+}
+
+// Drops to `uid` with the one group `gid` and, besides, `extra` (as root only); "" or the reason.
+std::string BecomeUser(uid_t uid, gid_t gid, std::vector<gid_t> extra = {}) {
+  if (setgroups(extra.size(), extra.data()) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
+    return std::string("skip: cannot become uid ") + std::to_string(uid) + ": " +
+           std::strerror(errno);
+  }
+  return "";
+}
+
+// In place (a writable file in a directory that takes no new file), a write cut short by a
+// file size limit gives the old bytes back: nothing of the new bytes and the old length.
+TEST(TextFileTest, InPlaceWriteThatFailsGivesTheOldBytesBack) {
+  if (geteuid() != 0) GTEST_SKIP() << "a directory that refuses its owner's new files needs root";
+  struct Case {
+    const char* what;
+    size_t old_size;
+    rlim_t limit;
+  };
+  const Case cases[] = {
+      {"cut in the middle of the new bytes", 200, 40},
+      {"not one byte may be written", 200, 0},
+      {"an old file shorter than the new one", 30, 60},
+  };
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0711), 0);
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string sub = dir / ("case" + std::to_string(index++));
+    const std::string path = JoinPath(sub, "a.tnt");
+    ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+    std::string old;
+    for (size_t i = 0; i < c.old_size; ++i) old += static_cast<char>('a' + i % 26);
+    WriteFile(path, old);
+    ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(sub.c_str(), 0555), 0);  // root's: nobody may not add a file
+    const std::string report = RunInChild([&]() -> std::string {
+      if (std::string error = BecomeUser(kNobody, kNobody); !error.empty()) return error;
+      signal(SIGXFSZ, SIG_IGN);
+      const struct rlimit limit = {c.limit, c.limit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "setrlimit failed";
+      return Save(path, std::string(92, 'n'));
+    });
+    if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
+    EXPECT_EQ(report, Expected(kErrDiskFull));
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(List(sub), std::vector<std::string>{"a.tnt"});
+  }
+}
+
+// A file of several names, and a shared file that a rename could not give back to its owner
+// and group, are written in place: every name sees the new bytes, owner, group and mode stay.
+TEST(TextFileTest, HardLinksAndSharedFilesAreWrittenInPlace) {
+  TempDir dir;
+  const std::string path = dir / "a.tnt";
+  WriteFile(path, kOld);
+  ASSERT_EQ(link(path.c_str(), (dir / "b.tnt").c_str()), 0);
+  const struct stat linked = Stat(path);
+  EXPECT_EQ(Save(path, kNew), "ok");
+  EXPECT_EQ(ReadFile(dir / "b.tnt"), kNew);
+  EXPECT_EQ(Stat(path).st_ino, linked.st_ino);
+  EXPECT_EQ(Stat(path).st_nlink, 2u);
+  EXPECT_EQ(List(dir.path()), (std::vector<std::string>{"a.tnt", "b.tnt"}));
+
+  if (geteuid() != 0) GTEST_SKIP() << "a file of another user and group needs root to arrange";
+  constexpr uid_t kOwner = 4243, kMember = 4244;
+  constexpr gid_t kShared = 5000;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0711), 0);
+  const std::string sub = dir / "shared";
+  const std::string shared = JoinPath(sub, "tintora.cfg");
+  ASSERT_EQ(mkdir(sub.c_str(), 0770), 0);
+  ASSERT_EQ(chown(sub.c_str(), kOwner, kShared), 0);
+  ASSERT_EQ(chmod(sub.c_str(), 0770), 0);  // the group may add files: a rename could replace
+  WriteFile(shared, kOld);
+  ASSERT_EQ(chown(shared.c_str(), kOwner, kShared), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 0660), 0);
+  const struct stat old = Stat(shared);
+  const std::string report = RunInChild([&]() -> std::string {
+    if (std::string error = BecomeUser(kMember, kMember, {kShared}); !error.empty()) return error;
+    return Save(shared, kNew);
+  });
+  if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
+  EXPECT_EQ(report, "ok");
+  EXPECT_EQ(ReadFile(shared), kNew);
+  const struct stat now = Stat(shared);
+  EXPECT_EQ(now.st_uid, kOwner);
+  EXPECT_EQ(now.st_gid, kShared);
+  EXPECT_EQ(now.st_mode & 07777, 0660u);
+  EXPECT_EQ(now.st_ino, old.st_ino);
+  EXPECT_EQ(List(sub), std::vector<std::string>{"tintora.cfg"});
+}
+
+// A crash while a temporary file exists: the program's handler for crashes removes it.
+TEST(TextFileTest, ACrashDuringASaveLeavesNoTemporaryFile) {
+  TempDir dir;
+  const std::string path = dir / "a.tnt";
+  WriteFile(path, kOld);
+  const std::string report = RunInChild([&]() -> std::string {
+    SignalSetUp found;
+    if (!InstallSignalHandlers(found)) return "no signal handlers";
+    TextFileWriter writer;
+    writer.Open(path);
+    writer.Print(kNew);
+    if (List(dir.path()).size() != 2) return "no temporary file beside the target";
+    raise(SIGBUS);
+    return "the crash did not end the process";
+  });
+  EXPECT_EQ(report, " (child killed by signal " + std::to_string(SIGBUS) + ")");
+  EXPECT_EQ(ReadFile(path), kOld);
+  EXPECT_EQ(List(dir.path()), std::vector<std::string>{"a.tnt"});
 }
 
 }  // namespace

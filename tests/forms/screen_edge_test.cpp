@@ -1,0 +1,119 @@
+// Controls and menus that reach past the screen's edge: what lies outside is cut off, nothing is
+// written past the cell buffer or wraps into the next row.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/command_button.h"
+#include "platform/facility.h"
+#include "platform/frame.h"
+#include "platform/label.h"
+#include "platform/list_box.h"
+#include "platform/menu.h"
+#include "platform/option_button.h"
+#include "platform/scripted_terminal.h"
+#include "platform/scroll_bar.h"
+#include "platform/text_box.h"
+
+namespace tintora {
+namespace {
+
+// A full-screen form in blue; every control lies in columns 70 and beyond or in rows 22 and
+// beyond, and reaches past the edge.
+struct EdgeForm {
+  ScriptedTerminal terminal;
+  Facility facility{terminal};
+  Form form{"Edge", 0, 0, Screen::kCols, Screen::kRows};
+
+  EdgeForm() {
+    form.SetBackColor(1);
+    form.SetForeColor(15);
+    int row = 0;
+    auto next = [&row](int height) {
+      const int top = row;
+      row += height;
+      return top;
+    };
+    form.Add<Label>("label", 75, next(1), 10, 1, "abcdefghij");
+    form.Add<Frame>("frame", 74, next(3), 12, 3, "Rahmen mit Titel");
+    form.Add<CommandButton>("button", 76, next(3), 9, 3, "Abbrechen");
+    form.Add<ScrollBar>("bar", 75, next(1), 10, 1, 0, 15, 1, 1, 7);
+    auto& list = form.Add<ListBox>("list", 73, next(4), 10, 4, true);
+    list.SetItems({"eins.tnt", "zwei.tnt", "drei.tnt", "vier.tnt"});
+    auto& box = form.Add<TextBox>("box", 72, next(3), 12, 3, true);
+    box.SetText("ein langer Name.tnt");
+    form.Add<OptionButton>("option", 77, next(1), 8, 1, "Headerline");
+    // Below the last row, and left of the first column.
+    form.Add<ListBox>("low_list", 10, 23, 20, 5, true).SetItems({"a", "b", "c"});
+    form.Add<ScrollBar>("low_bar", 40, 24, 10, 3, 0, 15, 1, 1, 3);
+    form.Add<ScrollBar>("left_bar", -3, 20, 8, 1, 0, 15, 1, 1, 0);
+    form.Add<CommandButton>("left_button", -4, 21, 9, 3, "OK");
+  }
+};
+
+TEST(ScreenEdge, ControlsPastTheEdgeAreCutOffAndNeverWrapIntoTheNextRow) {
+  EdgeForm f;
+  f.facility.Start(f.form);
+  f.facility.Paint();
+  const Screen& screen = f.facility.screen();
+  // Columns 0 to 69 of rows 0 to 19 hold no control: whatever lies there was written past an edge.
+  for (int row = 0; row < 20; ++row) {
+    for (int col = 0; col < 70; ++col) {
+      const Cell& cell = screen.At(col, row);
+      EXPECT_EQ(cell, (Cell{U' ', 15, 1})) << "cell " << col << ", " << row;
+    }
+  }
+  // The parts inside are drawn: the bar's left arrow, the list's corner, the box's corner.
+  EXPECT_EQ(screen.At(75, 7).ch, U'◄');
+  EXPECT_EQ(screen.At(73, 8).ch, U'┌');
+  EXPECT_EQ(screen.At(72, 12).ch, U'┌');
+  EXPECT_EQ(screen.At(10, 23).ch, U'┌');
+  EXPECT_EQ(screen.At(49, 24).ch, U'►');
+  EXPECT_EQ(screen.At(4, 20).ch, U'►');  // the bar that begins left of the screen
+  EXPECT_EQ(screen.At(4, 21).ch, U'┐');
+}
+
+TEST(ScreenEdge, APullDownLongerThanTheScreenStopsAtItsLastRow) {
+  ScriptedTerminal terminal;
+  Facility facility(terminal);
+  Form form("Menu", 0, 0, Screen::kCols, Screen::kRows);
+  auto bar = std::make_unique<MenuBar>();
+  bar->menus.push_back(Menu{"mn_lang", "&Lang", {}});
+  for (int i = 0; i < 40; ++i) {
+    MenuItem item;
+    item.name = "mn_item" + std::to_string(i);
+    item.caption = "Eintrag " + std::to_string(i);
+    bar->menus[0].items.push_back(std::move(item));
+  }
+  form.SetMenuBar(std::move(bar));
+  facility.Start(form);
+  facility.Dispatch(MakeChar(U'l', true));  // Alt+L opens it
+  facility.Paint();
+  EXPECT_EQ(facility.screen().RowText(24).substr(1, 14), U"│ Eintrag 22 │");
+}
+
+TEST(ScreenEdge, CellsOutsideTheScreenAreBlankAndWritesThereAreLost) {
+  Screen screen;
+  screen.Fill(0, 0, Screen::kCols, Screen::kRows, U'x', 1, 2);
+  const Screen before = screen;
+  const int kOutside[][2] = {{-1, 0}, {80, 0}, {0, -1}, {0, 25}, {80, 24}, {-1, 25}, {1000, 1000}};
+  for (const auto& at : kOutside) {
+    screen.At(at[0], at[1]) = Cell{U'!', 4, 4};
+    screen.Set(at[0], at[1], Cell{U'!', 4, 4});
+    EXPECT_EQ(screen.At(at[0], at[1]), Cell{}) << at[0] << ", " << at[1];
+    EXPECT_EQ(std::as_const(screen).At(at[0], at[1]), Cell{});
+  }
+  screen.Write(78, 3, U"abcd", 4, 4);
+  screen.Box(76, 22, 10, 10, true, 4, 4);
+  EXPECT_EQ(screen.RowUtf8(4).substr(0, 1), "x");
+  EXPECT_EQ(screen.RowText(3).substr(78), U"ab");
+  EXPECT_EQ(screen.RowText(24).substr(76), U"║xxx");
+  screen.Write(78, 3, U"xx", 1, 2);
+  screen.Fill(76, 22, 4, 3, U'x', 1, 2);
+  EXPECT_EQ(screen, before);
+}
+
+}  // namespace
+}  // namespace tintora
