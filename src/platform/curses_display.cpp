@@ -118,7 +118,12 @@ std::unique_ptr<CursesDisplay> CursesDisplay::Create(const char* term, bool utf8
   typeahead(-1);  // never cut an update short because input is waiting: we read input ourselves
   leaveok(stdscr, TRUE);  // while the caret is hidden, the cursor stays where drawing left it
   curs_set(0);
-  if (has_colors()) start_color();
+  if (has_colors()) {
+    start_color();
+    // The terminal's own colors for what curses clears: a clear then reaches the whole terminal,
+    // and curses need not write blanks to clear in a color of its own.
+    use_default_colors();
+  }
   std::unique_ptr<CursesDisplay> display(new CursesDisplay(utf8));
   display->styles_ = std::make_unique<Styles>();
   return display;

@@ -44,7 +44,7 @@ class CursesTerminal : public Terminal, private InputLoop::Owner {
   bool SetUp(const Setting& setting);
   void EnterProgramModes();
   void LeaveProgramModes();
-  void Suspend();
+  void Suspend(bool whole_group);
   void ServiceSignals() override;
   bool Accept(const Event& event) override;
   void InputEnded() override;
