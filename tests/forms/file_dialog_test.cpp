@@ -1,5 +1,5 @@
-// The file dialogs taking a file or not: cancelling, the layout and titles, a file taken from
-// the list, missing files, vanished and unreadable directories, names with bad bytes.
+// The file dialogs taking a file or not: cancelling, the dialog as shown and its titles, a file
+// taken from the list, missing files, vanished and unreadable directories, names with bad bytes.
 #include "platform/file_dialog.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "forms/file_dialog_desk.h"
+#include "support/golden.h"
 
 namespace tintora::testing {
 namespace {
@@ -109,6 +110,77 @@ TEST_F(FileDialogTest, LayoutColorsAndDefaultTitles) {
     Answer in{"*.tnt", dir.path()};
     c.open ? desk.Open(in, "*.tnt", c.title) : desk.Save(in, "*.tnt", c.title);
   }
+}
+
+// Puts text over width cells of a row, keeping their colors.
+void Mask(Screen& screen, int col, int row, int width, std::u32string_view text) {
+  for (int i = 0; i < width; ++i) {
+    screen.At(col + i, row).ch = i < static_cast<int>(text.size()) ? text[i] : U' ';
+  }
+}
+
+// The open dialog at its place, its name box with the focus. The directory line and the home
+// directory among the drives depend on the machine and are masked.
+TEST_F(FileDialogTest, TheOpenDialogAsShown) {
+  dir.File("a.tnt");
+  dir.File("b.tnt");
+  dir.Dir("sub");
+  Desk desk;
+  desk.Do([&] {
+    Screen screen = desk.shown();
+    Mask(screen, 8, 6, 48, U"<the directory>");
+    Mask(screen, 34, 18, 21, U"<home>");
+    ExpectScreen(screen, {6, 0, 67, 21},
+                 {Lines({
+                      "                           Farben laden                            ",
+                      "                                                                   ",
+                      "  Dateiname:                                                       ",
+                      "  ╔══════════════════════════════════════════════╗  ┌───────────┐  ",
+                      "  ║*.TNT                                         ║  │    OK     │  ",
+                      "  ╚══════════════════════════════════════════════╝  └───────────┘  ",
+                      "  <the directory>                                                  ",
+                      "  Dateien                  Verzeichnisse            ┌───────────┐  ",
+                      "  ┌─────────────────────┐  ┌─────────────────────┐  │ Abbrechen │  ",
+                      "  │a.tnt                │  │..                   │  └───────────┘  ",
+                      "  │b.tnt                │  │sub                  │                 ",
+                      "  │                     │  │                     │                 ",
+                      "  │                     │  │                     │                 ",
+                      "  │                     │  │                     │                 ",
+                      "  │                     │  └─────────────────────┘                 ",
+                      "  │                     │  Laufwerke                               ",
+                      "  │                     │  ┌─────────────────────┐                 ",
+                      "  │                     │  │/                    │                 ",
+                      "  │                     │  │<home>               │                 ",
+                      "  └─────────────────────┘  └─────────────────────┘                 ",
+                      "                                                                   ",
+                  }),
+                  Lines({
+                      "a=15/3 b=0/3 c=3/15",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbbbbbbbbbbbbaa",
+                      "aaacccccaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbbbbbbbbbbbbaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbbbbbbbbbbbbaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbbbbbbbbbbbbaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbbbbbbbbbbbbaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbbbbbbbbbbbbaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                  })});
+  });
+  desk.Press(Key::kEsc);
+  desk.Open({"*.tnt", dir.path()});
 }
 
 TEST_F(FileDialogTest, OpenAnswersAMissingFileAndStays) {
