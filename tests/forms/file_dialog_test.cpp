@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "forms/desk.h"
+#include "forms/failing_new.h"
 #include "platform/dir_listing.h"
 #include "platform/facility.h"
 #include "platform/form.h"
@@ -80,8 +81,10 @@ class Desk : public testing::ScriptedDesk {
   void Type(std::u32string text) {
     Do([this, text] { terminal.Type(text); });
   }
+  // A double click is two clicks, the second one marked as completing it.
   void Click(Pos pos, bool double_click) {
     ASSERT_GE(pos.row, 0) << "nothing to click";
+    if (double_click) terminal.Click(pos.col, pos.row);
     terminal.Click(pos.col, pos.row, double_click);
   }
   void ClickOn(std::string text, bool double_click = false) {
@@ -106,7 +109,7 @@ class Desk : public testing::ScriptedDesk {
   }
   std::string DirectoryLine() const {
     Pos label = Find(shown(), "Dateiname:");
-    return label.row < 0 ? "(no dialog)" : Cells(shown(), label.col, label.row + 4, 48);
+    return label.row < 0 ? "(no dialog)" : Cells(shown(), label.col, label.row + 4, 63);
   }
   std::vector<std::string> List(const std::string& label) const {
     std::vector<std::string> items;
@@ -481,6 +484,102 @@ TEST_F(FileDialogTest, ADirectoryThatVanishedIsReportedAndTheDialogStays) {
   });
   desk.Press(Key::kEsc);
   EXPECT_EQ(desk.Open({"*.tnt", dir.path()}).cancelled, -1);
+}
+
+TEST_F(FileDialogTest, OutOfMemoryWhileChangingDirectoryIsReportedAndTheDialogStays) {
+  // The listing of "big" needs one allocation larger than any other the dialog makes.
+  dir.Dir("big");
+  for (int i = 0; i < 3000; ++i) dir.File("big/f" + std::to_string(100000 + i) + ".tnt");
+  dir.File("a.tnt");
+  {
+    Desk desk;
+    std::unique_ptr<testing::FailingAllocations> failing;
+    desk.Do([&] { failing = std::make_unique<testing::FailingAllocations>(64 * 1024); });
+    desk.ClickItem("Verzeichnisse", 1, true);  // "big"
+    desk.Do([&] {
+      failing.reset();
+      EXPECT_GE(Find(desk.shown(), "Nicht genügend Speicher").row, 0);
+      EXPECT_EQ(Count(desk.shown(), "Farben laden"), 2);  // the dialog's and the box's title
+    });
+    desk.Press(Key::kEnter);
+    desk.Do([&] {
+      EXPECT_EQ(desk.DirectoryLine(), dir.path());
+      EXPECT_EQ(desk.List("Dateien"), std::vector<std::string>{"a.tnt"});
+    });
+    desk.ClickItem("Dateien", 0, true);
+    Answer out = desk.Open({"*.tnt", dir.path()});
+    EXPECT_EQ(out.cancelled, 0);
+    EXPECT_EQ(out.file_name, "a.tnt");
+  }
+}
+
+TEST_F(FileDialogTest, AClickOnTheListsMarksNeverTakesAFile) {
+  // Twelve color sets, more than the file list shows: "▼" stands at its right edge.
+  for (int i = 1; i <= 12; ++i) dir.File("f" + std::to_string(i + 10) + ".tnt");
+  Desk desk;
+  auto mark = [&desk](const char* label, int row) {
+    Pos at = Find(desk.shown(), label);
+    return Pos{at.col + 22, at.row + 1 + row};
+  };
+  desk.Do([&] {
+    const Pos down = mark("Dateien", 10);
+    EXPECT_EQ(desk.shown().At(down.col, down.row).ch, U'▼');
+    desk.Click(down, false);
+    desk.Click(down, true);  // a quick double click on it
+  });
+  desk.Do([&] {
+    EXPECT_EQ(desk.List("Dateien").front(), "f13.tnt");  // scrolled by two rows
+    EXPECT_EQ(desk.NameBox(), "*.TNT");
+  });
+  desk.Press(Key::kEsc);
+  EXPECT_EQ(desk.Save({"*.TNT", dir.path()}).cancelled, -1);
+}
+
+TEST_F(FileDialogTest, TheNameLabelMarksItsAccessLetterAndTheDriveOfTheDirectoryIsMarked) {
+  Desk desk;
+  desk.Do([&] {
+    const Pos label = Find(desk.shown(), "Dateiname:");
+    ASSERT_GE(label.row, 0);
+    for (int i = 0; i < 10; ++i) {
+      EXPECT_EQ(desk.shown().At(label.col + i, label.row).fore, i == 5 ? 14 : 15) << i;
+    }
+    // The directory lies under "/" (and not under the home directory): "/" is marked.
+    const Pos drives = Find(desk.shown(), "Laufwerke");
+    EXPECT_EQ(desk.shown().At(drives.col + 1, drives.row + 2).back, 15);
+    EXPECT_EQ(desk.shown().At(drives.col + 1, drives.row + 3).back, 3);
+  });
+  desk.Press(Key::kEsc);
+  EXPECT_EQ(desk.Open({"*.tnt", dir.path()}).cancelled, -1);
+}
+
+TEST_F(FileDialogTest, ALongDirectoryIsCutInTheMiddle) {
+  const std::string deep =
+      dir / (std::string(30, 'a') + "/" + std::string(20, 'b') + "/last-folder");
+  fs::create_directories(deep);
+  Desk desk;
+  desk.Do([&] {
+    const std::string line = desk.DirectoryLine();
+    EXPECT_EQ(Utf8ToU32(line).size(), 63u);
+    EXPECT_EQ(line.substr(0, 10), deep.substr(0, 10));  // the start of the path
+    EXPECT_NE(line.find("..."), std::string::npos);
+    EXPECT_EQ(line.substr(line.size() - 12), "/last-folder");
+  });
+  desk.Press(Key::kEsc);
+  EXPECT_EQ(desk.Open({"*.tnt", deep}).cancelled, -1);
+}
+
+TEST_F(FileDialogTest, BlanksAroundTheNameAreDroppedAndBlanksAloneDoNothing) {
+  Desk desk;
+  desk.Type(U"   ");
+  desk.Press(Key::kEnter);
+  desk.Do([&] { EXPECT_EQ(desk.NameBox(), ""); });  // still open, the blanks still typed
+  desk.Press(Key::kHome);
+  desk.Type(U"  new.tnt");
+  desk.Press(Key::kEnter);
+  Answer out = desk.Save({"*.tnt", dir.path()});
+  EXPECT_EQ(out.cancelled, 0);
+  EXPECT_EQ(out.file_name, "new.tnt");
+  EXPECT_EQ(out.directory, dir.path());
 }
 
 TEST_F(FileDialogTest, AnUnreadableStartDirectoryShowsEmptyLists) {
