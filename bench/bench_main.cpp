@@ -1,4 +1,6 @@
-// `make bench`: Tintora in a pseudo-terminal against the curses floor and the raw limit, one table.
+// `make bench`: Tintora in a pseudo-terminal against the curses floor and the raw limit, beside
+// its peers (dialog and whiptail, where installed), and in a directory of many files.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,11 +27,13 @@ struct Options {
   int runs = 10;
   double quiet_ms = 150;
   bool keep = false;
+  bool peers = true;
+  int files = 100000;  // in the large directory; 0: no run there
 };
 
 void Usage() {
   std::cerr << "usage: tintora_bench --tintora PATH --floor PATH --raw PATH [--runs N]\n"
-               "                     [--quiet-ms MS] [--keep-files]\n";
+               "                     [--quiet-ms MS] [--keep-files] [--no-peers] [--files N]\n";
 }
 
 bool ParseArguments(int argc, char** argv, Options& options) {
@@ -48,12 +52,45 @@ bool ParseArguments(int argc, char** argv, Options& options) {
       options.quiet_ms = std::atof(value().c_str());
     } else if (arg == "--keep-files") {
       options.keep = true;
+    } else if (arg == "--no-peers") {
+      options.peers = false;
+    } else if (arg == "--files") {
+      options.files = std::atoi(value().c_str());
     } else {
       return false;
     }
   }
   return !options.tintora.empty() && !options.floor.empty() && !options.raw.empty() &&
-         options.runs > 0 && options.quiet_ms > 0;
+         options.runs > 0 && options.quiet_ms > 0 && options.files >= 0;
+}
+
+// The program's path from PATH, or empty where it is not installed.
+std::string FindInPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  for (std::size_t from = 0; from <= dirs.size();) {
+    std::size_t end = dirs.find(':', from);
+    if (end == std::string::npos) end = dirs.size();
+    const fs::path candidate = fs::path(dirs.substr(from, end - from)) / name;
+    if (end > from && access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    from = end + 1;
+  }
+  return "";
+}
+
+// A directory of `count` empty files named f000001.tnt and on.
+bool MakeFiles(const fs::path& dir, int count) {
+  std::error_code error;
+  fs::create_directory(dir, error);
+  if (error) return false;
+  for (int i = 1; i <= count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "f%06d.tnt", i);
+    const int fd = open((dir / name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    close(fd);
+  }
+  return true;
 }
 
 std::string Absolute(const std::string& path) { return fs::absolute(path).string(); }
@@ -71,11 +108,20 @@ class Bench {
   }
 
   // Runs a program once in a fresh, empty working directory that is removed afterwards.
-  RunResult Run(const std::vector<std::string>& argv) {
+  RunResult Run(const std::vector<std::string>& argv) { return Run(argv, steps_, fs::path()); }
+
+  // Runs a program once through the steps given: in the directory `in` where one is given (it
+  // stays), else in a fresh, empty working directory that is removed afterwards.
+  RunResult Run(const std::vector<std::string>& argv, const std::vector<Step>& steps,
+                const fs::path& in) {
     SpawnOptions spawn;
     spawn.argv = argv;
     // A terminal as the benchmark emulates it; LINES and COLUMNS would override its size.
     spawn.env = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "LINES", "COLUMNS"};
+    if (!in.empty()) {
+      spawn.cwd = in.string();
+      return RunProgram(spawn, steps, timing_);
+    }
     // The same path every time: a program may show it (the file dialogs do).
     const fs::path dir = work_ / "cwd";
     std::error_code failed_to_make;
@@ -86,7 +132,7 @@ class Bench {
       return failed;
     }
     spawn.cwd = dir.string();
-    RunResult result = RunProgram(spawn, steps_, timing_);
+    RunResult result = RunProgram(spawn, steps, timing_);
     std::error_code ignored;
     fs::remove_all(dir, ignored);
     return result;
@@ -122,21 +168,72 @@ class Bench {
       }
     }
 
+    // The peers draw their menu; they are not led through Tintora's steps.
+    std::vector<std::vector<std::string>> peers;
+    if (options_.peers) {
+      for (const char* name : {"dialog", "whiptail"}) {
+        const std::string path = FindInPath(name);
+        if (path.empty()) {
+          std::cout << "note: " << name << " is not installed, not measured\n";
+          continue;
+        }
+        peers.push_back(PeerMenu(path));
+        peer_names_.push_back(name);
+        const RunResult warm = Run(peers.back(), {}, fs::path());
+        if (!warm.error.empty()) {
+          std::cerr << name << ": " << warm.error << "\n";
+          return 1;
+        }
+      }
+    }
+    const fs::path many = work_ / "many";
+    if (options_.files > 0) {
+      if (!MakeFiles(many, options_.files)) {
+        std::cerr << "cannot make " << options_.files << " files in " << many << "\n";
+        return 1;
+      }
+      if (const RunResult warm = Run(tintora, many_steps_, many); !warm.error.empty()) {
+        std::cerr << "tintora in " << many << ": " << warm.error << "\n";
+        return 1;
+      }
+    }
+    std::cout << std::flush;
+
     std::vector<RunResult> results[3];
+    std::vector<std::vector<RunResult>> peer_results(peers.size());
+    std::vector<RunResult> many_results;
+    auto keep = [](const std::string& name, RunResult result, std::vector<RunResult>& into) {
+      if (!result.error.empty()) {
+        std::cerr << name << ": " << result.error << "\n";
+        return false;
+      }
+      into.push_back(std::move(result));
+      return true;
+    };
     for (int run = 0; run < options_.runs; ++run) {
       int which = 0;
       for (const auto* argv : {&tintora, &floor, &raw}) {
         RunResult result = Run(*argv);
-        if (!result.error.empty()) {
-          std::cerr << (*argv)[0] << ": " << result.error << "\n";
-          return 1;
-        }
         CheckScreens(which, result);
-        results[which++].push_back(std::move(result));
+        if (!keep((*argv)[0], std::move(result), results[which++])) return 1;
+      }
+      for (std::size_t i = 0; i < peers.size(); ++i) {
+        if (!keep(peer_names_[i], Run(peers[i], {}, fs::path()), peer_results[i])) return 1;
+      }
+      if (options_.files > 0 &&
+          !keep("tintora in " + many.string(), Run(tintora, many_steps_, many), many_results)) {
+        return 1;
       }
     }
     PrintTable(std::cout, Rows(results));
-    Notes();
+    std::cout << "\n";
+    PrintPeerTable(std::cout, peer_names_, PeerRows(results, peer_results));
+    if (options_.files > 0) {
+      std::cout << "\n";
+      PrintSoloTable(std::cout, "save dialog in " + std::to_string(options_.files) + " files",
+                     LargeDirectoryRows(many_results));
+    }
+    Notes(results);
     return 0;
   }
 
@@ -220,6 +317,13 @@ class Bench {
     frame.figure +=
         ", tight " + std::to_string(frame_tight_) + " (plain " + std::to_string(plain_[0]) + ")";
     rows.push_back(frame);
+    // Shown where a program printed into a cell twice in one frame: it wrote more than the frame.
+    auto rewritten = [&](std::string figure, auto get) {
+      Row r = row(std::move(figure), true, get, std::nullopt, false);
+      if (r.tintora.max > 0 || r.floor.max > 0 || r.raw.max > 0) rows.push_back(r);
+    };
+    rewritten("  cells printed twice",
+              [](const RunResult& r) -> Value { return static_cast<double>(r.frame_rewritten); });
     for (std::size_t i = 0; i < steps_.size(); ++i) {
       if (!steps_[i].measured) continue;
       auto latency = [i](const RunResult& r) -> Value {
@@ -234,6 +338,9 @@ class Bench {
                              std::to_string(step_tight_[i]) + " (plain " +
                              std::to_string(plain_[i + 1]) + ")",
                          true, bytes, 1.5, false));
+      rewritten("  cells printed twice", [i](const RunResult& r) -> Value {
+        return r.steps[i].done ? Value(r.steps[i].rewritten) : std::nullopt;
+      });
     }
     rows.push_back(row(
         "peak memory (KiB)", true,
@@ -244,7 +351,81 @@ class Bench {
     return rows;
   }
 
-  void Notes() const {
+  // Startup and peak memory beside the peers.
+  std::vector<PeerRow> PeerRows(const std::vector<RunResult> (&results)[3],
+                                const std::vector<std::vector<RunResult>>& peers) const {
+    auto summarize = [](const std::vector<RunResult>& runs, auto get) {
+      std::vector<double> values;
+      for (const RunResult& r : runs) {
+        if (const std::optional<double> value = get(r)) values.push_back(*value);
+      }
+      return Summarize(values);
+    };
+    auto row = [&](std::string figure, bool exact, auto get, std::optional<double> raw_limit) {
+      PeerRow r;
+      r.figure = std::move(figure);
+      r.exact = exact;
+      r.tintora = summarize(results[0], get);
+      r.floor = summarize(results[1], get);
+      r.raw = summarize(results[2], get);
+      for (const auto& runs : peers) r.peers.push_back(summarize(runs, get));
+      r.raw_limit = raw_limit;
+      return r;
+    };
+    using Value = std::optional<double>;
+    return {
+        row(
+            "startup (ms)", false, [](const RunResult& r) -> Value { return r.startup_ms; }, 1.3),
+        row(
+            "peak memory (KiB)", true,
+            [](const RunResult& r) -> Value {
+              return r.peak_kib >= 0 ? Value(static_cast<double>(r.peak_kib)) : std::nullopt;
+            },
+            std::nullopt),
+    };
+  }
+
+  // The save dialog opened on the large directory: its latency and what it costs in memory.
+  std::vector<SoloRow> LargeDirectoryRows(const std::vector<RunResult>& runs) const {
+    auto summarize = [&](auto get) {
+      std::vector<double> values;
+      for (const RunResult& r : runs) {
+        if (r.steps.size() == many_steps_.size() && r.steps[0].done && r.steps[1].done) {
+          values.push_back(get(r));
+        }
+      }
+      return Summarize(values);
+    };
+    constexpr double kPeakRise = 6144;  // KiB: about 60 bytes a name, names included
+    const std::string files = std::to_string(options_.files);
+    return {
+        {"open save dialog (F2): latency (ms)", false,
+         summarize([](const RunResult& r) { return r.steps[0].latency_ms; }), std::nullopt, ""},
+        {"peak memory idle, after the first frame (KiB)", true,
+         summarize([](const RunResult& r) { return static_cast<double>(r.frame_peak_kib); }),
+         std::nullopt, ""},
+        {"peak memory rise with the dialog open (KiB)", true, summarize([](const RunResult& r) {
+           return static_cast<double>(r.steps[0].peak_kib - r.frame_peak_kib);
+         }),
+         kPeakRise, "6144 KiB"},
+        {"resident after cancel, above idle (KiB)", true, summarize([](const RunResult& r) {
+           return static_cast<double>(r.steps[1].resident_kib - r.frame_resident_kib);
+         }),
+         1024, "1024 KiB (given back)"},
+    };
+  }
+
+  void Notes(const std::vector<RunResult> (&results)[3]) const {
+    bool rewrote = false;
+    for (int which = 0; which < 3; ++which) {
+      for (const RunResult& r : results[which]) {
+        rewrote = rewrote || r.frame_rewritten > 0;
+        for (const StepResult& step : r.steps) rewrote = rewrote || step.rewritten > 0;
+      }
+    }
+    if (!rewrote) {
+      std::cout << "No start and no step printed into a cell twice: nothing beyond the frame.\n";
+    }
     const char* names[3] = {"Tintora", "curses floor", "raw limit"};
     for (int which = 0; which < 3; ++which) {
       if (mismatches_[which] > 0) {
@@ -262,6 +443,8 @@ class Bench {
   fs::path work_;
   Timing timing_;
   std::vector<Step> steps_ = TintoraSteps();
+  std::vector<Step> many_steps_ = LargeDirectorySteps();
+  std::vector<std::string> peer_names_;
   std::vector<ScreenModel> recorded_;
   std::size_t frame_tight_ = 0;
   std::vector<std::size_t> step_tight_;

@@ -335,6 +335,54 @@ TEST(ScreenModelTest, CountsChangedCells) {
   EXPECT_EQ(a.CountChanged(b), 1);
 }
 
+// A screen of blanks printed before the frame, as a terminal layer that draws twice would send
+// it: every cell printed twice. Erasing prints nothing; REP prints; a reset starts counting anew.
+TEST(ScreenModelTest, CountsCellsPrintedTwice) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int twice;
+  };
+  const Case cases[] = {
+      {"each cell once", "ab\r\ncd", 0},
+      {"erased, then printed", "ab\x1b[2J\x1b[Hab", 2},
+      {"a screen of blanks, then a word over it", std::string(80 * 25, ' ') + "\x1b[Hframe", 5},
+      {"a repeat over printed cells", "abc\r\x1b[Hx\x1b[2b", 3},
+  };
+  for (const Case& c : cases) {
+    ScreenModel screen = Fed(c.bytes);
+    EXPECT_EQ(screen.CellsWrittenTwice(), c.twice) << c.what;
+    screen.ResetWrites();
+    screen.Feed("z");
+    EXPECT_EQ(screen.CellsWrittenTwice(), 0) << c.what;
+  }
+}
+
+// --- The peers
+// ---------------------------------------------------------------------------
+
+TEST(PeerRowTest, HoldsTintoraToTheBestPeerMeasured) {
+  auto summary = [](double median) {
+    Summary s;
+    s.median = s.min = s.max = median;
+    s.count = 1;
+    return s;
+  };
+  PeerRow row;
+  row.tintora = summary(2.0);
+  row.raw = summary(1.6);
+  row.peers = {summary(4.0), Summary{}, summary(2.5)};  // the second peer was not measured
+  EXPECT_DOUBLE_EQ(RatioBestPeer(row), 0.8);
+  EXPECT_TRUE(TargetsMet(row));
+  row.raw_limit = 1.2;  // 2.0 / 1.6 = 1.25
+  EXPECT_FALSE(TargetsMet(row));
+  row.raw_limit.reset();
+  row.peers = {summary(1.9)};
+  EXPECT_FALSE(TargetsMet(row));
+  row.peers = {};
+  EXPECT_LT(RatioBestPeer(row), 0);
+}
+
 // --- The tight encoding
 // ---------------------------------------------------------------------------
 

@@ -183,11 +183,11 @@ Burst PtySession::ReadUntilQuiet(Clock::time_point start, Millis quiet, Millis l
   }
 }
 
-long PtySession::PeakRssKib() const {
+long PtySession::StatusKib(std::string_view field) const {
   std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
   }
   return -1;
 }

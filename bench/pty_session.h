@@ -67,8 +67,10 @@ class PtySession {
   Burst ReadUntilQuiet(Clock::time_point start, Millis quiet, Millis limit, bool first_byte = false,
                        const std::function<std::string(std::string_view)>& on_output = {});
 
-  // The program's peak resident set size (VmHWM) in KiB, or -1 when it cannot be read.
-  long PeakRssKib() const;
+  // The program's peak resident set size (VmHWM) and its resident set size now (VmRSS) in KiB,
+  // or -1 when they cannot be read.
+  long PeakRssKib() const { return StatusKib("VmHWM:"); }
+  long ResidentKib() const { return StatusKib("VmRSS:"); }
 
   // Ends the program: SIGTERM to its process group, SIGKILL to it after `grace`. Output that
   // comes meanwhile is read and dropped, so the program never blocks on a full terminal.
@@ -76,6 +78,7 @@ class PtySession {
 
  private:
   PtySession() = default;
+  long StatusKib(std::string_view field) const;  // a field of /proc/PID/status
 
   int master_ = -1;
   pid_t pid_ = -1;

@@ -66,6 +66,84 @@ bool TargetMet(const Row& row) {
   return ratio >= 0 && ratio <= *row.limit;
 }
 
+// Prints rows of cells in columns as wide as their widest cell, two blanks apart; the cells of
+// the columns flagged right are aligned to the right.
+void PrintColumns(std::ostream& out, const std::vector<std::vector<std::string>>& lines,
+                  const std::vector<bool>& right) {
+  std::vector<std::size_t> widths;
+  for (const auto& cells : lines) {
+    if (widths.size() < cells.size()) widths.resize(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) widths[i] = std::max(widths[i], cells[i].size());
+  }
+  for (const auto& cells : lines) {
+    std::string text;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const std::string pad(widths[i] - cells[i].size(), ' ');
+      const bool last = i + 1 == cells.size();
+      text += i < right.size() && right[i] ? pad + cells[i] : cells[i] + (last ? "" : pad);
+      if (!last) text += "  ";
+    }
+    out << text << "\n";
+  }
+}
+
+double RatioBestPeer(const PeerRow& row) {
+  const Summary* best = nullptr;
+  for (const Summary& peer : row.peers) {
+    if (peer.count > 0 && peer.median > 0 && (!best || peer.median < best->median)) best = &peer;
+  }
+  return best ? Divide(row.tintora, *best) : -1;
+}
+
+bool TargetsMet(const PeerRow& row) {
+  const double peer = RatioBestPeer(row);
+  if (peer >= 0 && peer > row.peer_limit) return false;
+  const double raw = Divide(row.tintora, row.raw);
+  return !row.raw_limit || (raw >= 0 && raw <= *row.raw_limit);
+}
+
+void PrintPeerTable(std::ostream& out, const std::vector<std::string>& peer_names,
+                    const std::vector<PeerRow>& rows) {
+  std::vector<std::string> head = {"figure", "Tintora"};
+  for (const std::string& name : peer_names) head.push_back(name);
+  for (const char* name : {"x peer", "x floor", "x raw", "target"}) head.push_back(name);
+  std::vector<std::vector<std::string>> lines = {head};
+  for (const PeerRow& row : rows) {
+    std::vector<std::string> cells = {row.figure, Value(row.tintora, row.exact)};
+    for (std::size_t i = 0; i < peer_names.size(); ++i) {
+      cells.push_back(i < row.peers.size() ? Value(row.peers[i], row.exact) : "-");
+    }
+    cells.push_back(Ratio(RatioBestPeer(row)));
+    cells.push_back(Ratio(Divide(row.tintora, row.floor)));
+    cells.push_back(Ratio(Divide(row.tintora, row.raw)));
+    std::string target = "<= " + Ratio(row.peer_limit) + " x peer";
+    if (row.raw_limit) target += ", <= " + Ratio(*row.raw_limit) + " x raw";
+    if (RatioBestPeer(row) < 0) {
+      target += "  (no peer measured)";
+    } else {
+      target += TargetsMet(row) ? "  ok" : "  MISSED";
+    }
+    cells.push_back(target);
+    lines.push_back(cells);
+  }
+  std::vector<bool> right(head.size(), false);
+  for (std::size_t i = 2 + peer_names.size(); i < head.size() - 1; ++i) right[i] = true;
+  PrintColumns(out, lines, right);
+}
+
+void PrintSoloTable(std::ostream& out, const std::string& title, const std::vector<SoloRow>& rows) {
+  std::vector<std::vector<std::string>> lines = {{title, "Tintora", "target"}};
+  for (const SoloRow& row : rows) {
+    std::string target;
+    if (row.at_most) {
+      const bool met = row.tintora.count > 0 && row.tintora.median <= *row.at_most;
+      target = "<= " + row.bound + (met ? "  ok" : "  MISSED");
+    }
+    lines.push_back({row.figure, Value(row.tintora, row.exact), target});
+  }
+  PrintColumns(out, lines, {});
+}
+
 void PrintTable(std::ostream& out, const std::vector<Row>& rows) {
   std::size_t figure_width = 6;
   std::size_t value_width = 7;

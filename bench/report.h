@@ -31,4 +31,33 @@ bool TargetMet(const Row& row);
 
 void PrintTable(std::ostream& out, const std::vector<Row>& rows);
 
+// A figure of Tintora beside the programs a user would otherwise meet (the peers), held to the
+// faster or smaller of them, and beside the curses floor and the raw limit.
+struct PeerRow {
+  std::string figure;
+  bool exact = false;
+  Summary tintora, floor, raw;
+  std::vector<Summary> peers;  // in the order of the peers' names
+  double peer_limit = 1.0;     // at most this times the best peer
+  std::optional<double> raw_limit;
+};
+
+// Tintora's median over the smallest median of the peers that were measured; -1 without one.
+double RatioBestPeer(const PeerRow& row);
+bool TargetsMet(const PeerRow& row);
+
+void PrintPeerTable(std::ostream& out, const std::vector<std::string>& peer_names,
+                    const std::vector<PeerRow>& rows);
+
+// A figure of Tintora alone with a bound of its own ("<= 6144 KiB above idle").
+struct SoloRow {
+  std::string figure;
+  bool exact = false;
+  Summary tintora;
+  std::optional<double> at_most;
+  std::string bound;  // what at_most is, for the target column
+};
+
+void PrintSoloTable(std::ostream& out, const std::string& title, const std::vector<SoloRow>& rows);
+
 }  // namespace tintora::bench

@@ -62,6 +62,30 @@ std::vector<Step> TintoraSteps() {
   };
 }
 
+std::vector<Step> LargeDirectorySteps() {
+  return {
+      {"open save dialog (F2)", true, Bytes("\x1bOQ")},
+      {"cancel dialog (click Abbrechen)", true, ClickText(U"Abbrechen")},
+  };
+}
+
+std::vector<std::string> PeerMenu(const std::string& program) {
+  std::vector<std::string> argv = {
+      program, "--title", "Tintora", "--menu", "Bildschirmelement:", "24", "60", "18"};
+  const char* elements[] = {"Headerline",      "Statusline",       "LogfileFrame",
+                            "LogfileText",     "LogfileTitle",     "WindowFrame",
+                            "WindowText",      "WindowTitle",      "ZoomWindowFrame",
+                            "ZoomWindowText",  "ZoomwindowTitle",  "TransWindowFrame",
+                            "TransWindowText", "TransWindowTitle", "EditWindowFrame",
+                            "EditWindowText",  "EditWindowTitle",  "SelectedItem"};
+  int tag = 1;
+  for (const char* element : elements) {
+    argv.push_back(std::to_string(tag++));
+    argv.push_back(element);
+  }
+  return argv;
+}
+
 RunResult RunProgram(const SpawnOptions& options, const std::vector<Step>& steps,
                      const Timing& timing) {
   RunResult result;
@@ -85,6 +109,9 @@ RunResult RunProgram(const SpawnOptions& options, const std::vector<Step>& steps
   }
   result.startup_ms = frame.Latency().count();
   result.frame_bytes = frame.bytes.size();
+  result.frame_rewritten = screen.CellsWrittenTwice();
+  result.frame_peak_kib = session->PeakRssKib();
+  result.frame_resident_kib = session->ResidentKib();
   result.screens.push_back(screen);
   result.outputs.push_back(frame.bytes);
 
@@ -93,6 +120,7 @@ RunResult RunProgram(const SpawnOptions& options, const std::vector<Step>& steps
     const std::string input = step.input(screen);
     if (!input.empty()) {
       const ScreenModel before = screen;
+      screen.ResetWrites();
       const Clock::time_point sent = session->Write(input);
       Burst burst = session->ReadUntilQuiet(sent, timing.quiet, timing.limit, false, feed);
       if (burst.closed) {
@@ -107,6 +135,9 @@ RunResult RunProgram(const SpawnOptions& options, const std::vector<Step>& steps
       measure.latency_ms = burst.Latency().count();
       measure.bytes = burst.bytes.size();
       measure.changed = before.CountChanged(screen);
+      measure.rewritten = screen.CellsWrittenTwice();
+      measure.peak_kib = session->PeakRssKib();
+      measure.resident_kib = session->ResidentKib();
       result.outputs.push_back(burst.bytes);
     } else {
       result.outputs.push_back("");

@@ -20,6 +20,11 @@ struct Step {
 
 // The steps, in order: each starts from the screen the one before left.
 std::vector<Step> TintoraSteps();
+// Opening and cancelling the save dialog, for a run in a directory of many files.
+std::vector<Step> LargeDirectorySteps();
+// A peer's command line: a menu of the mailer's 18 screen elements, drawn by `program`
+// (dialog or whiptail, which take the same arguments).
+std::vector<std::string> PeerMenu(const std::string& program);
 
 // What a terminal sends for a press and release of the left button on a cell (0-based), in the
 // mouse mode the program switched on; empty when it switched on none.
@@ -34,13 +39,19 @@ struct StepResult {
   bool done = false;  // the input could be made and the output went quiet
   double latency_ms = 0;
   std::size_t bytes = 0;
-  int changed = 0;  // cells that look different afterwards
+  int changed = 0;         // cells that look different afterwards
+  int rewritten = 0;       // cells a character was printed into more than once
+  long peak_kib = -1;      // VmHWM after the step
+  long resident_kib = -1;  // VmRSS after the step
 };
 
 struct RunResult {
   std::string error;  // empty when the run went through
   double startup_ms = 0;
   std::size_t frame_bytes = 0;
+  int frame_rewritten = 0;  // cells of the first frame a character was printed into twice
+  long frame_peak_kib = -1;
+  long frame_resident_kib = -1;
   std::vector<StepResult> steps;
   long peak_kib = -1;
   // screens[0] after the first frame, screens[i + 1] after step i; outputs the bytes of each.

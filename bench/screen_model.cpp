@@ -34,9 +34,16 @@ Look LookOf(const Cell& cell) {
 }
 
 ScreenModel::ScreenModel(int cols, int rows)
-    : cols_(cols), rows_(rows), main_(cols * rows), alt_(cols * rows) {
+    : cols_(cols), rows_(rows), main_(cols * rows), alt_(cols * rows), writes_(cols * rows) {
   Reset();
 }
+
+int ScreenModel::CellsWrittenTwice() const {
+  return static_cast<int>(
+      std::count_if(writes_.begin(), writes_.end(), [](unsigned char n) { return n > 1; }));
+}
+
+void ScreenModel::ResetWrites() { std::fill(writes_.begin(), writes_.end(), 0); }
 
 void ScreenModel::Reset() {
   std::fill(main_.begin(), main_.end(), Cell{});
@@ -249,6 +256,8 @@ void ScreenModel::Print(char32_t ch) {
     for (int col = cols_ - 1; col > col_; --col) CellAt(col, row_) = CellAt(col - 1, row_);
   }
   CellAt(col_, row_) = Cell{ch, pen_};
+  unsigned char& writes = writes_[static_cast<std::size_t>(row_ * cols_ + col_)];
+  if (writes < 255) ++writes;
   last_printed_ = ch;
   if (col_ + 1 < cols_) {
     ++col_;

@@ -71,6 +71,10 @@ class ScreenModel {
   bool Find(std::u32string_view text, int& col, int& row) const;
   // The number of cells that look different on the two screens (same size).
   int CountChanged(const ScreenModel& other) const;
+  // The cells a character was printed into more than once since the last ResetWrites(): output
+  // the final screen does not need (a screen of blanks drawn before the frame, say).
+  int CellsWrittenTwice() const;
+  void ResetWrites();
   bool LooksLike(const ScreenModel& other) const { return CountChanged(other) == 0; }
 
   int cursor_col() const { return col_; }
@@ -134,6 +138,7 @@ class ScreenModel {
   Saved saved_, saved_alt_;
   std::map<int, bool> modes_;
   char32_t last_printed_ = 0;
+  std::vector<unsigned char> writes_;  // characters printed into each cell, up to 255
 
   // Parser.
   State state_ = State::kGround;

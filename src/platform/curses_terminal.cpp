@@ -44,8 +44,14 @@ constexpr std::string_view kMouseOff =
     "\x1b[?1002l"
     "\x1b[?1000l";
 // Alt+key as Esc followed by the key (xterm's metaSendsEscape), not as a byte with bit 8 set.
-constexpr std::string_view kAltPrefixOn = "\x1b[?1036h";
-constexpr std::string_view kAltPrefixOff = "\x1b[?1036l";
+// The user's setting is saved first and brought back at the end where the terminal saves private
+// modes (xterm); elsewhere the save and restore are ignored and the mode ends off.
+constexpr std::string_view kAltPrefixOn =
+    "\x1b[?1036s"   // save the mode
+    "\x1b[?1036h";  // and set it
+constexpr std::string_view kAltPrefixOff =
+    "\x1b[?1036l"   // off
+    "\x1b[?1036r";  // or as it was saved
 
 constexpr int kMinCols = Screen::kCols;
 constexpr int kMinRows = Screen::kRows - 1;  // with 24 rows the screen's last row is left out
@@ -93,6 +99,11 @@ bool CapabilityIs(const char* name, std::string_view expected, Args... args) {
   return text != nullptr && std::string_view(text) == expected;
 }
 
+// The size that curses works in: no more than is drawn, plus one column and row, so that curses
+// never writes at a margin that is no margin of the real terminal. Its buffers stay small
+// however large the terminal says it is.
+int Drawn(int size, int drawn) { return std::min(size, drawn + 1); }
+
 // The terminal's name for an error line, without anything that a terminal would act on.
 std::string Printable(const char* text) {
   std::string out;
@@ -111,7 +122,8 @@ struct CursesTerminal::Setting {
   bool ansi = false;  // the own encoder can draw: the usual ANSI sequences, 16 colors, UTF-8
   EncoderFeatures features;
   AnsiStrings strings;
-  std::string reset;  // everything that undoes the program's output modes
+  std::string after_leave;  // written after the display gave the terminal back
+  std::string reset;        // everything that undoes the program's output modes
 };
 
 CursesTerminal::CursesTerminal() : input_(*this, STDIN_FILENO) {}
@@ -161,8 +173,11 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Create(std::string& error) {
     setting.strings.caret_on = Unpadded("cnorm");
     setting.strings.caret_off = Unpadded("civis");
   }
+  // Without an alternate screen the last picture would stay below the shell's prompt: the screen
+  // is cleared at the end instead, the cursor top left, in the terminal's normal colors.
+  if (Capability("smcup").empty()) setting.after_leave = Unpadded("sgr0") + Unpadded("clear");
   setting.reset = std::string(kMouseOff) + std::string(kAltPrefixOff) + Unpadded("sgr0") +
-                  Unpadded("cnorm") + Unpadded("rmcup");
+                  Unpadded("cnorm") + Unpadded("rmcup") + setting.after_leave;
   del_curterm(cur_term);
 
   g_instance = true;
@@ -202,12 +217,19 @@ bool CursesTerminal::SetUp(const Setting& setting) {
   if (setting.ansi) {
     display_ = std::make_unique<AnsiDisplay>(STDOUT_FILENO, setting.strings, setting.features);
   } else {
-    use_tioctl(TRUE);  // the size the terminal reports wins over LINES and COLUMNS
+    // Curses starts in the size the terminal reports, limited to what is drawn.
+    winsize window{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
+      setenv("LINES", std::to_string(Drawn(window.ws_row, Screen::kRows)).c_str(), 1);
+      setenv("COLUMNS", std::to_string(Drawn(window.ws_col, Screen::kCols)).c_str(), 1);
+    }
+    use_env(TRUE);
+    use_tioctl(FALSE);
     display_ = CursesDisplay::Create(setting.term, setting.utf8);
     if (!display_) return false;
   }
   mode_on_ = std::string(kMouseOn) + std::string(kAltPrefixOn);
-  mode_off_ = std::string(kMouseOff) + std::string(kAltPrefixOff);
+  mode_off_ = std::string(kMouseOff) + std::string(kAltPrefixOff) + setting.after_leave;
   EnterProgramModes();
   return true;
 }
@@ -285,8 +307,11 @@ void CursesTerminal::ReportAndWait(const std::string& text) {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &ShellModes());
 }
 
-// Ctrl+Z: hand the terminal back, stop as SIGTSTP's default action does, and take it again.
-void CursesTerminal::Suspend() {
+// A stop: hand the terminal back, stop as SIGTSTP's default action does, and take it again.
+// Ctrl+Z stops the whole process group, as the terminal's own Ctrl+Z does, so that a shell
+// without job control between us and the user's shell stops too and the user's shell sees a
+// stopped job; a stop sent to us alone stops only us.
+void CursesTerminal::Suspend(bool whole_group) {
   LeaveProgramModes();
   active_ = false;
   struct sigaction default_action {};
@@ -301,7 +326,7 @@ void CursesTerminal::Suspend() {
   pthread_sigmask(SIG_UNBLOCK, &tstp, &old_mask);
   // Stops here until the shell continues us. Without a shell to do so (an orphaned process
   // group) the kernel discards the stop and we go on at once.
-  raise(SIGTSTP);
+  if (!whole_group || kill(0, SIGTSTP) != 0) raise(SIGTSTP);
   pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
   ForgetStopAndContinue();
@@ -316,7 +341,7 @@ void CursesTerminal::Suspend() {
 
 void CursesTerminal::ServiceSignals() {
   const SignalWork work = TakeSignalWork();
-  if (work.stop_asked && active_ && can_suspend_) Suspend();
+  if (work.stop_asked && active_ && can_suspend_) Suspend(false);
   // Stopped and continued from outside: the shell may have changed the modes and the screen.
   if (work.continued && active_) EnterProgramModes();
   if (work.resized && active_) Reframe();
@@ -327,14 +352,17 @@ std::optional<Event> CursesTerminal::Next(milliseconds timeout) { return input_.
 bool CursesTerminal::InputWaiting() { return input_.InputWaiting(); }
 
 void CursesTerminal::InputEnded() {
-  // The terminal has gone. Leave as a hangup would, unless hangups are ignored.
+  // The terminal has gone: leave as a hangup does, even where hangups are ignored, since
+  // nothing can reach the program any more.
   if (hangup_handled_) raise(SIGHUP);
+  EndAsHangup();
 }
 
 bool CursesTerminal::Accept(const Event& event) {
   if (const auto* key = std::get_if<KeyEvent>(&event)) {
     if (key->key == Key::kChar && key->ch == U'z' && key->ctrl && !key->alt) {
-      if (can_suspend_ && active_) Suspend();
+      // Where nobody could continue the group, the key does nothing, as the kernel does.
+      if (can_suspend_ && active_ && !ProcessGroupOrphaned()) Suspend(true);
       return false;
     }
   }
@@ -350,7 +378,7 @@ void CursesTerminal::AdoptSize() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
     size_ = TerminalSize{window.ws_col, window.ws_row};
   }
-  display_->Resize(size_.cols, size_.rows);
+  display_->Resize(Drawn(size_.cols, Screen::kCols), Drawn(size_.rows, Screen::kRows));
 }
 
 bool CursesTerminal::TooSmall() const { return size_.cols < kMinCols || size_.rows < kMinRows; }
@@ -381,9 +409,10 @@ void CursesTerminal::DrawTooSmall() {
                            std::to_string(size_.rows) + ").";
   // At the top left, broken between words where the terminal is narrower than the line.
   std::vector<std::string> text_rows;
+  const int rows = Drawn(size_.rows, Screen::kRows);
   const std::size_t width = static_cast<std::size_t>(std::max(size_.cols, 1));
   std::size_t begin = 0;
-  while (static_cast<int>(text_rows.size()) < size_.rows && begin < text.size()) {
+  while (static_cast<int>(text_rows.size()) < rows && begin < text.size()) {
     std::size_t end = std::min(text.size(), begin + width);
     if (end < text.size()) {
       const std::size_t blank = text.rfind(' ', end);

@@ -81,7 +81,12 @@ void InputLoop::ReadInput() {
     TakeDecoded();
     return;
   }
-  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (count < 0 && errno == EINTR) return;
+  if (count < 0 && errno == EAGAIN) {
+    // Someone made the input non-blocking; only a hang-up or an error ends it then.
+    pollfd fd{input_fd_, POLLIN, 0};
+    if (poll(&fd, 1, 0) <= 0 || (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return;
+  }
   // End of input: the terminal has gone.
   open_ = false;
   owner_.InputEnded();

@@ -1,12 +1,17 @@
 #include "platform/terminal_signals.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "platform/text_file.h"
 
 namespace tintora {
 namespace {
@@ -23,12 +28,32 @@ termios g_shell_modes{};
 char g_reset[512];
 std::size_t g_reset_length = 0;
 
-// Signals that end the program; one that was ignored when we started stays ignored.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Signals that end the program by default and may come from outside; one that was ignored when
+// we started stays ignored. The real-time signals end it too; they are added at run time.
+constexpr int kEndingSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE, SIGUSR1,
+    SIGUSR2,   SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 // Crashes: the terminal is put back, then the signal ends the program as usual (core dump).
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 // Signals that become work for the input loop: a new size, a stop asked from outside, a continue.
 constexpr int kEventSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
+
+// Every ending signal, the real-time ones included.
+template <typename Visit>
+void ForEachEndingSignal(Visit visit) {
+  for (int signal : kEndingSignals) visit(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) visit(signal);
+}
 
 struct SavedAction {
   int signal = 0;
@@ -51,6 +76,7 @@ void RestoreFromSignal() {
 // again is delivered when the handler returns and ends the process the way the parent expects.
 void OnEndingSignal(int signal) {
   const int saved_errno = errno;
+  RemoveUnfinishedFile();  // a crash in the middle of a save leaves no temporary file
   RestoreFromSignal();
   raise(signal);
   errno = saved_errno;
@@ -113,10 +139,10 @@ bool InstallSignalHandlers(SignalSetUp& found) {
     return true;
   };
   found = SignalSetUp{};
-  for (int signal : kEndingSignals) {
+  ForEachEndingSignal([&](int signal) {
     const bool installed = install(signal, OnEndingSignal, SA_RESETHAND | SA_ONSTACK, true);
     if (signal == SIGHUP) found.hangup_handled = installed;
-  }
+  });
   for (int signal : kCrashSignals) {
     install(signal, OnEndingSignal, SA_RESETHAND | SA_ONSTACK, false);
   }
@@ -124,6 +150,9 @@ bool InstallSignalHandlers(SignalSetUp& found) {
     const bool installed = install(signal, OnEventSignal, SA_RESTART, signal == SIGTSTP);
     if (signal == SIGTSTP) found.can_suspend = installed;
   }
+  // A file size limit makes the write fail with EFBIG, reported as a full disk, instead of
+  // ending the program in the middle of a save.
+  install(SIGXFSZ, SIG_IGN, 0, false);
   return true;
 }
 
@@ -174,6 +203,44 @@ void ForgetStopAndContinue() {
 
 int SignalWakeFd() { return g_wake_read; }
 
+bool ProcessGroupOrphaned() {
+  // Orphaned: no member has its parent in another process group of the same session.
+  const pid_t group = getpgrp();
+  const pid_t session = getsid(0);
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return false;
+  struct Stat {
+    pid_t parent = 0, group = 0, session = 0;
+  };
+  auto read_stat = [](const std::string& pid, Stat& out) {
+    std::FILE* file = std::fopen(("/proc/" + pid + "/stat").c_str(), "r");
+    if (file == nullptr) return false;
+    char text[1024];
+    const std::size_t length = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    text[length] = '\0';
+    const char* after_name = std::strrchr(text, ')');  // the name may hold blanks and ')'
+    if (after_name == nullptr) return false;
+    char state = 0;
+    return std::sscanf(after_name + 1, " %c %d %d %d", &state, &out.parent, &out.group,
+                       &out.session) == 4;
+  };
+  bool orphaned = true;
+  while (dirent* entry = readdir(proc)) {
+    if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+    Stat member;
+    if (!read_stat(entry->d_name, member) || member.group != group) continue;
+    Stat parent;
+    if (read_stat(std::to_string(member.parent), parent) && parent.group != group &&
+        parent.session == session) {
+      orphaned = false;
+      break;
+    }
+  }
+  closedir(proc);
+  return orphaned;
+}
+
 void DrainSignalWake() {
   char bytes[64];
   while (g_wake_read >= 0 && read(g_wake_read, bytes, sizeof bytes) > 0) {
@@ -184,6 +251,7 @@ void EndAsHangup() {
   sigset_t all;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  RemoveUnfinishedFile();
   RestoreFromSignal();
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
@@ -200,7 +268,7 @@ void EndAsHangup() {
 EndingSignalsBlocked::EndingSignalsBlocked() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : kEndingSignals) sigaddset(&set, signal);
+  ForEachEndingSignal([&](int signal) { sigaddset(&set, signal); });
   pthread_sigmask(SIG_BLOCK, &set, &old_);
 }
 

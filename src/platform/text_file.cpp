@@ -11,11 +11,13 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/terminal_signals.h"
 
 namespace tintora {
 namespace {
@@ -64,7 +66,7 @@ class FdGuard {
 };
 
 // Writes all bytes, going on after interruptions and short writes; 0 or the errno value.
-int WriteAll(int fd, std::string_view bytes) {
+int WriteBytes(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n < 0) {
@@ -190,26 +192,6 @@ bool RenameRefused(int err) {
   }
 }
 
-// The signals that end the program by default and may come at any moment. They are held back
-// while a file is open for output, so that none ends the program with a temporary file beside
-// the target or the target half rewritten; one that came meanwhile is delivered after the
-// commit. SIGXFSZ stays out: it belongs to the write that fails, which then fails with EFBIG.
-sigset_t EndingSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU,
-                     SIGVTALRM, SIGPROF}) {
-    sigaddset(&set, signal);
-  }
-#ifdef SIGPWR
-  sigaddset(&set, SIGPWR);
-#endif
-#ifdef SIGSTKFLT
-  sigaddset(&set, SIGSTKFLT);
-#endif
-  return set;
-}
-
 // The temporary file that exists at this moment, for RemoveUnfinishedFile in a signal handler.
 char g_unfinished[PATH_MAX];
 volatile sig_atomic_t g_has_unfinished = 0;
@@ -287,6 +269,7 @@ void RemoveUnfinishedFile() noexcept {
   unlink(g_unfinished);
 }
 
+TextFileWriter::TextFileWriter() = default;
 TextFileWriter::~TextFileWriter() { Discard(); }
 
 void TextFileWriter::Open(const std::string& path) {
@@ -317,8 +300,10 @@ void TextFileWriter::Open(const std::string& path) {
     if (access(target.c_str(), W_OK) != 0) FailErrno(errno, path);
   }
 
-  sigset_t ending = EndingSignals();
-  blocked_signals_ = pthread_sigmask(SIG_BLOCK, &ending, &saved_signals_) == 0;
+  // Until the commit is over, no signal that ends the program may leave a temporary file
+  // beside the target or the target half rewritten; one that comes meanwhile is delivered after
+  // it. (SIGXFSZ is not among them: it belongs to the write that fails with EFBIG.)
+  blocked_signals_ = std::make_unique<EndingSignalsBlocked>();
   name_ = path;
   target_ = target;
   try {
@@ -389,7 +374,7 @@ void TextFileWriter::DropTemporaryFile() noexcept {
 }
 
 void TextFileWriter::CommitReplace() {
-  if (int err = WriteAll(fd_, buffer_)) FailErrno(err, name_);
+  if (int err = WriteBytes(fd_, buffer_)) FailErrno(err, name_);
   if (int err = SyncFile(fd_)) FailErrno(err, name_);
   if (int err = CloseFile(std::exchange(fd_, -1))) FailErrno(err, name_);
   if (rename(temp_.c_str(), target_.c_str()) == 0) {
@@ -437,11 +422,7 @@ void TextFileWriter::Discard() noexcept {
   target_.clear();
   buffer_.clear();
   buffer_.shrink_to_fit();
-  if (blocked_signals_) {
-    // A signal held back meanwhile is delivered here, with nothing left behind.
-    pthread_sigmask(SIG_SETMASK, &saved_signals_, nullptr);
-    blocked_signals_ = false;
-  }
+  blocked_signals_.reset();  // a signal held back meanwhile comes here, with nothing left behind
 }
 
 }  // namespace tintora

@@ -1,13 +1,14 @@
 // Sequential text files: counted raw reads, and writes that replace a file only when complete.
 #pragma once
 
-#include <signal.h>
-
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace tintora {
+
+class EndingSignalsBlocked;
 
 // Reads exactly `count` bytes from the start of the file, raw (line ends included). Byte 26
 // counts as the end of the file: fewer bytes, or a 26 among them, is error 62. Any other
@@ -34,12 +35,11 @@ void RemoveUnfinishedFile() noexcept;
 // would change the file's owner, group or mode, or split a file of several names, where the
 // directory takes no new file, or where the target refuses the rename, the target is
 // rewritten in place: its old bytes stay until the new ones are complete and are written back
-// when anything fails. From Open to the end of Close the signals that end the program by
-// default are held back (see EndingSignals in the source), so no way out leaves a temporary
-// file or a half-written target.
+// when anything fails. From Open to the end of Close the signals that end the program are held
+// back, so no way out leaves a temporary file or a half-written target.
 class TextFileWriter {
  public:
-  TextFileWriter() = default;
+  TextFileWriter();
   ~TextFileWriter();  // an unclosed writer discards what it holds
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
@@ -67,8 +67,7 @@ class TextFileWriter {
   std::string temp_;    // the temporary file; empty when the target is rewritten in place
   int fd_ = -1;         // the temporary file, or the target itself in place
   std::string buffer_;
-  sigset_t saved_signals_{};  // the signal mask before Open
-  bool blocked_signals_ = false;
+  std::unique_ptr<EndingSignalsBlocked> blocked_signals_;  // from Open to the end of Close
 };
 
 }  // namespace tintora

@@ -7,6 +7,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -289,6 +290,30 @@ TEST_F(FileSystemFaults, EndingSignalDuringASaveLeavesNoTemporaryFile) {
     EXPECT_EQ(result, " (child killed by signal " + std::to_string(signal) + ")");
     EXPECT_EQ(Listing("."), "alt.tnt ");
     EXPECT_EQ(ReadFile("alt.tnt").size(), 92u);
+  }
+}
+
+// Under a file size limit (SIGXFSZ ignored, as the program does), a write fails with EFBIG:
+// the German text for a full disk, the old file as it was, replaced or rewritten in place.
+TEST_F(FileSystemFaults, FileSizeLimitIsAFullDisk) {
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "written in place" : "replaced by rename");
+    WriteFile("alt.tnt", "old colors");
+    if (linked) fs::create_hard_link("alt.tnt", "zweit.tnt");
+    Expect(RunInChild([&]() -> std::string {
+      signal(SIGXFSZ, SIG_IGN);
+      const struct rlimit limit = {40, 40};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "SKIP: no file size limit here";
+      CommandsProgram p;
+      std::string report;
+      if (std::string shown = RunCommand(p, U"alt.tnt"); shown != "Diskette/Festplatte voll") {
+        report += "shown: \"" + shown + "\"; ";
+      }
+      if (ReadFile("alt.tnt") != "old colors") report += "alt.tnt changed; ";
+      return report;
+    }));
+    EXPECT_EQ(Listing("."), linked ? "alt.tnt zweit.tnt " : "alt.tnt ");
+    fs::remove("zweit.tnt");
   }
 }
 

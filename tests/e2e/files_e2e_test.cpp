@@ -39,17 +39,18 @@ TEST_F(FilesE2eTest, SaveWritesTheSchemeUnderTheTypedName) {
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"MEIN.TNT"});
 }
 
-TEST_F(FilesE2eTest, LoadShowsTheColorsOfTheFile) {
-  std::string other;
-  for (int i = 0; i < 18; ++i) other += "12 06";
-  WriteFile(dir_ / "ANDERS.TNT", other + "\r\n");
-  tmux_.Send(kCtrlF2);
-  ASSERT_TRUE(tmux_.WaitFor("Farben laden")) << tmux_.Joined();
-  ASSERT_TRUE(tmux_.WaitFor("ANDERS.TNT")) << tmux_.Joined();  // in the file list
-  tmux_.Send("ANDERS.TNT");
-  tmux_.Send("\r");
-  ASSERT_TRUE(tmux_.WaitGone("Farben laden")) << tmux_.Joined();
-  EXPECT_TRUE(ShowsCells(tmux_,
+// Loads the file through the open dialog (where its list shows the file, after it shows it),
+// then expects every element in 12 on 6.
+void ExpectLoadedAs1206(Tmux& tmux, const std::string& name, bool listed) {
+  tmux.Send(kCtrlF2);
+  ASSERT_TRUE(tmux.WaitFor("Farben laden")) << tmux.Joined();
+  if (listed) {
+    ASSERT_TRUE(tmux.WaitFor(name)) << tmux.Joined();
+  }
+  tmux.Send(name);
+  tmux.Send("\r");
+  ASSERT_TRUE(tmux.WaitGone("Farben laden")) << tmux.Joined();
+  EXPECT_TRUE(ShowsCells(tmux,
                          {
                              {2, 2, U'K', 12, 6},    // bz_head
                              {2, 17, U'A', 12, 6},   // bz_stat
@@ -63,10 +64,26 @@ TEST_F(FilesE2eTest, LoadShowsTheColorsOfTheFile) {
                          },
                          false));
   // The load ends with the last element current: the scroll bars show its colors.
-  const PaneCells cells = tmux_.Cells();
+  const PaneCells cells = tmux.Cells();
   EXPECT_EQ(TextAt(cells, 40, 20, 7), "Hellrot");
   EXPECT_EQ(TextAt(cells, 40, 22, 5), "Braun");
+}
+
+TEST_F(FilesE2eTest, LoadShowsTheColorsOfTheFile) {
+  std::string other;
+  for (int i = 0; i < 18; ++i) other += "12 06";
+  WriteFile(dir_ / "ANDERS.TNT", other + "\r\n");
+  ExpectLoadedAs1206(tmux_, "ANDERS.TNT", true);
   EXPECT_EQ(ReadFile(dir_ / "ANDERS.TNT"), other + "\r\n");  // only read
+}
+
+TEST_F(FilesE2eTest, LoadTakesTheColorsOfAnIncludeFile) {
+  std::string line = "Color  12 06";
+  for (int i = 1; i < 18; ++i) line += "  12 06";
+  const std::string include = "; TINTORA.CFG\r\n;\r\n; Tintora\r\n;\r\n;\r\n" + line + "\r\n";
+  WriteFile(dir_ / "tintora.cfg", include);
+  ExpectLoadedAs1206(tmux_, "tintora.cfg", false);     // "*.tnt" does not list it
+  EXPECT_EQ(ReadFile(dir_ / "tintora.cfg"), include);  // only read
 }
 
 TEST_F(FilesE2eTest, UseFromTheMenuWritesTheIncludeFile) {

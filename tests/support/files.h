@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -72,7 +73,11 @@ class TempDir {
 inline std::string ReadFile(const std::string& path, bool* found = nullptr) {
   std::ifstream in(path, std::ios::binary);
   if (found) *found = static_cast<bool>(in);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  try {
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  } catch (const std::ios_base::failure&) {
+    return std::string();  // a read error: a /proc file of a process that ended meanwhile
+  }
 }
 
 // A file made of the bytes, replacing what it held.

@@ -26,6 +26,7 @@
 #include "platform/dir_listing.h"
 #include "platform/errors.h"
 #include "platform/message_box.h"
+#include "platform/terminal_signals.h"
 #include "platform/utf8.h"
 #include "support/child.h"
 #include "support/files.h"
@@ -682,19 +683,14 @@ TEST(TextFileTest, HardLinksAndSharedFilesAreWrittenInPlace) {
   EXPECT_EQ(List(sub), std::vector<std::string>{"tintora.cfg"});
 }
 
-// A crash while a temporary file exists: the handler's call removes it, and it is the only one.
-TEST(TextFileTest, ACrashHandlerRemovesTheTemporaryFile) {
+// A crash while a temporary file exists: the program's handler for crashes removes it.
+TEST(TextFileTest, ACrashDuringASaveLeavesNoTemporaryFile) {
   TempDir dir;
   const std::string path = dir / "a.tnt";
   WriteFile(path, kOld);
   const std::string report = RunInChild([&]() -> std::string {
-    struct sigaction action {};
-    action.sa_handler = [](int signal) {
-      RemoveUnfinishedFile();
-      ::signal(signal, SIG_DFL);
-      raise(signal);
-    };
-    sigaction(SIGBUS, &action, nullptr);
+    SignalSetUp found;
+    if (!InstallSignalHandlers(found)) return "no signal handlers";
     TextFileWriter writer;
     writer.Open(path);
     writer.Print(kNew);
