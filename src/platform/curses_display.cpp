@@ -146,6 +146,75 @@ void CursesDisplay::Resize(int cols, int rows) {
   if (rows != LINES || cols != COLS) resizeterm(rows, cols);
 }
 
+// One row as curses is to show it: each cell's character (or stand-in) with its attributes.
+// Where a German letter is written with two (ä as "ae"), the letters after it move right by one,
+// taking the place of a blank that pads the text: one at the end of its run of cells on the same
+// background, or the first of two blanks; a line or block character ends the run. Without such a
+// blank the letter gets its one-letter stand-in.
+CursesDisplay::Row CursesDisplay::Render(const Screen& screen, int row) {
+  struct Source {
+    Out out;
+    std::string_view two;  // two letters for the cell, else empty
+    bool boundary;         // a line or block character: text never moves across it
+    int back;              // blanks of one background look alike whatever their foreground
+  };
+  std::array<Source, Screen::kCols> cells;
+  for (int col = 0; col < Screen::kCols; ++col) {
+    const Cell& cell = screen.At(col, row);
+    const Style& style = styles_->For(cell.fore, cell.back);
+    Source& source = cells[col];
+    source.out = Out{L' ', style.attrs, style.pair};
+    source.two = {};
+    source.back = cell.back;
+    const Glyph* glyph = FindGlyph(cell.ch);
+    source.boundary = glyph != nullptr && glyph->line_drawing != 0;
+    if (style.blank) continue;
+    if (Showable(cell.ch, utf8_)) {
+      source.out.ch = static_cast<wchar_t>(cell.ch);
+    } else if (!utf8_ && source.boundary) {
+      source.out.ch = static_cast<wchar_t>(glyph->line_drawing);
+      source.out.attrs |= A_ALTCHARSET;
+    } else {
+      source.out.ch = static_cast<wchar_t>(AsciiFallback(cell.ch));
+      source.two = Transliteration(cell.ch);
+    }
+  }
+  auto padding = [&](int col) {  // a blank that may give its place
+    const Source& cell = cells[col];
+    if (cell.out.ch != L' ' || cell.boundary) return false;
+    if (col + 1 == Screen::kCols) return true;
+    const Source& next = cells[col + 1];
+    return next.out.ch == L' ' || next.boundary || next.back != cell.back;
+  };
+  std::array<bool, Screen::kCols> given{};
+  Row out;
+  int at = 0;
+  for (int col = 0; col < Screen::kCols && at < Screen::kCols; ++col) {
+    if (given[col]) continue;
+    const Source& cell = cells[col];
+    if (cell.two.size() == 2) {
+      int blank = -1;
+      for (int c = col + 1; c < Screen::kCols && blank < 0; ++c) {
+        const Source& other = cells[c];
+        if (other.boundary || other.back != cell.back) break;
+        if (!given[c] && padding(c)) blank = c;
+      }
+      if (blank >= 0) {
+        given[blank] = true;
+        Out first = cell.out;
+        first.ch = static_cast<wchar_t>(cell.two[0]);
+        Out second = cell.out;
+        second.ch = static_cast<wchar_t>(cell.two[1]);
+        out[at++] = first;
+        if (at < Screen::kCols) out[at++] = second;
+        continue;
+      }
+    }
+    out[at++] = cell.out;
+  }
+  return out;
+}
+
 void CursesDisplay::Draw(const Screen* before, const Screen& screen, int rows) {
   const bool all = before == nullptr;
   if (all) {
@@ -154,35 +223,22 @@ void CursesDisplay::Draw(const Screen* before, const Screen& screen, int rows) {
   }
   std::array<cchar_t, Screen::kCols> run;
   for (int row = 0; row < rows; ++row) {
+    const Row now = Render(screen, row);
     int col = 0;
     while (col < Screen::kCols) {
-      if (!all && before->At(col, row) == screen.At(col, row)) {
+      if (!all && shown_[row][col] == now[col]) {
         ++col;
         continue;
       }
       const int start = col;
       int length = 0;
-      for (; col < Screen::kCols && (all || !(before->At(col, row) == screen.At(col, row)));
-           ++col) {
-        const Cell& cell = screen.At(col, row);
-        const Style& style = styles_->For(cell.fore, cell.back);
-        attr_t attrs = style.attrs;
-        wchar_t text[2] = {0, 0};
-        if (style.blank) {
-          text[0] = L' ';
-        } else if (Showable(cell.ch, utf8_)) {
-          text[0] = static_cast<wchar_t>(cell.ch);
-        } else if (const Glyph* glyph = FindGlyph(cell.ch);
-                   !utf8_ && glyph != nullptr && glyph->line_drawing != 0) {
-          text[0] = static_cast<wchar_t>(glyph->line_drawing);
-          attrs |= A_ALTCHARSET;
-        } else {
-          text[0] = static_cast<wchar_t>(AsciiFallback(cell.ch));
-        }
-        setcchar(&run[length++], text, attrs, style.pair, nullptr);
+      for (; col < Screen::kCols && (all || !(shown_[row][col] == now[col])); ++col) {
+        wchar_t text[2] = {now[col].ch, 0};
+        setcchar(&run[length++], text, now[col].attrs, now[col].pair, nullptr);
       }
       mvadd_wchnstr(row, start, run.data(), length);
     }
+    shown_[row] = now;
   }
   const bool caret = screen.caret_visible && screen.caret_row >= 0 && screen.caret_row < rows &&
                      screen.caret_col >= 0 && screen.caret_col < Screen::kCols;

@@ -1,6 +1,7 @@
 // The display for every terminal that is not the usual ANSI kind: curses draws and refreshes.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "platform/display.h"
@@ -23,11 +24,20 @@ class CursesDisplay : public Display {
 
  private:
   class Styles;
+  struct Out {
+    wchar_t ch = L' ';
+    unsigned attrs = 0;  // curses' attr_t
+    short pair = 0;
+    bool operator==(const Out&) const = default;
+  };
+  using Row = std::array<Out, Screen::kCols>;
   explicit CursesDisplay(bool utf8);
+  Row Render(const Screen& screen, int row);
 
   bool utf8_;
   bool caret_shown_ = false;
   std::unique_ptr<Styles> styles_;
+  std::array<Row, Screen::kRows> shown_{};  // what was drawn last, row by row
 };
 
 }  // namespace tintora

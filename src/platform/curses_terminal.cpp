@@ -122,7 +122,8 @@ struct CursesTerminal::Setting {
   bool ansi = false;  // the own encoder can draw: the usual ANSI sequences, 16 colors, UTF-8
   EncoderFeatures features;
   AnsiStrings strings;
-  std::string reset;  // everything that undoes the program's output modes
+  std::string after_leave;  // written after the display gave the terminal back
+  std::string reset;        // everything that undoes the program's output modes
 };
 
 CursesTerminal::CursesTerminal() : input_(*this, STDIN_FILENO) {}
@@ -172,8 +173,11 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Create(std::string& error) {
     setting.strings.caret_on = Unpadded("cnorm");
     setting.strings.caret_off = Unpadded("civis");
   }
+  // Without an alternate screen the last picture would stay below the shell's prompt: the screen
+  // is cleared at the end instead, the cursor top left, in the terminal's normal colors.
+  if (Capability("smcup").empty()) setting.after_leave = Unpadded("sgr0") + Unpadded("clear");
   setting.reset = std::string(kMouseOff) + std::string(kAltPrefixOff) + Unpadded("sgr0") +
-                  Unpadded("cnorm") + Unpadded("rmcup");
+                  Unpadded("cnorm") + Unpadded("rmcup") + setting.after_leave;
   del_curterm(cur_term);
 
   g_instance = true;
@@ -225,7 +229,7 @@ bool CursesTerminal::SetUp(const Setting& setting) {
     if (!display_) return false;
   }
   mode_on_ = std::string(kMouseOn) + std::string(kAltPrefixOn);
-  mode_off_ = std::string(kMouseOff) + std::string(kAltPrefixOff);
+  mode_off_ = std::string(kMouseOff) + std::string(kAltPrefixOff) + setting.after_leave;
   EnterProgramModes();
   return true;
 }

@@ -60,7 +60,7 @@ class CursesTerminal : public Terminal, private InputLoop::Owner {
   bool showing_text_ = false;    // the terminal shows the too-small message
   TerminalSize size_;
   std::string mode_on_;   // mouse reporting and the Alt prefix, written after the display's Enter
-  std::string mode_off_;  // and their undoing
+  std::string mode_off_;  // and their undoing (and a clear where there is no alternate screen)
   std::unique_ptr<Display> display_;
   InputLoop input_;
   std::optional<Screen> last_;     // the screen last presented

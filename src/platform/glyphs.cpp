@@ -52,10 +52,11 @@ constexpr std::array kGlyphs = {
     Glyph{U'↓', '.', 'v'},
     // Other symbols of the line-drawing set.
     Glyph{U'·', '~', '.'},
-    Glyph{U'•', '~', '*'},  // the mark of a chosen option button
     Glyph{U'°', 'f', 'o'},
     Glyph{U'±', 'g', '+'},
-    // Letters and marks: an ASCII look-alike only.
+    // Letters and marks: an ASCII look-alike only. The mark of a chosen option button reads
+    // "(*)", as plain terminals have always shown it.
+    Glyph{U'•', 0, '*'},
     Glyph{U'ä', 0, 'a'},
     Glyph{U'ö', 0, 'o'},
     Glyph{U'ü', 0, 'u'},
@@ -134,6 +135,27 @@ char AsciiFallback(char32_t ch) {
   if (ch >= 0x20 && ch < 0x7f) return static_cast<char>(ch);
   const Glyph* glyph = FindGlyph(ch);
   return glyph != nullptr ? glyph->ascii : '?';
+}
+
+std::string_view Transliteration(char32_t ch) {
+  switch (ch) {
+    case U'ä':
+      return "ae";
+    case U'ö':
+      return "oe";
+    case U'ü':
+      return "ue";
+    case U'Ä':
+      return "Ae";
+    case U'Ö':
+      return "Oe";
+    case U'Ü':
+      return "Ue";
+    case U'ß':
+      return "ss";
+    default:
+      return {};
+  }
 }
 
 bool Showable(char32_t ch, bool utf8) {

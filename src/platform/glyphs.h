@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 namespace tintora {
 
@@ -20,6 +21,10 @@ const Glyph* FindGlyph(char32_t ch);
 // One printable ASCII character for ch: ch itself when it is printable ASCII, else the table's
 // look-alike, else '?'.
 char AsciiFallback(char32_t ch);
+
+// The German letters that are written with two where the terminal cannot show them (ä as "ae",
+// ß as "ss"); empty for every other character.
+std::string_view Transliteration(char32_t ch);
 
 // Whether the terminal shows ch in one cell as it is, in the current locale (utf8: a UTF-8 one);
 // otherwise a stand-in is drawn.

@@ -1,5 +1,5 @@
-// The Info, Help and exit windows: layout, texts, first use, closing keys, and how the modal
-// windows keep the main window still.
+// The Info, Help and exit windows: as shown, the focus among their buttons, first use, closing
+// keys, and how the modal windows keep the main window still.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -267,6 +267,37 @@ TEST(AltModeE2eTest, SavedBeforeItIsSetAndRestoredAtTheEnd) {
   EXPECT_GT(off, bytes.rfind("\x1b[?1036h"));
 }
 
+class NoAlternateScreenE2eTest : public ::testing::TestWithParam<const char*> {};
+
+// Where the terminal has no alternate screen, the end clears it: the shell's next line stands at
+// the top left, on an empty screen in the terminal's normal colors.
+TEST_P(NoAlternateScreenE2eTest, TheEndLeavesAnEmptyScreen) {
+  TempDir dir;
+  Tmux tmux("echo before; LC_ALL=C.UTF-8 TERM=" + std::string(GetParam()) + " " +
+                Quote(TINTORA_BINARY) + "; echo rc=$?; exec sleep 1000",
+            80, 25, dir.path());
+  ASSERT_TRUE(tmux.WaitFor("Datei   Hilfe")) << tmux.Joined();
+  tmux.Send(kF4);
+  ASSERT_TRUE(tmux.WaitFor("Nein")) << tmux.Joined();
+  tmux.Send("\t\r");  // Tab from "Nein" to "Ja", Enter
+  ASSERT_TRUE(tmux.WaitFor("rc=0")) << tmux.Joined();
+  EXPECT_EQ(tmux.Joined(), "rc=0");
+  const PaneCells cells = tmux.Cells();
+  ASSERT_FALSE(cells.empty());
+  EXPECT_EQ(TextAt(cells, 0, 0, 4), "rc=0");
+  for (size_t row = 0; row < cells.size(); ++row) {
+    for (size_t col = 0; col < cells[row].size(); ++col) {
+      const PaneCell& cell = cells[row][col];
+      ASSERT_TRUE(cell.fore == -1 && cell.back == -1 && !cell.bold && !cell.reverse)
+          << "colors at " << col << "," << row;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, NoAlternateScreenE2eTest,
+                         ::testing::Values("linux", "vt100", "vt220"),
+                         [](const auto& info) { return std::string(info.param); });
+
 class TooSmallE2eTest : public ::testing::TestWithParam<TermType> {};
 
 // The message for a too small terminal stands alone: nothing of the screen before it stays.

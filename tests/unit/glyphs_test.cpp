@@ -98,7 +98,7 @@ const std::string kMenuInLineDrawing = testing::Lines({
     " lqqqqqqqqqqqqqqqqqqqqqqqqk                                                     ",
     " x Farben laden   Strg+F2 x5432@fidonet 0 Task: 1        lElementeqqqqqqqqqqqqk ",
     " x Farben speichern    F2 xqqqqqqqqqqw MailSession qqqqq x                    x ",
-    " x Farben benutzen        x6 FEV:   2xSysop:    Tormelia x(~) Headerline      x ",
+    " x Farben benutzen        x6 FEV:   2xSysop:    Tormelia x(*) Headerline      x ",
     " tqqqqqqqqqqqqqqqqqqqqqqqqu7 In:   80xSystem:   Wenzo Ma x( ) Statusline      x ",
     " x Info uber Tintora      xM    31,4MxUsing:    Korvan 1 x( ) LogfileFrame    x ",
     " tqqqqqqqqqqqqqqqqqqqqqqqqu      9,89xHeadway:  0000aaaa x( ) LogfileText     x ",

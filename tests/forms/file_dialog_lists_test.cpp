@@ -1,0 +1,237 @@
+// The file dialogs' lists: moving through directories and drives by keys, clicks and typed
+// names, the focus going round, a long list scrolling; and the list box alone.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "forms/file_dialog_desk.h"
+#include "platform/file_dialog.h"
+#include "platform/list_box.h"
+
+namespace tintora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Desk = FileDialogDesk;
+
+TEST_F(FileDialogTest, EnterInTheDirectoryListChangesDirectory) {
+  dir.Dir("sub");
+  dir.File("top.tnt");
+  dir.File("sub/inner.tnt");
+  Desk desk;
+  desk.Do([&] {
+    EXPECT_EQ(desk.List("Verzeichnisse"), (std::vector<std::string>{"..", "sub"}));
+    EXPECT_EQ(desk.DirectoryLine(), dir.path());
+  });
+  desk.Press(Key::kTab, false, 2);
+  desk.Press(Key::kDown, false, 2);
+  desk.Press(Key::kEnter);
+  desk.Do([&] {
+    EXPECT_EQ(desk.DirectoryLine(), dir / "sub");
+    EXPECT_EQ(desk.List("Dateien"), std::vector<std::string>{"inner.tnt"});
+    EXPECT_EQ(desk.List("Verzeichnisse"), std::vector<std::string>{".."});
+    EXPECT_EQ(desk.NameBox(), "*.tnt") << "the pattern as given, not upper-cased";
+  });
+  desk.Press(Key::kTab, true, 2);  // back to the name box, which selects its text
+  desk.Type(U"inner.tnt");
+  desk.Press(Key::kEnter);
+  Answer out = desk.Open({"*.tnt", dir.path()});
+  EXPECT_EQ(out.cancelled, 0);
+  EXPECT_EQ(out.directory, dir / "sub");
+  EXPECT_EQ(out.file_name, "inner.tnt");
+  EXPECT_TRUE(fs::is_regular_file(JoinPath(out.directory, out.file_name)));
+}
+
+TEST_F(FileDialogTest, DoubleClicksEnterADirectoryAndTakeAFile) {
+  dir.Dir("sub/deeper");
+  dir.File("sub/deeper/Found.TNT");
+  Desk desk;
+  desk.ClickItem("Verzeichnisse", 1, true);
+  desk.Do([&] { EXPECT_EQ(desk.DirectoryLine(), dir / "sub"); });
+  desk.ClickItem("Verzeichnisse", 1);  // a single click only highlights
+  desk.Do([&] { EXPECT_EQ(desk.DirectoryLine(), dir / "sub"); });
+  desk.ClickItem("Verzeichnisse", 1, true);
+  desk.Do([&] { EXPECT_EQ(desk.List("Dateien"), std::vector<std::string>{"Found.TNT"}); });
+  desk.ClickItem("Dateien", 0, true);
+  Answer out = desk.Open({"*.tnt", dir.path()});
+  EXPECT_EQ(out.cancelled, 0);
+  EXPECT_EQ(out.directory, dir / "sub/deeper");
+  EXPECT_EQ(out.file_name, "Found.TNT");
+}
+
+TEST_F(FileDialogTest, ClickAndArrowsPutTheExactNameIntoTheBox) {
+  dir.File("MiXed.tnt");
+  dir.File("other.tnt");
+  Desk desk;
+  desk.Do([&] { EXPECT_EQ(desk.NameBox(), "*.TNT"); });
+  desk.ClickItem("Dateien", 0);
+  desk.Do([&] { EXPECT_EQ(desk.NameBox(), "MiXed.tnt"); });
+  desk.Press(Key::kDown);  // the file list has the focus now
+  desk.Do([&] { EXPECT_EQ(desk.NameBox(), "other.tnt"); });
+  desk.Press(Key::kUp);
+  desk.ClickOk();
+  Answer out = desk.Open({"*.tnt", dir.path()});
+  EXPECT_EQ(out.cancelled, 0);
+  EXPECT_EQ(out.file_name, "MiXed.tnt");
+}
+
+TEST_F(FileDialogTest, ATypedDirectoryNameChangesDirectory) {
+  dir.Dir("sub");
+  const std::string kTyped[] = {"sub", "sub/", "./sub/../sub", dir / "sub"};
+  for (const std::string& typed : kTyped) {
+    SCOPED_TRACE(typed);
+    Desk desk;
+    desk.Type(Utf8ToU32(typed));
+    desk.Press(Key::kEnter);
+    desk.Do([&] {
+      EXPECT_EQ(desk.DirectoryLine(), dir / "sub");
+      EXPECT_EQ(desk.NameBox(), "*.tnt");
+    });
+    desk.Type(U"..");
+    desk.Press(Key::kEnter);
+    desk.Do([&] { EXPECT_EQ(desk.DirectoryLine(), dir.path()); });
+    desk.Press(Key::kEsc);
+    EXPECT_EQ(desk.Save({"*.tnt", dir.path()}).cancelled, -1);
+  }
+}
+
+TEST_F(FileDialogTest, TheRootDriveAndTheHomeDirectory) {
+  Desk desk;
+  desk.Do([&] {
+    std::vector<std::string> drives = desk.List("Laufwerke");
+    ASSERT_FALSE(drives.empty());
+    EXPECT_EQ(drives[0], "/");
+    const passwd* user = getpwuid(getuid());
+    if (user && std::string(user->pw_dir) != "/") {
+      ASSERT_EQ(drives.size(), 2u);
+      EXPECT_EQ(drives[1], std::string(user->pw_dir).substr(0, 21));
+    }
+  });
+  desk.ClickItem("Laufwerke", 0, true);
+  desk.Do([&] {
+    EXPECT_EQ(desk.DirectoryLine(), "/");
+    std::vector<std::string> dirs = desk.List("Verzeichnisse");
+    ASSERT_FALSE(dirs.empty());
+    EXPECT_NE(dirs[0], "..") << "the root has no parent";
+  });
+  desk.Press(Key::kTab, true, 3);  // drive list to name box
+  desk.Type(U"zz-tintora-test");
+  desk.Press(Key::kEnter);
+  Answer out = desk.Save({"*.tnt", dir.path()});
+  EXPECT_EQ(out.cancelled, 0);
+  EXPECT_EQ(out.directory, "/");
+  EXPECT_EQ(JoinPath(out.directory, out.file_name), "/zz-tintora-test");
+}
+
+TEST_F(FileDialogTest, TabGoesRoundAndAltNReturnsToTheNameBox) {
+  // The top-left corner of each part, relative to the label "Dateiname:", drawn with double lines
+  // while it has the focus.
+  const Pos kCorners[] = {{0, 1}, {0, 6}, {25, 6}, {25, 14}, {50, 1}, {50, 5}, {0, 1}};
+  Desk desk;
+  for (int tabs = 0; tabs < static_cast<int>(std::size(kCorners)); ++tabs) {
+    desk.Do([&, tabs] {
+      SCOPED_TRACE(tabs);
+      const Pos label = Find(desk.shown(), "Dateiname:");
+      for (int i = 0; i < static_cast<int>(std::size(kCorners)); ++i) {
+        const char32_t corner =
+            desk.shown().At(label.col + kCorners[i].col, label.row + kCorners[i].row).ch;
+        EXPECT_EQ(corner, (i % 6) == (tabs % 6) ? U'╔' : U'┌') << "part " << i;
+      }
+      EXPECT_EQ(desk.shown().caret_visible, tabs % 6 == 0);
+    });
+    desk.Press(Key::kTab);
+  }
+  desk.Press(Key::kTab, true, 2);  // Shift+Tab: Abbrechen
+  desk.Do([&] { desk.terminal.Char(U'n', true); });
+  desk.Type(U"typed");
+  desk.Do([&] { EXPECT_EQ(desk.NameBox(), "typed"); });
+  desk.Press(Key::kEsc);
+  EXPECT_EQ(desk.Open({"*.tnt", dir.path()}).cancelled, -1);
+}
+
+TEST_F(FileDialogTest, ALongFileListScrolls) {
+  for (int i = 0; i < 30; ++i)
+    dir.File("f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".tnt");
+  Desk desk;
+  desk.Press(Key::kTab);
+  desk.Press(Key::kEnd);
+  desk.Do([&] {
+    std::vector<std::string> shown = desk.List("Dateien");
+    ASSERT_EQ(shown.size(), 10u);
+    EXPECT_EQ(shown.front(), "f20.tnt");
+    EXPECT_EQ(shown.back(), "f29.tnt");
+    EXPECT_EQ(desk.NameBox(), "f29.tnt");
+  });
+  desk.Press(Key::kHome);
+  desk.Press(Key::kPgDn);
+  desk.Do([&] { EXPECT_EQ(desk.List("Dateien").back(), "f10.tnt"); });
+  desk.Press(Key::kEnter);
+  EXPECT_EQ(desk.Open({"*.tnt", dir.path()}).file_name, "f10.tnt");
+}
+
+TEST(ListBoxTest, KeysMoveTheHighlightAndScroll) {
+  struct Case {
+    std::vector<Key> keys;
+    int highlight, top;
+  };
+  const Case kCases[] = {
+      {{}, -1, 0},
+      {{Key::kDown}, 0, 0},
+      {{Key::kUp}, 0, 0},
+      {{Key::kDown, Key::kDown, Key::kDown, Key::kDown, Key::kDown, Key::kDown}, 5, 1},
+      {{Key::kEnd}, 19, 15},
+      {{Key::kEnd, Key::kPgUp}, 14, 14},
+      {{Key::kEnd, Key::kDown, Key::kHome}, 0, 0},
+      {{Key::kPgDn}, 4, 0},
+      {{Key::kPgDn, Key::kPgDn}, 9, 5},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(c.keys.size()) + " keys, highlight " +
+                 std::to_string(c.highlight));
+    ScriptedTerminal terminal;
+    Facility facility(terminal);
+    Form form("form", 0, 0, 30, 10);
+    ListBox& list = form.Add<ListBox>("list", 0, 0, 10, 7, true);
+    list.tab_stop = true;
+    std::vector<std::string> items;
+    for (int i = 0; i < 20; ++i) items.push_back("item" + std::to_string(i));
+    list.SetItems(items);
+    int changes = 0;
+    list.on_change = [&] { ++changes; };
+    facility.Start(form);
+    for (Key key : c.keys) facility.Dispatch(MakeKey(key));
+    EXPECT_EQ(list.Highlight(), c.highlight);
+    EXPECT_EQ(list.TopIndex(), c.top);
+    EXPECT_EQ(changes > 0, c.highlight >= 0);
+  }
+}
+
+TEST(ListBoxTest, LettersJumpAndEdgesScroll) {
+  ScriptedTerminal terminal;
+  Facility facility(terminal);
+  Form form("form", 0, 0, 30, 10);
+  ListBox& list = form.Add<ListBox>("list", 0, 0, 10, 4, true);  // two rows
+  list.tab_stop = true;
+  list.SetItems({"apple", "Berry", "banana", "cherry"});
+  facility.Start(form);
+  facility.Dispatch(MakeChar(U'b'));
+  EXPECT_EQ(list.Highlight(), 1);
+  facility.Dispatch(MakeChar(U'B'));
+  EXPECT_EQ(list.Highlight(), 2);
+  facility.Dispatch(MakeChar(U'b'));
+  EXPECT_EQ(list.Highlight(), 1) << "round again";
+  facility.Paint();
+  EXPECT_EQ(facility.screen().At(9, 1).ch, U'▲');
+  EXPECT_EQ(facility.screen().At(9, 2).ch, U'▼');
+  facility.Dispatch(MouseEvent{3, 3, MouseAction::kPress});  // the bottom edge
+  facility.Dispatch(MouseEvent{3, 3, MouseAction::kRelease});
+  EXPECT_EQ(list.TopIndex(), 2);
+  EXPECT_EQ(list.Highlight(), 1) << "scrolling leaves the highlight";
+}
+
+}  // namespace
+}  // namespace tintora::testing
