@@ -148,6 +148,10 @@ void MainWindow::Build() {
     option.tab_index = row.tab_index;
     std::string key(element.key);
     option.on_click = [this, key] { SelectElement(key); };
+    // Chosen already but not being edited (op_head right after start): the user means it.
+    option.on_chosen_again = [this, key] {
+      if (scheme_.current_key != key) SelectElement(key);
+    };
   }
   // At load op_head is the chosen button and the group's one tab stop.
   option("op_head").SetLoadedValue(true);

@@ -52,14 +52,19 @@ std::string EncodeIncludeFile(const std::array<std::string, kElementCount>& pair
 }
 
 std::optional<std::array<std::string, kElementCount>> DecodeIncludeFile(std::string_view bytes) {
-  for (size_t end; (end = bytes.find('\n')) != std::string_view::npos;) {
-    // CR LF as written; with LF alone, a CR before it may also end the last string.
-    const std::string_view line = bytes.substr(0, end);
-    if (!line.empty() && line.back() == '\r') {
-      if (auto pairs = DecodeColorLine(line.substr(0, line.size() - 1))) return pairs;
+  // By position, as the strings are raw bytes (a CR or LF among them included): at the start of
+  // a line, the Color line's 131 bytes, then a line end.
+  for (size_t start = 0; start < bytes.size();) {
+    const std::string_view rest = bytes.substr(start);
+    if (rest.size() > kColorLineLength) {
+      const std::string_view after = rest.substr(kColorLineLength);
+      if (after.substr(0, 1) == "\n" || after.substr(0, 2) == kLineEnd) {
+        if (auto pairs = DecodeColorLine(rest.substr(0, kColorLineLength))) return pairs;
+      }
     }
-    if (auto pairs = DecodeColorLine(line)) return pairs;
-    bytes.remove_prefix(end + 1);
+    const size_t end = rest.find('\n');
+    if (end == std::string_view::npos) break;
+    start += end + 1;
   }
   return std::nullopt;
 }

@@ -16,9 +16,9 @@ inline constexpr std::string_view kIncludeFileName = "tintora.cfg";
 // The file's bytes: six lines, each ending in CR LF; the strings in file order, unchanged.
 std::string EncodeIncludeFile(const std::array<std::string, kElementCount>& pairs);
 
-// The 18 strings of an include file, read back by position: the first line, ended by CR LF or
-// LF, that is laid out as EncodeIncludeFile writes line 6 ("Color", two blanks, the 18 strings of
-// 5 bytes with two blanks between them). None where no line is. That line alone is 131 bytes
+// The 18 strings of an include file, read back by position: the first line laid out as
+// EncodeIncludeFile writes line 6 ("Color", two blanks, the 18 strings of 5 raw bytes with two
+// blanks between them, then CR LF or LF). None where no line is. That line alone is 131 bytes
 // long, so a 92-byte color set is never taken for an include file.
 std::optional<std::array<std::string, kElementCount>> DecodeIncludeFile(std::string_view bytes);
 

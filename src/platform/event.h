@@ -45,10 +45,10 @@ struct KeyEvent {
   bool shift = false;
 };
 
-enum class MouseAction { kPress, kRelease, kDrag, kMove };
+enum class MouseAction { kPress, kRelease, kDrag, kMove, kWheelUp, kWheelDown };
 
-// Left button only; col and row are screen cells counted from 0. double_click is set on a press
-// that follows the previous press on the same cell within the double-click time.
+// The left button, motion and the wheel; col and row are screen cells counted from 0. double_click
+// is set on a press that follows the previous press on the same cell within the double-click time.
 struct MouseEvent {
   int col = 0;
   int row = 0;

@@ -127,6 +127,7 @@ void Facility::Hide(Form& form) {
   if (form.menu_bar()) form.menu_bar()->Close();
   z_order_.erase(std::remove(z_order_.begin(), z_order_.end(), &form), z_order_.end());
   if (capture_ && capture_->form() == &form) capture_ = nullptr;
+  if (last_press_ && last_press_->form() == &form) last_press_ = nullptr;
   if (menu_capture_ == &form) menu_capture_ = nullptr;
   if (active_ == &form) {
     active_ = nullptr;
@@ -258,6 +259,10 @@ void Facility::OnMouse(const MouseEvent& event) {
   mouse_col_ = event.col;
   mouse_row_ = event.row;
   if (event.action == MouseAction::kMove) return;
+  if (event.action == MouseAction::kWheelUp || event.action == MouseAction::kWheelDown) {
+    OnWheel(event);
+    return;
+  }
   if (event.action != MouseAction::kPress) {
     if (menu_capture_) {
       Form* form = menu_capture_;
@@ -278,6 +283,7 @@ void Facility::OnMouse(const MouseEvent& event) {
   }
   capture_ = nullptr;
   menu_capture_ = nullptr;
+  Control* const pressed_before = std::exchange(last_press_, nullptr);
   Form* form = FormAt(event.col, event.row);
   if (!modal_stack_.empty() && form != modal_stack_.back()) {
     return;  // a modal form takes all input
@@ -298,8 +304,24 @@ void Facility::OnMouse(const MouseEvent& event) {
   if (control->Focusable()) form->SetFocus(control);
   if (!control->visible || !form->visible()) return;
   capture_ = control;
+  last_press_ = control;
   MouseEvent local = event;
   local.gave_focus = !had_focus && form->Focused() == control;
+  local.double_click = event.double_click && pressed_before == control;
+  local.col -= form->ClientLeft() + control->left();
+  local.row -= form->ClientTop() + control->top();
+  control->OnMouse(local);
+}
+
+void Facility::OnWheel(const MouseEvent& event) {
+  // The wheel goes to the control under the pointer, in the form that takes input, and changes
+  // neither focus nor the active form; an open menu lets it pass.
+  Form* form = FormAt(event.col, event.row);
+  if (!form || (!modal_stack_.empty() && form != modal_stack_.back())) return;
+  if (form->menu_bar() && form->menu_bar()->IsOpen()) return;
+  Control* control = form->ControlAt(event.col, event.row);
+  if (!control || !control->enabled) return;
+  MouseEvent local = event;
   local.col -= form->ClientLeft() + control->left();
   local.row -= form->ClientTop() + control->top();
   control->OnMouse(local);

@@ -84,6 +84,7 @@ class Facility {
   void PaintMouse();
   void OnKey(const KeyEvent& key);
   void OnMouse(const MouseEvent& event);
+  void OnWheel(const MouseEvent& event);
   void BringToFront(Form& form);
   Form* FormAt(int col, int row) const;
   int Report(const std::string& text);
@@ -94,8 +95,10 @@ class Facility {
   std::vector<Form*> z_order_;
   std::vector<Form*> modal_stack_;
   Form* active_ = nullptr;
-  Control* capture_ = nullptr;    // the control that took the last press
-  Form* menu_capture_ = nullptr;  // the form whose menu took the last press
+  Control* capture_ = nullptr;     // the control that took the last press, until its release
+  Control* last_press_ = nullptr;  // the control that took the last press: a double click
+                                   // counts only on the control that took the first click
+  Form* menu_capture_ = nullptr;   // the form whose menu took the last press
   bool has_mouse_ = false;
   DoubleClick double_click_;
   int mouse_col_ = 0, mouse_row_ = 0;

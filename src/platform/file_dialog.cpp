@@ -34,7 +34,7 @@ struct Place {
 // and drive lists on the right of it, the buttons at the right edge.
 constexpr Place kNameLabel{2, 1, 10, 1};
 constexpr Place kNameBox{2, 2, 48, 3};
-constexpr Place kDirectoryLine{2, 5, 48, 1};
+constexpr Place kDirectoryLine{2, 5, 63, 1};  // between the buttons, across the dialog
 constexpr Place kFilesLabel{2, 6, 23, 1};
 constexpr Place kFileList{2, 7, 23, 12};
 constexpr Place kDirectoriesLabel{27, 6, 23, 1};
@@ -50,7 +50,25 @@ constexpr int kLastRow = Screen::kRows - 2;  // a 24-row terminal does not show 
 // How the dialog's Execute ends.
 enum DialogResult : int { kTaken = 1, kCancelled = 2 };
 
+constexpr char kNameCaption[] = "Datei&name:";
+
 constexpr char kOutOfMemory[] = "Nicht genügend Speicher.  Kann Dialog nicht laden.";
+
+// A text cut to width cells in the middle, so that its start and its end (for a path: the last
+// folder) stay visible: as much of the last component as fits beside at least a few characters
+// of the start, with "..." between them.
+std::u32string ShortenInTheMiddle(const std::u32string& text, size_t width) {
+  constexpr std::u32string_view kDots = U"...";
+  if (text.size() <= width) return text;
+  if (width <= kDots.size()) return text.substr(0, width);
+  const size_t room = width - kDots.size();
+  const size_t slash = text.rfind(U'/');
+  const size_t last = slash == std::u32string::npos ? 0 : text.size() - slash;  // with its "/"
+  constexpr size_t kMinStart = 4;
+  const size_t tail = last + kMinStart <= room ? last : room - room / 2;
+  const size_t head = room - tail;
+  return text.substr(0, head) + std::u32string(kDots) + text.substr(text.size() - tail);
+}
 
 class FileDialog {
  public:
@@ -71,7 +89,7 @@ class FileDialog {
  private:
   template <class T>
   T& Add(const char* name, const Place& place, auto&&... args);
-  void Fill(const DirectoryListing& listing);
+  void Fill(DirectoryListing listing);
   void ShowDirectory();
   // Lists the directory with the pattern and takes both on; shows the error and keeps the old
   // state when the directory cannot be read. True on success.
@@ -124,7 +142,8 @@ void FileDialog::SetUp(const std::string& file_name, const std::string& director
   } catch (const FormsError&) {
   }
 
-  Add<Label>("name_label", kNameLabel, "Dateiname:");
+  Add<Label>("name_label", kNameLabel, kNameCaption)
+      .SetAccessLetterColor(facility_.ScreenColor(kColorMenuAccessLetter));
   name_box_ = &Add<TextBox>("name_box", kNameBox, true);
   directory_line_ = &Add<Label>("directory_line", kDirectoryLine);
   Add<Label>("files_label", kFilesLabel, "Dateien");
@@ -156,8 +175,9 @@ void FileDialog::SetUp(const std::string& file_name, const std::string& director
   drives_->on_choose = [this] { ChangeToChosen(*drives_); };
   ok.on_click = [this] { Ok(); };
   form_->on_key = [this](const KeyEvent& key) {
-    // Alt+N, the access letter of "Datei&name:", goes to the name box.
-    if (key.alt && !key.ctrl && key.key == Key::kChar && (key.ch == U'n' || key.ch == U'N')) {
+    // Alt and the access letter of "Datei&name:" go to the name box.
+    if (key.alt && !key.ctrl && key.key == Key::kChar &&
+        LowerCase(key.ch) == AccessLetter(kNameCaption)) {
       form_->SetFocus(name_box_);
       name_box_->SelectAll();
       return true;
@@ -185,31 +205,67 @@ void FileDialog::SetUp(const std::string& file_name, const std::string& director
   name_box_->SetText(UpperCase(file_name));
 }
 
-void FileDialog::Fill(const DirectoryListing& listing) {
-  files_->SetItems(listing.files);
-  directories_->SetItems(listing.directories);
+void FileDialog::Fill(DirectoryListing listing) {
+  files_->SetItems(std::move(listing.files));
+  directories_->SetItems(std::move(listing.directories));
   ShowDirectory();
 }
 
 void FileDialog::ShowDirectory() {
-  std::u32string text = ShowableText(directory_);
-  const size_t width = kDirectoryLine.width;
-  if (text.size() > width) text = U"..." + text.substr(text.size() - (width - 3));
-  directory_line_->SetCaption(U32ToUtf8(text));
+  directory_line_->SetCaption(
+      U32ToUtf8(ShortenInTheMiddle(ShowableText(directory_), kDirectoryLine.width)));
+  // The drive that holds the directory is marked: the longest drive that is a part of its path.
+  int drive = -1;
+  size_t longest = 0;
+  const std::vector<std::string>& drives = drives_->Items();
+  for (int i = 0; i < static_cast<int>(drives.size()); ++i) {
+    const std::string& d = drives[i];
+    const bool holds = d == "/" || directory_ == d ||
+                       (directory_.compare(0, d.size(), d) == 0 && directory_[d.size()] == '/');
+    if (holds && d.size() >= longest) {
+      drive = i;
+      longest = d.size();
+    }
+  }
+  drives_->SetHighlight(drive);
 }
 
 bool FileDialog::ChangeTo(const std::string& directory, const std::string& pattern) {
-  DirectoryListing listing;
+  // Everything that can fail comes first; the dialog's state changes only after it succeeded.
+  int error = 0;
+  bool shown = false;  // the lists took (part of) the new directory
   try {
-    listing = ListDirectory(directory, pattern);
-  } catch (const FormsError& error) {
-    ShowError(error.number());
+    DirectoryListing listing = ListDirectory(directory, pattern);
+    std::string new_directory = directory, new_pattern = pattern;
+    directory_.swap(new_directory);
+    pattern_.swap(new_pattern);
+    shown = true;
+    try {
+      Fill(std::move(listing));
+      name_box_->SetText(pattern_);
+    } catch (...) {
+      directory_.swap(new_directory);  // back to the directory the dialog showed
+      pattern_.swap(new_pattern);
+      throw;
+    }
+  } catch (const FormsError& e) {
+    error = e.number();
+  } catch (const std::bad_alloc&) {
+    error = kErrOutOfMemory;
+  }
+  if (error != 0) {
+    // The lists may hold part of the new directory: show the old one again, as far as memory
+    // allows, then say what went wrong.
+    if (shown) {
+      try {
+        Fill(ListDirectory(directory_, pattern_));
+      } catch (const FormsError&) {
+      } catch (const std::bad_alloc&) {
+      }
+    }
+    ShowError(error);
     return false;
   }
-  directory_ = directory;
-  pattern_ = pattern;
-  Fill(listing);
-  name_box_->SetText(pattern_);
   name_box_->SelectAll();
   return true;
 }
@@ -217,15 +273,24 @@ bool FileDialog::ChangeTo(const std::string& directory, const std::string& patte
 void FileDialog::ChangeToChosen(const ListBox& list) {
   const int at = list.Highlight();
   if (at < 0) return;
-  const std::string& item = list.Items()[at];
-  ChangeTo(ResolvePath(directory_, item), pattern_);
+  std::string path;
+  try {
+    path = ResolvePath(directory_, list.Items()[at]);
+  } catch (const std::bad_alloc&) {
+    ShowError(kErrOutOfMemory);
+    return;
+  }
+  ChangeTo(path, pattern_);
 }
 
 void FileDialog::ShowError(int number) { MessageBox(facility_, ErrorText(number), 0, title_); }
 
 void FileDialog::Ok() {
-  const std::string name = name_box_->Text();
-  if (name.empty()) return;
+  // Blanks around the name are no part of it; a name of blanks only is none.
+  const std::string typed = name_box_->Text();
+  const size_t first = typed.find_first_not_of(' ');
+  if (first == std::string::npos) return;
+  const std::string name = typed.substr(first, typed.find_last_not_of(' ') + 1 - first);
   if (HasWildcards(name)) {
     // A pattern, perhaps with a directory before it: list that directory by it.
     const size_t slash = name.rfind('/');

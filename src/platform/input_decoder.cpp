@@ -79,7 +79,7 @@ KeyEvent WithModifiers(Key key, int modifier) {
 }
 
 // A mouse report: b is the button code (without the offset of 32 of the classic form), col and
-// row count from 0. Only the left button and plain motion are reported.
+// row count from 0. Only the left button, plain motion and the wheel are reported.
 std::optional<Event> MouseReport(int b, int col, int row, bool sgr, bool sgr_release) {
   if (b < 0 || col < 0 || row < 0) return std::nullopt;
   b &= ~(4 | 8 | 16);  // shift, meta, ctrl
@@ -94,8 +94,10 @@ std::optional<Event> MouseReport(int b, int col, int row, bool sgr, bool sgr_rel
     action = MouseAction::kDrag;
   } else if (b == 35) {
     action = MouseAction::kMove;
+  } else if (b == 64 || b == 65) {
+    action = b == 64 ? MouseAction::kWheelUp : MouseAction::kWheelDown;
   } else {
-    return std::nullopt;  // other buttons, wheel
+    return std::nullopt;  // other buttons, the wheel tilted sideways
   }
   return MouseEvent{col, row, action, false};
 }

@@ -25,6 +25,7 @@ void ListBox::SetItems(std::vector<std::string> items) {
   items_ = std::move(items);
   highlight_ = -1;
   top_ = 0;
+  pressed_item_ = -1;
 }
 
 void ListBox::SetHighlight(int index) {
@@ -93,24 +94,50 @@ bool ListBox::OnKey(const KeyEvent& key) {
 }
 
 void ListBox::OnMouse(const MouseEvent& event) {
-  const int row = event.row - FirstRow();
-  if (event.action == MouseAction::kPress) {
-    if (border_ && event.row <= 0) {
-      ScrollBy(-1);
+  switch (event.action) {
+    case MouseAction::kWheelUp:
+    case MouseAction::kWheelDown:
+      ScrollBy(event.action == MouseAction::kWheelUp ? -kWheelRows : kWheelRows);
+      return;
+    case MouseAction::kDrag: {
+      const int index = ItemAt(event.col, event.row);
+      if (index >= 0) MoveTo(index, false);
       return;
     }
-    if (border_ && event.row >= height() - 1) {
-      ScrollBy(1);
+    case MouseAction::kPress:
+      break;
+    default:
       return;
-    }
-    const int index = top_ + row;
-    if (row < 0 || row >= Rows() || index >= static_cast<int>(items_.size())) return;
-    MoveTo(index, true);
-    if (event.double_click) RunHandler(on_choose, "Choose");
-  } else if (event.action == MouseAction::kDrag) {
-    const int index = top_ + row;
-    if (row >= 0 && row < Rows() && index < static_cast<int>(items_.size())) MoveTo(index, false);
   }
+  const int index = ItemAt(event.col, event.row);
+  const bool same_row = index >= 0 && index == pressed_item_;
+  pressed_item_ = index;
+  if (index >= 0) {
+    MoveTo(index, true);
+    // Both clicks of a double click must hit the same item.
+    if (event.double_click && same_row) RunHandler(on_choose, "Choose");
+    return;
+  }
+  // The border never chooses: the top and bottom line and the marks "▲" and "▼" in the right
+  // column scroll by a row, the right column between the marks pages.
+  if (!border_) return;
+  const int bottom = height() - 1;
+  if (event.row <= 0 || (event.col == width() - 1 && event.row == 1)) {
+    ScrollBy(-1);
+  } else if (event.row >= bottom || (event.col == width() - 1 && event.row == bottom - 1)) {
+    ScrollBy(1);
+  } else if (event.col == width() - 1) {
+    ScrollBy(event.row < height() / 2 ? -Rows() : Rows());
+  }
+}
+
+int ListBox::ItemAt(int col, int row) const {
+  const int inner_left = border_ ? 1 : 0;
+  const int inner_right = border_ ? width() - 2 : width() - 1;
+  const int r = row - FirstRow();
+  if (col < inner_left || col > inner_right || r < 0 || r >= Rows()) return -1;
+  const int index = top_ + r;
+  return index < static_cast<int>(items_.size()) ? index : -1;
 }
 
 void ListBox::Paint(Screen& screen, int col, int row, bool focused) const {

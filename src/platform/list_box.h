@@ -30,14 +30,20 @@ class ListBox : public Control {
   // that begins with it; Enter runs on_choose when there is one, else goes to the form.
   bool OnKey(const KeyEvent& key) override;
   // A press on an item highlights it (and runs on_change even when it was highlighted); a double
-  // click then runs on_choose. A press on the top or bottom edge scrolls by one row.
+  // click whose two presses hit the same item then runs on_choose. The border never chooses: a
+  // press on the top or bottom edge or on the marks scrolls by one row, one on the right edge
+  // between the marks by a page (up in its upper half, down in its lower half). The wheel
+  // scrolls by kWheelRows.
   void OnMouse(const MouseEvent& event) override;
+
+  static constexpr int kWheelRows = 3;
 
   std::function<void()> on_change;  // the user moved the highlight or clicked an item
   std::function<void()> on_choose;  // Enter or a double click on an item
 
  private:
   int FirstRow() const { return border_ ? 1 : 0; }
+  int ItemAt(int col, int row) const;  // the item shown in the cell, or -1
   void MoveTo(int index, bool always_notify);
   void ScrollBy(int rows);
 
@@ -45,6 +51,7 @@ class ListBox : public Control {
   std::vector<std::string> items_;
   int highlight_ = -1;
   int top_ = 0;
+  int pressed_item_ = -1;  // the item the last press hit, -1 for none
 };
 
 }  // namespace tintora

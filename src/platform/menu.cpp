@@ -273,6 +273,8 @@ bool MenuBar::OnMouse(const MouseEvent& event) {
       return was;
     }
     case MouseAction::kMove:
+    case MouseAction::kWheelUp:
+    case MouseAction::kWheelDown:
       return false;
   }
   return false;

@@ -47,13 +47,24 @@ void OptionButton::Paint(Screen& screen, int col, int row, bool focused) const {
   }
 }
 
+void OptionButton::UserChoose() {
+  if (value_) {
+    RunHandler(on_chosen_again, "Click");
+  } else {
+    SetValue(true);
+  }
+}
+
 void OptionButton::OnMouse(const MouseEvent& event) {
-  if (event.action == MouseAction::kPress) SetValue(true);
+  if (event.action != MouseAction::kPress) return;
+  // The press that gave the focus has chosen the button already, unless it was chosen before.
+  if (event.gave_focus && focus_chose_) return;
+  UserChoose();
 }
 
 bool OptionButton::OnKey(const KeyEvent& key) {
   if (key.key == Key::kChar && key.ch == U' ' && !key.alt && !key.ctrl) {
-    SetValue(true);
+    UserChoose();
     return true;
   }
   int step = 0;
@@ -74,6 +85,9 @@ bool OptionButton::OnKey(const KeyEvent& key) {
   return true;
 }
 
-void OptionButton::OnFocus() { SetValue(true); }
+void OptionButton::OnFocus() {
+  focus_chose_ = !value_;
+  SetValue(true);
+}
 
 }  // namespace tintora

@@ -36,12 +36,17 @@ class OptionButton : public Control {
   void OnFocus() override;
 
   std::function<void()> on_click;
+  // The user clicked the button, or pressed Space on it, while it was already selected (Click
+  // does not run then, nor does setting Value from code run this).
+  std::function<void()> on_chosen_again;
 
  private:
   std::vector<OptionButton*> Group() const;  // in creation order
+  void UserChoose();                         // a click or Space
   std::string caption_;
   const Frame* frame_;
   bool value_ = false;
+  bool focus_chose_ = false;  // the last focus selected the button
 };
 
 }  // namespace tintora

@@ -85,6 +85,8 @@ void ScrollBar::OnMouse(const MouseEvent& event) {
       dragging_ = false;
       break;
     case MouseAction::kMove:
+    case MouseAction::kWheelUp:
+    case MouseAction::kWheelDown:
       break;
   }
 }

@@ -181,6 +181,8 @@ void TextBox::OnMouse(const MouseEvent& event) {
       dragging_ = false;
       break;
     case MouseAction::kMove:
+    case MouseAction::kWheelUp:
+    case MouseAction::kWheelDown:
       break;
   }
 }

@@ -225,6 +225,8 @@ std::string FollowLink(const std::string& link, const std::string& name) {
 }  // namespace
 
 std::string JoinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  // A name that begins with "/" is still taken inside `dir`, as the text joined would be.
   return (std::filesystem::path(dir) / std::filesystem::path(name).relative_path()).string();
 }
 

@@ -35,7 +35,8 @@ void RemoveUnfinishedFile() noexcept;
 // would change the file's owner, group or mode, or split a file of several names, where the
 // directory takes no new file, or where the target refuses the rename, the target is
 // rewritten in place: its old bytes stay until the new ones are complete and are written back
-// when anything fails. From Open to the end of Close the signals that end the program are held
+// when anything fails (so a target that must be rewritten in place but may not be read is
+// refused as well). From Open to the end of Close the signals that end the program are held
 // back, so no way out leaves a temporary file or a half-written target.
 class TextFileWriter {
  public:

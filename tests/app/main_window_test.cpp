@@ -309,6 +309,53 @@ TEST(MainWindowEditing, EventSequences) {
          EXPECT_EQ(p.main.back_bar().Value(), 0);
          EXPECT_EQ(p.main.scheme().Pair("trte"), "15 00");
        }},
+      // op_head is shown chosen at start while no element is current: the user's click or Space
+      // on it makes it current, so that the bars then recolor the header.
+      {"click the chosen op_head right after start, then move hb_vord",
+       [](Program& p) {
+         p.terminal.Click(60, kClientTop + 3);   // op_head
+         p.terminal.Click(20, kClientTop + 19);  // hb_vord's left arrow: 14 -> 13
+       },
+       [](Program& p) {
+         EXPECT_EQ(p.main.scheme().current_key, "head");
+         EXPECT_EQ(p.main.scheme().Pair("head"), "13 04");
+         EXPECT_EQ(p.screen().At(2, 2).fore, 13);
+         EXPECT_EQ(p.screen().At(2, 2).back, 4);
+       }},
+      {"Space on the chosen op_head right after start, then move hb_vord",
+       [](Program& p) {
+         p.terminal.Key(Key::kTab);  // hb_vord, hb_hind, then the group's tab stop op_head
+         p.terminal.Key(Key::kTab);
+         p.terminal.Then([&p] { EXPECT_EQ(p.main.form().Focused()->name(), "op_head"); });
+         p.terminal.Char(U' ');
+         p.terminal.Click(20, kClientTop + 19);
+       },
+       [](Program& p) {
+         EXPECT_EQ(p.main.scheme().current_key, "head");
+         EXPECT_EQ(p.main.scheme().Pair("head"), "13 04");
+         EXPECT_EQ(p.screen().At(2, 2).fore, 13);
+       }},
+      {"Tab to the chosen op_head, or setting its Value from code, selects nothing",
+       [](Program& p) {
+         p.terminal.Key(Key::kTab);
+         p.terminal.Key(Key::kTab);
+         p.terminal.Then([&p] { p.main.option("op_head").SetValue(true); });
+       },
+       [](Program& p) {
+         EXPECT_EQ(p.main.form().Focused()->name(), "op_head");
+         EXPECT_EQ(p.main.scheme().current_key, "");
+         EXPECT_EQ(p.screen().At(2, 2).fore, 14);
+       }},
+      {"a second click on the current element changes nothing",
+       [](Program& p) {
+         p.terminal.Click(60, kClientTop + 3);
+         p.terminal.Click(20, kClientTop + 19);  // 13 04
+         p.terminal.Click(60, kClientTop + 3);   // no selection steps: the bars stay
+       },
+       [](Program& p) {
+         EXPECT_EQ(p.main.scheme().Pair("head"), "13 04");
+         EXPECT_EQ(p.main.fore_bar().Value(), 13);
+       }},
       {"drag the thumb of hb_vord with an element current",
        [](Program& p) {
          ClickLabel(p, "bz_sele");  // 14 01

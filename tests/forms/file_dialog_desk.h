@@ -64,8 +64,10 @@ class FileDialogDesk : public ScriptedDesk {
   void Type(std::u32string text) {
     Do([this, text] { terminal.Type(text); });
   }
+  // A double click is two clicks, the second one marked as completing it.
   void Click(Pos pos, bool double_click) {
     ASSERT_GE(pos.row, 0) << "nothing to click";
+    if (double_click) terminal.Click(pos.col, pos.row);
     terminal.Click(pos.col, pos.row, double_click);
   }
   void ClickOn(std::string text, bool double_click = false) {
@@ -90,7 +92,7 @@ class FileDialogDesk : public ScriptedDesk {
   }
   std::string DirectoryLine() const {
     Pos label = Find(shown(), "Dateiname:");
-    return label.row < 0 ? "(no dialog)" : Cells(shown(), label.col, label.row + 4, 48);
+    return label.row < 0 ? "(no dialog)" : Cells(shown(), label.col, label.row + 4, 63);
   }
   std::vector<std::string> List(const std::string& label) const {
     std::vector<std::string> items;

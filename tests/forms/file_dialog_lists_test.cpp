@@ -233,5 +233,44 @@ TEST(ListBoxTest, LettersJumpAndEdgesScroll) {
   EXPECT_EQ(list.Highlight(), 1) << "scrolling leaves the highlight";
 }
 
+TEST_F(FileDialogTest, AClickOnTheListsMarksNeverTakesAFile) {
+  // Twelve color sets, more than the file list shows: "▼" stands at its right edge.
+  for (int i = 1; i <= 12; ++i) dir.File("f" + std::to_string(i + 10) + ".tnt");
+  Desk desk;
+  auto mark = [&desk](const char* label, int row) {
+    Pos at = Find(desk.shown(), label);
+    return Pos{at.col + 22, at.row + 1 + row};
+  };
+  desk.Do([&] {
+    const Pos down = mark("Dateien", 10);
+    EXPECT_EQ(desk.shown().At(down.col, down.row).ch, U'▼');
+    desk.Click(down, false);
+    desk.Click(down, true);  // a quick double click on it
+  });
+  desk.Do([&] {
+    EXPECT_EQ(desk.List("Dateien").front(), "f13.tnt");  // scrolled by two rows
+    EXPECT_EQ(desk.NameBox(), "*.TNT");
+  });
+  desk.Press(Key::kEsc);
+  EXPECT_EQ(desk.Save({"*.TNT", dir.path()}).cancelled, -1);
+}
+
+TEST_F(FileDialogTest, TheNameLabelMarksItsAccessLetterAndTheDriveOfTheDirectoryIsMarked) {
+  Desk desk;
+  desk.Do([&] {
+    const Pos label = Find(desk.shown(), "Dateiname:");
+    ASSERT_GE(label.row, 0);
+    for (int i = 0; i < 10; ++i) {
+      EXPECT_EQ(desk.shown().At(label.col + i, label.row).fore, i == 5 ? 14 : 15) << i;
+    }
+    // The directory lies under "/" (and not under the home directory): "/" is marked.
+    const Pos drives = Find(desk.shown(), "Laufwerke");
+    EXPECT_EQ(desk.shown().At(drives.col + 1, drives.row + 2).back, 15);
+    EXPECT_EQ(desk.shown().At(drives.col + 1, drives.row + 3).back, 3);
+  });
+  desk.Press(Key::kEsc);
+  EXPECT_EQ(desk.Open({"*.tnt", dir.path()}).cancelled, -1);
+}
+
 }  // namespace
 }  // namespace tintora::testing

@@ -269,5 +269,19 @@ TEST(FilePatternTest, ResolvesPaths) {
   EXPECT_EQ(UpperCase("aäzß\xFF"), "AÄZß\xFF");
 }
 
+TEST_F(FileDialogTest, BlanksAroundTheNameAreDroppedAndBlanksAloneDoNothing) {
+  Desk desk;
+  desk.Type(U"   ");
+  desk.Press(Key::kEnter);
+  desk.Do([&] { EXPECT_EQ(desk.NameBox(), ""); });  // still open, the blanks still typed
+  desk.Press(Key::kHome);
+  desk.Type(U"  new.tnt");
+  desk.Press(Key::kEnter);
+  Answer out = desk.Save({"*.tnt", dir.path()});
+  EXPECT_EQ(out.cancelled, 0);
+  EXPECT_EQ(out.file_name, "new.tnt");
+  EXPECT_EQ(out.directory, dir.path());
+}
+
 }  // namespace
 }  // namespace tintora::testing

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/failing_new.h"
 #include "forms/file_dialog_desk.h"
 #include "support/golden.h"
 
@@ -119,8 +120,9 @@ void Mask(Screen& screen, int col, int row, int width, std::u32string_view text)
   }
 }
 
-// The open dialog at its place, its name box with the focus. The directory line and the home
-// directory among the drives depend on the machine and are masked.
+// The open dialog at its place, its name box with the focus, the access letter of "Datei&name:"
+// marked and the drive of its directory ("/") marked. The directory line and the home directory
+// among the drives depend on the machine and are masked.
 TEST_F(FileDialogTest, TheOpenDialogAsShown) {
   dir.File("a.tnt");
   dir.File("b.tnt");
@@ -128,7 +130,7 @@ TEST_F(FileDialogTest, TheOpenDialogAsShown) {
   Desk desk;
   desk.Do([&] {
     Screen screen = desk.shown();
-    Mask(screen, 8, 6, 48, U"<the directory>");
+    Mask(screen, 8, 6, 63, U"<the directory>");
     Mask(screen, 34, 18, 21, U"<home>");
     ExpectScreen(screen, {6, 0, 67, 21},
                  {Lines({
@@ -155,25 +157,25 @@ TEST_F(FileDialogTest, TheOpenDialogAsShown) {
                       "                                                                   ",
                   }),
                   Lines({
-                      "a=15/3 b=0/3 c=3/15",
+                      "a=15/3 b=14/3 c=0/3 d=3/15",
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaabaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaacccccccccccccaa",
+                      "aaadddddaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaacccccccccccccaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaacccccccccccccaa",
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbbbbbbbbbbbbaa",
-                      "aaacccccaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbbbbbbbbbbbbaa",
-                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbbbbbbbbbbbbaa",
-                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbbbbbbbbbbbbaa",
-                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbbbbbbbbbbbbaa",
-                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbbbbbbbbbbbbaa",
-                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaacccccccccccccaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaacccccccccccccaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaacccccccccccccaa",
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaadddddddddddddddddddddaaaaaaaaaaaaaaaaaa",
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
@@ -298,6 +300,49 @@ TEST_F(FileDialogTest, BadBytesAndControlsShowReplacedAndNamesAreTakenWithTheirB
   desk.Do([&] { EXPECT_EQ(desk.DirectoryLine(), dir.path() + "/d\uFFFD[31m"); });
   desk.Press(Key::kEsc);
   EXPECT_EQ(desk.Open({"*.tnt", dir / folder}).cancelled, -1);
+}
+
+TEST_F(FileDialogTest, OutOfMemoryWhileChangingDirectoryIsReportedAndTheDialogStays) {
+  // The listing of "big" needs one allocation larger than any other the dialog makes.
+  dir.Dir("big");
+  for (int i = 0; i < 3000; ++i) dir.File("big/f" + std::to_string(100000 + i) + ".tnt");
+  dir.File("a.tnt");
+  {
+    Desk desk;
+    std::unique_ptr<FailingAllocations> failing;
+    desk.Do([&] { failing = std::make_unique<FailingAllocations>(64 * 1024); });
+    desk.ClickItem("Verzeichnisse", 1, true);  // "big"
+    desk.Do([&] {
+      failing.reset();
+      EXPECT_GE(Find(desk.shown(), "Nicht genügend Speicher").row, 0);
+      EXPECT_EQ(Count(desk.shown(), "Farben laden"), 2);  // the dialog's and the box's title
+    });
+    desk.Press(Key::kEnter);
+    desk.Do([&] {
+      EXPECT_EQ(desk.DirectoryLine(), dir.path());
+      EXPECT_EQ(desk.List("Dateien"), std::vector<std::string>{"a.tnt"});
+    });
+    desk.ClickItem("Dateien", 0, true);
+    Answer out = desk.Open({"*.tnt", dir.path()});
+    EXPECT_EQ(out.cancelled, 0);
+    EXPECT_EQ(out.file_name, "a.tnt");
+  }
+}
+
+TEST_F(FileDialogTest, ALongDirectoryIsCutInTheMiddle) {
+  const std::string deep =
+      dir / (std::string(30, 'a') + "/" + std::string(20, 'b') + "/last-folder");
+  fs::create_directories(deep);
+  Desk desk;
+  desk.Do([&] {
+    const std::string line = desk.DirectoryLine();
+    EXPECT_EQ(Utf8ToU32(line).size(), 63u);
+    EXPECT_EQ(line.substr(0, 10), deep.substr(0, 10));  // the start of the path
+    EXPECT_NE(line.find("..."), std::string::npos);
+    EXPECT_EQ(line.substr(line.size() - 12), "/last-folder");
+  });
+  desk.Press(Key::kEsc);
+  EXPECT_EQ(desk.Open({"*.tnt", deep}).cancelled, -1);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ void CheckWellFormed(const Event& event) {
   }
   if (const auto* mouse = std::get_if<MouseEvent>(&event)) {
     Check(mouse->col >= 0 && mouse->row >= 0, "negative mouse position");
-    Check(mouse->action >= MouseAction::kPress && mouse->action <= MouseAction::kMove,
+    Check(mouse->action >= MouseAction::kPress && mouse->action <= MouseAction::kWheelDown,
           "mouse action out of range");
     Check(!mouse->double_click, "the decoder marked a double click");
     return;

@@ -89,6 +89,7 @@ TEST(IncludeFileTest, DecodeReadsTheColorLineBack) {
   odd[5] =
       "\x81"
       "1\r 2";
+  odd[9] = "1\n 02";   // a line end inside a string
   odd[17] = "14 0\r";  // a CR as the last byte of the line, before the CR LF
   std::string lf_only = EncodeIncludeFile(Defaults());
   for (size_t at; (at = lf_only.find("\r\n")) != std::string::npos;) lf_only.erase(at, 1);

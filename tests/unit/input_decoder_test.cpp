@@ -31,7 +31,8 @@ std::string Show(const Event& event) {
     return text;
   }
   if (const auto* m = std::get_if<MouseEvent>(&event)) {
-    static constexpr const char* kActions[] = {"press", "release", "drag", "move"};
+    static constexpr const char* kActions[] = {"press", "release",  "drag",
+                                               "move",  "wheel up", "wheel down"};
     std::snprintf(buffer, sizeof buffer, "mouse %s %d,%d%s", kActions[static_cast<int>(m->action)],
                   m->col, m->row, m->double_click ? " double" : "");
     return buffer;
@@ -79,6 +80,8 @@ constexpr auto kPress = MouseAction::kPress;
 constexpr auto kRelease = MouseAction::kRelease;
 constexpr auto kDrag = MouseAction::kDrag;
 constexpr auto kMove = MouseAction::kMove;
+constexpr auto kWheelUp = MouseAction::kWheelUp;
+constexpr auto kWheelDown = MouseAction::kWheelDown;
 
 struct Case {
   std::string bytes;
@@ -171,10 +174,12 @@ const std::vector<Case>& Cases() {
       {"\x1b[25~\x1b[34~\x1b[23$\x1b[12@",
        {Shift(Key::kF3), Shift(Key::kF10), Shift(Key::kF11), Mod(Key::kF2, true, true, false)}},
       {"\x1bOT\x1bO[", {MakeKey(Key::kF5), MakeKey(Key::kF12)}},
-      // SGR mouse reports: only the left button and motion.
+      // SGR mouse reports: only the left button, motion and the wheel (with any modifier).
       {"\x1b[<0;1;1M\x1b[<0;10;5m", {Mouse(kPress, 0, 0), Mouse(kRelease, 9, 4)}},
       {"\x1b[<32;3;4M\x1b[<35;3;4M", {Mouse(kDrag, 2, 3), Mouse(kMove, 2, 3)}},
-      {"\x1b[<1;1;1M\x1b[<2;1;1M\x1b[<2;1;1m\x1b[<34;1;1M\x1b[<64;1;1M\x1b[<65;1;1M", {}},
+      {"\x1b[<1;1;1M\x1b[<2;1;1M\x1b[<2;1;1m\x1b[<34;1;1M\x1b[<66;1;1M\x1b[<67;1;1M", {}},
+      {"\x1b[<64;5;6M\x1b[<65;1;1M\x1b[<80;2;2M\x1b[<64;1;1m",
+       {Mouse(kWheelUp, 4, 5), Mouse(kWheelDown, 0, 0), Mouse(kWheelUp, 1, 1)}},
       {"\x1b[<16;2;2M\x1b[<4;2;2m", {Mouse(kPress, 1, 1), Mouse(kRelease, 1, 1)}},
       {"\x1b[<0;300;120M", {Mouse(kPress, 299, 119)}},
       {"\x1b[<0;0;1M\x1b[<0;1M", {}},
@@ -182,7 +187,8 @@ const std::vector<Case>& Cases() {
       {"\x1b[M !!\x1b[M#((", {Mouse(kPress, 0, 0), Mouse(kRelease, 7, 7)}},
       {"\x1b[M@\"#\x1b[MC$%", {Mouse(kDrag, 1, 2), Mouse(kMove, 3, 4)}},
       {"\x1b[M \xff\xff", {Mouse(kPress, 222, 222)}},
-      {"\x1b[M!!!\x1b[M`!!\x1b[Ma!!x", {MakeChar('x')}},
+      {"\x1b[M!!!\x1b[Mb!!x", {MakeChar('x')}},
+      {"\x1b[M`!!\x1b[Ma#$", {Mouse(kWheelUp, 0, 0), Mouse(kWheelDown, 2, 3)}},
       {"\x1b[M !", {}, true},
       // Unknown, malformed and cut sequences are dropped; decoding goes on after them.
       {"\x1b[99~a\x1b[?1;2cb\x1b[1;5Xc\x1b[Id\x1bOEe",

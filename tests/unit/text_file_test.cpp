@@ -281,6 +281,8 @@ TEST(JoinPathTest, OneSlash) {
   EXPECT_EQ(JoinPath("/home/u", "a.tnt"), "/home/u/a.tnt");
   EXPECT_EQ(JoinPath("/home/u/", "a.tnt"), "/home/u/a.tnt");
   EXPECT_EQ(JoinPath("rel", "A.TNT"), "rel/A.TNT");
+  EXPECT_EQ(JoinPath("", "/abs.tnt"), "/abs.tnt");
+  EXPECT_EQ(JoinPath("/home/u", "/a.tnt"), "/home/u/a.tnt");
 }
 
 // A long path keeps its start, the end of its directory and its whole file name.

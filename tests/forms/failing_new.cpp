@@ -1,0 +1,45 @@
+#include "forms/failing_new.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace tintora::testing {
+
+namespace {
+std::atomic<std::size_t> fail_from{0};
+}  // namespace
+
+void FailAllocationsFrom(std::size_t bytes) { fail_from = bytes; }
+
+}  // namespace tintora::testing
+
+namespace {
+
+void* Allocate(std::size_t size) {
+  const std::size_t from = tintora::testing::fail_from;
+  if (from != 0 && size >= from) throw std::bad_alloc();
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
