@@ -68,3 +68,12 @@ void AnsiDisplay::DrawText(const std::vector<std::string>& lines) {
 }
 
 }  // namespace tintora
+
+namespace tintora {
+
+void AnsiDisplay::ShowSixteenColors() {
+  encoder_.SetColors(ColorMode::kSixteen);
+  last_shown_.reset();
+}
+
+}  // namespace tintora

@@ -29,6 +29,7 @@ class AnsiDisplay : public Display {
   void Resize(int, int) override {}
   void Draw(const Screen* before, const Screen& screen, int rows) override;
   void DrawText(const std::vector<std::string>& lines) override;
+  void ShowSixteenColors() override;
 
  private:
   void Caret(std::string& out, bool shown);

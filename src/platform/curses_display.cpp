@@ -178,6 +178,7 @@ CursesDisplay::Row CursesDisplay::Render(const Screen& screen, int row) {
       source.out.ch = static_cast<wchar_t>(AsciiFallback(cell.ch));
       source.two = Transliteration(cell.ch);
     }
+    if (IsShadeOrBlock(cell.ch)) source.out.attrs &= ~A_BOLD;  // bold would smear them
   }
   auto padding = [&](int col) {  // a blank that may give its place
     const Source& cell = cells[col];

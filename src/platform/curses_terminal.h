@@ -48,6 +48,7 @@ class CursesTerminal : public Terminal, private InputLoop::Owner {
   void ServiceSignals() override;
   bool Accept(const Event& event) override;
   void InputEnded() override;
+  void PaletteAnswered() override;
   void AdoptSize();
   void Reframe();
   void Draw(const Screen& screen);
@@ -58,6 +59,7 @@ class CursesTerminal : public Terminal, private InputLoop::Owner {
   bool can_suspend_ = true;      // false when SIGTSTP was ignored at the start (no job control)
   bool hangup_handled_ = false;  // SIGHUP was not ignored at the start
   bool showing_text_ = false;    // the terminal shows the too-small message
+  bool palette_asked_ = false;   // whether the terminal shows 16 colors is being asked
   TerminalSize size_;
   std::string mode_on_;   // mouse reporting and the Alt prefix, written after the display's Enter
   std::string mode_off_;  // and their undoing (and a clear where there is no alternate screen)

@@ -24,6 +24,9 @@ class Display {
   virtual void Draw(const Screen* before, const Screen& screen, int rows) = 0;
   // Lines of plain text at the top left of an otherwise empty terminal, no caret.
   virtual void DrawText(const std::vector<std::string>& lines) = 0;
+  // The terminal proved that it shows 16 colors although its description says 8; the next Draw
+  // draws everything.
+  virtual void ShowSixteenColors() {}
 };
 
 }  // namespace tintora
