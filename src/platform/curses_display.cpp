@@ -1,11 +1,14 @@
 #include "platform/curses_display.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <cwchar>
 
 #include "platform/glyphs.h"
 #include "platform/terminal_colors.h"
+#include "platform/terminal_signals.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
@@ -134,6 +137,11 @@ CursesDisplay::~CursesDisplay() {
     delscreen(g_screen);
     g_screen = nullptr;
   }
+}
+
+void CursesDisplay::Enter(std::string_view modes) {
+  std::fflush(stdout);
+  WriteAll(STDOUT_FILENO, modes);
 }
 
 void CursesDisplay::Leave() {

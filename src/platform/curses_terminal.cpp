@@ -257,11 +257,8 @@ bool CursesTerminal::SetUp(const Setting& setting) {
   }
   mode_on_ = std::string(kMouseOn) + std::string(kAltPrefixOn);
   mode_off_ = std::string(kMouseOff) + std::string(kAltPrefixOff) + setting.after_leave;
-  EnterProgramModes();
-  if (setting.ask_palette) {
-    WriteAll(STDOUT_FILENO, kAskPalette);
-    palette_asked_ = true;
-  }
+  palette_asked_ = setting.ask_palette;
+  EnterProgramModes(palette_asked_ ? kAskPalette : std::string_view());
   return true;
 }
 
@@ -283,12 +280,11 @@ void CursesTerminal::LeaveProgramModes() {
 
 // Takes the terminal (at the start and again after a stop): the program's modes, and
 // everything drawn anew.
-void CursesTerminal::EnterProgramModes() {
+void CursesTerminal::EnterProgramModes(std::string_view query) {
   {
     EndingSignalsBlocked blocked;
     tcsetattr(STDIN_FILENO, TCSANOW, &g_program_modes);
-    display_->Enter();
-    WriteAll(STDOUT_FILENO, mode_on_);
+    display_->Enter(mode_on_ + std::string(query));
     SetRestoreLevel(RestoreLevel::kAll);
   }
   active_ = true;

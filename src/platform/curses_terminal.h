@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/display.h"
 #include "platform/input_loop.h"
@@ -19,7 +20,7 @@ class CursesTerminal : public Terminal, private InputLoop::Owner {
  public:
   // Checks that standard input and output are a terminal that can address the cursor, then sets it
   // up. On failure nothing has been written to standard output, the result is empty and error holds
-  // one German line (without line end) for standard error. Call setlocale(LC_ALL, "") first.
+  // one German line (without line end) for standard error. Call setlocale(LC_CTYPE, "") first.
   static std::unique_ptr<CursesTerminal> Create(std::string& error);
 
   ~CursesTerminal() override;
@@ -42,7 +43,7 @@ class CursesTerminal : public Terminal, private InputLoop::Owner {
 
   CursesTerminal();
   bool SetUp(const Setting& setting);
-  void EnterProgramModes();
+  void EnterProgramModes(std::string_view query = {});  // query: sent with the modes
   void LeaveProgramModes();
   void Suspend(bool whole_group);
   void ServiceSignals() override;

@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -54,20 +58,12 @@ constexpr char kNameCaption[] = "Datei&name:";
 
 constexpr char kOutOfMemory[] = "Nicht genügend Speicher.  Kann Dialog nicht laden.";
 
-// A text cut to width cells in the middle, so that its start and its end (for a path: the last
-// folder) stay visible: as much of the last component as fits beside at least a few characters
-// of the start, with "..." between them.
-std::u32string ShortenInTheMiddle(const std::u32string& text, size_t width) {
-  constexpr std::u32string_view kDots = U"...";
-  if (text.size() <= width) return text;
-  if (width <= kDots.size()) return text.substr(0, width);
-  const size_t room = width - kDots.size();
-  const size_t slash = text.rfind(U'/');
-  const size_t last = slash == std::u32string::npos ? 0 : text.size() - slash;  // with its "/"
-  constexpr size_t kMinStart = 4;
-  const size_t tail = last + kMinStart <= room ? last : room - room / 2;
-  const size_t head = room - tail;
-  return text.substr(0, head) + std::u32string(kDots) + text.substr(text.size() - tail);
+// The lists of a large directory are freed when the dialog closes; the allocator keeps freed
+// memory for the process unless told to return it to the system.
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 class FileDialog {
@@ -212,14 +208,14 @@ void FileDialog::Fill(DirectoryListing listing) {
 }
 
 void FileDialog::ShowDirectory() {
-  directory_line_->SetCaption(
-      U32ToUtf8(ShortenInTheMiddle(ShowableText(directory_), kDirectoryLine.width)));
+  // Cut in the middle where it must: the start of the path and the last folder stay.
+  directory_line_->SetCaption(FitPath(U32ToUtf8(ShowableText(directory_)), kDirectoryLine.width));
   // The drive that holds the directory is marked: the longest drive that is a part of its path.
   int drive = -1;
   size_t longest = 0;
-  const std::vector<std::string>& drives = drives_->Items();
+  const NameList& drives = drives_->Items();
   for (int i = 0; i < static_cast<int>(drives.size()); ++i) {
-    const std::string& d = drives[i];
+    const std::string_view d = drives[i];
     const bool holds = d == "/" || directory_ == d ||
                        (directory_.compare(0, d.size(), d) == 0 && directory_[d.size()] == '/');
     if (holds && d.size() >= longest) {
@@ -275,7 +271,7 @@ void FileDialog::ChangeToChosen(const ListBox& list) {
   if (at < 0) return;
   std::string path;
   try {
-    path = ResolvePath(directory_, list.Items()[at]);
+    path = ResolvePath(directory_, std::string(list.Items()[at]));
   } catch (const std::bad_alloc&) {
     ShowError(kErrOutOfMemory);
     return;
@@ -352,7 +348,10 @@ std::optional<ChosenFile> AskFile(Purpose purpose, Facility& facility, const std
     MessageBox(facility, kOutOfMemory, 0, "Fehler");
     return std::nullopt;
   }
-  return dialog->Run();
+  std::optional<ChosenFile> chosen = dialog->Run();
+  dialog.reset();
+  GiveBackFreedMemory();
+  return chosen;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/failing_new.h"
+#include "forms/allocations.h"
 #include "forms/file_dialog_desk.h"
 #include "support/golden.h"
 
@@ -310,7 +310,7 @@ TEST_F(FileDialogTest, OutOfMemoryWhileChangingDirectoryIsReportedAndTheDialogSt
   {
     Desk desk;
     std::unique_ptr<FailingAllocations> failing;
-    desk.Do([&] { failing = std::make_unique<FailingAllocations>(64 * 1024); });
+    desk.Do([&] { failing = std::make_unique<FailingAllocations>(32 * 1024); });
     desk.ClickItem("Verzeichnisse", 1, true);  // "big"
     desk.Do([&] {
       failing.reset();
