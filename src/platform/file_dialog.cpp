@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -91,6 +92,8 @@ class FileDialog {
   // state when the directory cannot be read. True on success.
   bool ChangeTo(const std::string& directory, const std::string& pattern);
   void ChangeToChosen(const ListBox& list);
+  // Runs a step of the user's: running out of memory in it is shown, and the dialog stays.
+  void Answering(const std::function<void()>& step);
   void ShowError(int number);
   void Ok();
   void Take(const std::string& directory, const std::string& name);
@@ -166,10 +169,10 @@ void FileDialog::SetUp(const std::string& file_name, const std::string& director
     const int at = files_->Highlight();
     if (at >= 0) name_box_->SetText(files_->Items()[at]);
   };
-  files_->on_choose = [this] { Ok(); };
-  directories_->on_choose = [this] { ChangeToChosen(*directories_); };
-  drives_->on_choose = [this] { ChangeToChosen(*drives_); };
-  ok.on_click = [this] { Ok(); };
+  files_->on_choose = [this] { Answering([this] { Ok(); }); };
+  directories_->on_choose = [this] { Answering([this] { ChangeToChosen(*directories_); }); };
+  drives_->on_choose = [this] { Answering([this] { ChangeToChosen(*drives_); }); };
+  ok.on_click = [this] { Answering([this] { Ok(); }); };
   form_->on_key = [this](const KeyEvent& key) {
     // Alt and the access letter of "Datei&name:" go to the name box.
     if (key.alt && !key.ctrl && key.key == Key::kChar &&
@@ -269,14 +272,15 @@ bool FileDialog::ChangeTo(const std::string& directory, const std::string& patte
 void FileDialog::ChangeToChosen(const ListBox& list) {
   const int at = list.Highlight();
   if (at < 0) return;
-  std::string path;
+  ChangeTo(ResolvePath(directory_, std::string(list.Items()[at])), pattern_);
+}
+
+void FileDialog::Answering(const std::function<void()>& step) {
   try {
-    path = ResolvePath(directory_, std::string(list.Items()[at]));
+    step();
   } catch (const std::bad_alloc&) {
     ShowError(kErrOutOfMemory);
-    return;
   }
-  ChangeTo(path, pattern_);
 }
 
 void FileDialog::ShowError(int number) { MessageBox(facility_, ErrorText(number), 0, title_); }
