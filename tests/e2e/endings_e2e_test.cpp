@@ -122,21 +122,24 @@ TEST_P(EndingSignalE2eTest, RestoresTheTerminalAndEndsByTheSignal) {
   tmux.Kill(GetParam().signal);
   const std::string rc = "rc=" + std::to_string(128 + GetParam().signal);
   ASSERT_TRUE(tmux.WaitFor(rc)) << tmux.Joined();
+  // The shell's own screen again: its report of the signal and the status, nothing else.
   const std::string shown = tmux.Joined();
   EXPECT_EQ(shown.find("Elemente"), std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - rc.size()), rc) << shown;
   EXPECT_TRUE(tmux.WaitUntil([&] { return tmux.Modes() == "0 0 0 1"; })) << tmux.Modes();
   ASSERT_TRUE(tmux.WaitUntil([&] { return !ReadFile(dir / "after").empty(); }));
   EXPECT_EQ(ReadFile(dir / "after"), ReadFile(dir / "before"));
+  EXPECT_FALSE(ReadFile(dir / "before").empty());
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"after", "before"}));
 }
 
 std::vector<SignalCase> EndingSignals() {
   std::vector<SignalCase> cases = {
-      {"Int", SIGINT},   {"Quit", SIGQUIT}, {"Pipe", SIGPIPE}, {"Usr1", SIGUSR1},
-      {"Usr2", SIGUSR2}, {"Alrm", SIGALRM}, {"Xcpu", SIGXCPU}, {"Vtalrm", SIGVTALRM},
-      {"Prof", SIGPROF}, {"Sys", SIGSYS},   {"Trap", SIGTRAP}, {"Bus", SIGBUS},
-      {"Fpe", SIGFPE},   {"Ill", SIGILL},   {"Segv", SIGSEGV}, {"Abrt", SIGABRT},
-      {"Poll", SIGPOLL},
+      {"Term", SIGTERM}, {"Hangup", SIGHUP},    {"Int", SIGINT},   {"Quit", SIGQUIT},
+      {"Pipe", SIGPIPE}, {"Usr1", SIGUSR1},     {"Usr2", SIGUSR2}, {"Alrm", SIGALRM},
+      {"Xcpu", SIGXCPU}, {"Vtalrm", SIGVTALRM}, {"Prof", SIGPROF}, {"Sys", SIGSYS},
+      {"Trap", SIGTRAP}, {"Bus", SIGBUS},       {"Fpe", SIGFPE},   {"Ill", SIGILL},
+      {"Segv", SIGSEGV}, {"Abrt", SIGABRT},     {"Poll", SIGPOLL},
   };
 #ifdef SIGSTKFLT
   cases.push_back({"Stkflt", SIGSTKFLT});

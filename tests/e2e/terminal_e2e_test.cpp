@@ -1,7 +1,5 @@
-// The real binary on a real terminal: drawing in color, mouse and keys, small terminals, signals,
-// and the refusal to run without a terminal that can show it.
-#include <signal.h>
-
+// The real binary on a real terminal: drawing in color, mouse and keys, small terminals, palette
+// queries and direct colors, and the refusal to run without a terminal that can show it.
 #include <memory>
 #include <regex>
 #include <string>
@@ -102,40 +100,6 @@ INSTANTIATE_TEST_SUITE_P(Terms, TerminalE2eTest, ::testing::Values(kXterm, kScre
 std::string UnderShell(const std::string& run) {
   return "stty -g > before; " + run + "; echo rc=$?; stty -g > after; exec sleep 1000";
 }
-
-struct SignalCase {
-  const char* name;
-  int signal;
-};
-
-void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
-
-class SignalE2eTest : public ::testing::TestWithParam<SignalCase> {};
-
-TEST_P(SignalE2eTest, EndsTheProgramAndRestoresTheTerminal) {
-  TempDir dir;
-  Tmux tmux(UnderShell("LC_ALL=C.UTF-8 TERM=xterm-256color " + Quote(TINTORA_BINARY)), 80, 25,
-            dir.path());
-  ASSERT_TRUE(WaitMainWindow(tmux)) << tmux.Joined();
-  ASSERT_EQ(tmux.Modes(), "1 1 1 0");  // mouse reports, SGR form, alternate screen, no caret
-  ASSERT_GT(tmux.ProgramPid(), 0);
-  tmux.Kill(GetParam().signal);
-  const std::string rc = "rc=" + std::to_string(128 + GetParam().signal);
-  ASSERT_TRUE(tmux.WaitFor(rc)) << tmux.Joined();
-  // The shell's own screen again: its report of the signal and the status, nothing else.
-  const std::string shown = tmux.Joined();
-  EXPECT_EQ(shown.find("Elemente"), std::string::npos) << shown;
-  EXPECT_EQ(shown.substr(shown.size() - rc.size()), rc) << shown;
-  EXPECT_TRUE(tmux.WaitUntil([&] { return tmux.Modes() == "0 0 0 1"; })) << tmux.Modes();
-  ASSERT_TRUE(tmux.WaitUntil([&] { return !ReadFile(dir / "after").empty(); }));
-  EXPECT_EQ(ReadFile(dir / "after"), ReadFile(dir / "before"));
-  EXPECT_FALSE(ReadFile(dir / "before").empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, SignalE2eTest,
-                         ::testing::Values(SignalCase{"Term", SIGTERM},
-                                           SignalCase{"Hangup", SIGHUP}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // Exactly one line, of the program's own.
 ::testing::AssertionResult OneErrorLine(const std::string& text) {
