@@ -397,8 +397,7 @@ class Bench {
       return Summarize(values);
     };
     constexpr double kPeakRise = 6144;  // KiB: about 60 bytes a name, names included
-    const std::string files = std::to_string(options_.files);
-    return {
+    std::vector<SoloRow> rows = {
         {"open save dialog (F2): latency (ms)", false,
          summarize([](const RunResult& r) { return r.steps[0].latency_ms; }), std::nullopt, ""},
         {"peak memory idle, after the first frame (KiB)", true,
@@ -413,6 +412,14 @@ class Bench {
          }),
          1024, "1024 KiB (given back)"},
     };
+    // Runs whose dialog could not be opened and cancelled are left out: say so.
+    for (SoloRow& row : rows) {
+      if (row.tintora.count < static_cast<int>(runs.size())) {
+        row.figure += ", " + std::to_string(row.tintora.count) + " of " +
+                      std::to_string(runs.size()) + " runs";
+      }
+    }
+    return rows;
   }
 
   void Notes(const std::vector<RunResult> (&results)[3]) const {

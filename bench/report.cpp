@@ -116,12 +116,15 @@ void PrintPeerTable(std::ostream& out, const std::vector<std::string>& peer_name
     cells.push_back(Ratio(RatioBestPeer(row)));
     cells.push_back(Ratio(Divide(row.tintora, row.floor)));
     cells.push_back(Ratio(Divide(row.tintora, row.raw)));
-    std::string target = "<= " + Ratio(row.peer_limit) + " x peer";
-    if (row.raw_limit) target += ", <= " + Ratio(*row.raw_limit) + " x raw";
-    if (RatioBestPeer(row) < 0) {
-      target += "  (no peer measured)";
-    } else {
-      target += TargetsMet(row) ? "  ok" : "  MISSED";
+    const double peer = RatioBestPeer(row);
+    std::string target = "<= " + Ratio(row.peer_limit) + " x peer" +
+                         (peer < 0                 ? " (no peer measured)"
+                          : peer <= row.peer_limit ? " ok"
+                                                   : " MISSED");
+    if (row.raw_limit) {
+      const double raw = Divide(row.tintora, row.raw);
+      target += ", <= " + Ratio(*row.raw_limit) + " x raw" +
+                (raw >= 0 && raw <= *row.raw_limit ? " ok" : " MISSED");
     }
     cells.push_back(target);
     lines.push_back(cells);

@@ -64,7 +64,7 @@ std::vector<Step> TintoraSteps() {
 
 std::vector<Step> LargeDirectorySteps() {
   return {
-      {"open save dialog (F2)", true, Bytes("\x1bOQ")},
+      {"open save dialog (F2)", true, Bytes("\x1bOQ"), true},
       {"cancel dialog (click Abbrechen)", true, ClickText(U"Abbrechen")},
   };
 }
@@ -122,7 +122,7 @@ RunResult RunProgram(const SpawnOptions& options, const std::vector<Step>& steps
       const ScreenModel before = screen;
       screen.ResetWrites();
       const Clock::time_point sent = session->Write(input);
-      Burst burst = session->ReadUntilQuiet(sent, timing.quiet, timing.limit, false, feed);
+      Burst burst = session->ReadUntilQuiet(sent, timing.quiet, timing.limit, step.slow, feed);
       if (burst.closed) {
         result.error = "ended at step \"" + step.name + "\"";
         return result;

@@ -16,6 +16,9 @@ struct Step {
   // The bytes to send, made from what the terminal shows now (a click needs the place of a
   // button, a key its encoding in the terminal's modes); empty when the step cannot be done.
   std::function<std::string(const ScreenModel&)> input;
+  // The output may begin later than the quiet window (a directory of many files is read
+  // first): the window starts with the first byte.
+  bool slow = false;
 };
 
 // The steps, in order: each starts from the screen the one before left.

@@ -9,7 +9,8 @@
 #include "windows/menu_commands.h"
 
 int main() {
-  std::setlocale(LC_ALL, "");
+  // Only the character set matters: what the terminal can show and how text is encoded.
+  std::setlocale(LC_CTYPE, "");
   std::string error;
   auto terminal = tintora::CursesTerminal::Create(error);
   if (!terminal) {

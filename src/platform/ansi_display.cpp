@@ -10,14 +10,20 @@ namespace tintora {
 AnsiDisplay::AnsiDisplay(int fd, AnsiStrings strings, EncoderFeatures features)
     : fd_(fd), strings_(std::move(strings)), encoder_(features) {}
 
-void AnsiDisplay::Enter() {
-  WriteAll(fd_, strings_.enter);
+void AnsiDisplay::Enter(std::string_view modes) {
+  pending_ = strings_.enter;
+  pending_ += modes;
   caret_shown_ = false;
   encoder_.Forget();
   last_shown_.reset();
 }
 
 void AnsiDisplay::Leave() {
+  if (!pending_.empty()) {  // nothing was drawn: the terminal was never taken
+    pending_.clear();
+    caret_shown_ = true;
+    return;
+  }
   WriteAll(fd_, strings_.leave);
   caret_shown_ = true;
 }
@@ -47,7 +53,8 @@ void AnsiDisplay::Draw(const Screen* before, const Screen& screen, int rows) {
       if (known == 2) cell.ch = AsciiFallback(cell.ch);
     }
   }
-  std::string out = encoder_.Encode(last_shown_ ? &*last_shown_ : nullptr, shown, rows);
+  std::string out = std::exchange(pending_, std::string());
+  out += encoder_.Encode(last_shown_ ? &*last_shown_ : nullptr, shown, rows);
   last_shown_ = std::move(shown);
   const bool caret = screen.caret_visible && screen.caret_row >= 0 && screen.caret_row < rows &&
                      screen.caret_col >= 0 && screen.caret_col < Screen::kCols;
@@ -57,13 +64,23 @@ void AnsiDisplay::Draw(const Screen* before, const Screen& screen, int rows) {
 }
 
 void AnsiDisplay::DrawText(const std::vector<std::string>& lines) {
-  std::string out = "\x1b[m\x1b[2J";
+  std::string out = std::exchange(pending_, std::string());
+  out += "\x1b[m\x1b[2J";
   for (std::size_t row = 0; row < lines.size(); ++row) {
     out += "\x1b[" + std::to_string(row + 1) + ";1H" + lines[row];
   }
   Caret(out, false);
   WriteAll(fd_, out);
   encoder_.Forget();
+  last_shown_.reset();
+}
+
+}  // namespace tintora
+
+namespace tintora {
+
+void AnsiDisplay::ShowSixteenColors() {
+  encoder_.SetColors(ColorMode::kSixteen);
   last_shown_.reset();
 }
 

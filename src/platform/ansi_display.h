@@ -24,11 +24,13 @@ class AnsiDisplay : public Display {
  public:
   AnsiDisplay(int fd, AnsiStrings strings, EncoderFeatures features);
 
-  void Enter() override;
+  // What Enter sends goes out with the first picture, in the same write.
+  void Enter(std::string_view modes) override;
   void Leave() override;
   void Resize(int, int) override {}
   void Draw(const Screen* before, const Screen& screen, int rows) override;
   void DrawText(const std::vector<std::string>& lines) override;
+  void ShowSixteenColors() override;
 
  private:
   void Caret(std::string& out, bool shown);
@@ -37,6 +39,7 @@ class AnsiDisplay : public Display {
   AnsiStrings strings_;
   UpdateEncoder encoder_;
   bool caret_shown_ = false;
+  std::string pending_;               // sent before the next picture
   std::optional<Screen> last_shown_;  // what was sent last, stand-ins included
   // Whether a character can be shown, for the ranges the screens use: 0 not asked, 1 yes, 2 no.
   std::vector<std::uint8_t> showable_ = std::vector<std::uint8_t>(0x2600);

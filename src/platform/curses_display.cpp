@@ -1,11 +1,14 @@
 #include "platform/curses_display.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <cwchar>
 
 #include "platform/glyphs.h"
 #include "platform/terminal_colors.h"
+#include "platform/terminal_signals.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
@@ -136,6 +139,11 @@ CursesDisplay::~CursesDisplay() {
   }
 }
 
+void CursesDisplay::Enter(std::string_view modes) {
+  std::fflush(stdout);
+  WriteAll(STDOUT_FILENO, modes);
+}
+
 void CursesDisplay::Leave() {
   endwin();  // attributes reset, caret shown, alternate screen left, curses' own modes undone
   std::fflush(stdout);
@@ -178,6 +186,7 @@ CursesDisplay::Row CursesDisplay::Render(const Screen& screen, int row) {
       source.out.ch = static_cast<wchar_t>(AsciiFallback(cell.ch));
       source.two = Transliteration(cell.ch);
     }
+    if (IsShadeOrBlock(cell.ch)) source.out.attrs &= ~A_BOLD;  // bold would smear them
   }
   auto padding = [&](int col) {  // a blank that may give its place
     const Source& cell = cells[col];

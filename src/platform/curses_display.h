@@ -16,7 +16,8 @@ class CursesDisplay : public Display {
   CursesDisplay(const CursesDisplay&) = delete;
   CursesDisplay& operator=(const CursesDisplay&) = delete;
 
-  void Enter() override {}  // curses takes the terminal again at the next refresh
+  // Curses takes the terminal again at the next refresh; the modes go out at once.
+  void Enter(std::string_view modes) override;
   void Leave() override;
   void Resize(int cols, int rows) override;
   void Draw(const Screen* before, const Screen& screen, int rows) override;

@@ -53,6 +53,9 @@ constexpr std::string_view kAltPrefixOff =
     "\x1b[?1036l"   // off
     "\x1b[?1036r";  // or as it was saved
 
+// The query for palette color 15: a terminal that shows 16 colors answers with its value.
+constexpr std::string_view kAskPalette = "\x1b]4;15;?\x07";
+
 constexpr int kMinCols = Screen::kCols;
 constexpr int kMinRows = Screen::kRows - 1;  // with 24 rows the screen's last row is left out
 
@@ -104,6 +107,14 @@ bool CapabilityIs(const char* name, std::string_view expected, Args... args) {
 // however large the terminal says it is.
 int Drawn(int size, int drawn) { return std::min(size, drawn + 1); }
 
+// Terminals of the xterm kind, which take and answer (or ignore) an OSC palette query.
+bool XtermLike(const char* term) {
+  for (const char* family : {"xterm", "rxvt", "mlterm", "vte", "gnome", "konsole", "putty"}) {
+    if (std::strncmp(term, family, std::strlen(family)) == 0) return true;
+  }
+  return false;
+}
+
 // The terminal's name for an error line, without anything that a terminal would act on.
 std::string Printable(const char* text) {
   std::string out;
@@ -122,6 +133,7 @@ struct CursesTerminal::Setting {
   bool ansi = false;  // the own encoder can draw: the usual ANSI sequences, 16 colors, UTF-8
   EncoderFeatures features;
   AnsiStrings strings;
+  bool ask_palette = false;
   std::string after_leave;  // written after the display gave the terminal back
   std::string reset;        // everything that undoes the program's output modes
 };
@@ -158,12 +170,27 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Create(std::string& error) {
   }
   setting.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   // Only where the terminal's own capabilities are the ANSI sequences the encoder sends is it
-  // used.
-  setting.ansi = setting.utf8 && tigetnum("colors") >= 16 &&
-                 CapabilityIs("cup", "\x1b[5;10H", 4, 9) && CapabilityIs("setaf", "\x1b[31m", 1) &&
-                 CapabilityIs("setaf", "\x1b[94m", 12) && CapabilityIs("setab", "\x1b[44m", 4) &&
-                 CapabilityIs("setab", "\x1b[103m", 11) && CapabilityIs("cuf", "\x1b[3C", 3);
+  // used: 16 colors, 8 colors with bright as bold, or direct colors where the terminal says so.
+  const int colors = tigetnum("colors");
+  const bool ansi = CapabilityIs("cup", "\x1b[5;10H", 4, 9) &&
+                    CapabilityIs("setaf", "\x1b[31m", 1) && CapabilityIs("setab", "\x1b[44m", 4) &&
+                    CapabilityIs("cuf", "\x1b[3C", 3);
+  const bool sixteen = colors >= 16 && CapabilityIs("setaf", "\x1b[94m", 12) &&
+                       CapabilityIs("setab", "\x1b[103m", 11);
+  const char* colorterm = std::getenv("COLORTERM");
+  const bool direct = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || !Capability("RGB").empty() ||
+                      tigetflag("Tc") > 0 ||
+                      (colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 ||
+                                                std::strcmp(colorterm, "24bit") == 0));
+  setting.ansi = setting.utf8 && ansi && colors >= 8;
   if (setting.ansi) {
+    setting.features.colors = direct    ? ColorMode::kDirect
+                              : sixteen ? ColorMode::kSixteen
+                                        : ColorMode::kEight;
+    // An xterm-like terminal may show 16 colors although its entry says 8: it is asked for its
+    // palette color 15, and an answer is the proof. Others are not asked: a terminal that does
+    // not know the query (the Linux console) could show it as text.
+    setting.ask_palette = setting.features.colors == ColorMode::kEight && XtermLike(setting.term);
     setting.features.repeat = CapabilityIs("rep", "x\x1b[4b", 'x', 5);
     setting.features.erase_with_background =
         tigetflag("bce") > 0 && CapabilityIs("el", "\x1b[K") &&
@@ -230,7 +257,8 @@ bool CursesTerminal::SetUp(const Setting& setting) {
   }
   mode_on_ = std::string(kMouseOn) + std::string(kAltPrefixOn);
   mode_off_ = std::string(kMouseOff) + std::string(kAltPrefixOff) + setting.after_leave;
-  EnterProgramModes();
+  palette_asked_ = setting.ask_palette;
+  EnterProgramModes(palette_asked_ ? kAskPalette : std::string_view());
   return true;
 }
 
@@ -252,12 +280,11 @@ void CursesTerminal::LeaveProgramModes() {
 
 // Takes the terminal (at the start and again after a stop): the program's modes, and
 // everything drawn anew.
-void CursesTerminal::EnterProgramModes() {
+void CursesTerminal::EnterProgramModes(std::string_view query) {
   {
     EndingSignalsBlocked blocked;
     tcsetattr(STDIN_FILENO, TCSANOW, &g_program_modes);
-    display_->Enter();
-    WriteAll(STDOUT_FILENO, mode_on_);
+    display_->Enter(mode_on_ + std::string(query));
     SetRestoreLevel(RestoreLevel::kAll);
   }
   active_ = true;
@@ -356,6 +383,14 @@ void CursesTerminal::InputEnded() {
   // nothing can reach the program any more.
   if (hangup_handled_) raise(SIGHUP);
   EndAsHangup();
+}
+
+void CursesTerminal::PaletteAnswered() {
+  if (!palette_asked_) return;
+  palette_asked_ = false;
+  display_->ShowSixteenColors();
+  last_on_terminal_ = false;
+  if (active_ && last_) Draw(*last_);
 }
 
 bool CursesTerminal::Accept(const Event& event) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/display.h"
 #include "platform/input_loop.h"
@@ -19,7 +20,7 @@ class CursesTerminal : public Terminal, private InputLoop::Owner {
  public:
   // Checks that standard input and output are a terminal that can address the cursor, then sets it
   // up. On failure nothing has been written to standard output, the result is empty and error holds
-  // one German line (without line end) for standard error. Call setlocale(LC_ALL, "") first.
+  // one German line (without line end) for standard error. Call setlocale(LC_CTYPE, "") first.
   static std::unique_ptr<CursesTerminal> Create(std::string& error);
 
   ~CursesTerminal() override;
@@ -42,12 +43,13 @@ class CursesTerminal : public Terminal, private InputLoop::Owner {
 
   CursesTerminal();
   bool SetUp(const Setting& setting);
-  void EnterProgramModes();
+  void EnterProgramModes(std::string_view query = {});  // query: sent with the modes
   void LeaveProgramModes();
   void Suspend(bool whole_group);
   void ServiceSignals() override;
   bool Accept(const Event& event) override;
   void InputEnded() override;
+  void PaletteAnswered() override;
   void AdoptSize();
   void Reframe();
   void Draw(const Screen& screen);
@@ -58,6 +60,7 @@ class CursesTerminal : public Terminal, private InputLoop::Owner {
   bool can_suspend_ = true;      // false when SIGTSTP was ignored at the start (no job control)
   bool hangup_handled_ = false;  // SIGHUP was not ignored at the start
   bool showing_text_ = false;    // the terminal shows the too-small message
+  bool palette_asked_ = false;   // whether the terminal shows 16 colors is being asked
   TerminalSize size_;
   std::string mode_on_;   // mouse reporting and the Alt prefix, written after the display's Enter
   std::string mode_off_;  // and their undoing (and a clear where there is no alternate screen)

@@ -54,16 +54,6 @@ bool MatchOne(std::u32string_view pattern, std::u32string_view name) {
          MatchGlob(pattern.substr(0, pattern.size() - 2), name);
 }
 
-// Sorts names by their case-folded text, equal ones by their bytes.
-void SortNames(std::vector<std::string>& names) {
-  std::vector<std::pair<std::u32string, std::string>> keyed;
-  keyed.reserve(names.size());
-  for (std::string& name : names) keyed.emplace_back(Folded(name), std::move(name));
-  std::sort(keyed.begin(), keyed.end());
-  names.clear();
-  for (auto& entry : keyed) names.push_back(std::move(entry.second));
-}
-
 struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
@@ -123,7 +113,7 @@ DirectoryListing ListDirectory(const std::string& directory, std::string_view pa
       if (errno != 0) throw FormsError(ErrorFromErrno(errno), directory);
       break;
     }
-    const std::string name = entry->d_name;
+    const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     bool is_dir = entry->d_type == DT_DIR;
     bool is_file = entry->d_type == DT_REG;
@@ -136,14 +126,16 @@ DirectoryListing ListDirectory(const std::string& directory, std::string_view pa
       }
     }
     if (is_dir && name[0] != '.') {
-      listing.directories.push_back(name);
+      listing.directories.Add(name);
     } else if (is_file && MatchesPattern(pattern, name)) {
-      listing.files.push_back(name);
+      listing.files.Add(name);
     }
   }
-  SortNames(listing.files);
-  SortNames(listing.directories);
-  if (directory != "/") listing.directories.insert(listing.directories.begin(), "..");
+  listing.files.Sort();
+  listing.directories.Sort();
+  if (directory != "/") listing.directories.AddFirst("..");
+  listing.files.ShrinkToFit();
+  listing.directories.ShrinkToFit();
   return listing;
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/name_list.h"
+
 namespace tintora {
 
 // Whether a file name matches a pattern. "*" stands for any run of characters and "?" for one
@@ -20,8 +22,8 @@ bool HasWildcards(std::string_view text);
 std::string UpperCase(std::string_view text);
 
 struct DirectoryListing {
-  std::vector<std::string> files;        // regular files matching the pattern, sorted
-  std::vector<std::string> directories;  // ".." first where there is a parent, then sorted
+  NameList files;        // regular files matching the pattern, sorted
+  NameList directories;  // ".." first where there is a parent, then sorted
 };
 
 // Lists an absolute directory. Names beginning with "." are left out, except files that the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/screen.h"
@@ -13,9 +14,9 @@ class Display {
  public:
   virtual ~Display() = default;
 
-  // Takes the terminal for drawing (the alternate screen where there is one); Leave gives it
-  // back. After Enter the terminal's content is unknown.
-  virtual void Enter() = 0;
+  // Takes the terminal for drawing (the alternate screen where there is one) and sends the
+  // program's modes; Leave gives it back. After Enter the terminal's content is unknown.
+  virtual void Enter(std::string_view modes) = 0;
   virtual void Leave() = 0;
   // The terminal now has this size (already limited to what is drawn).
   virtual void Resize(int cols, int rows) = 0;
@@ -24,6 +25,9 @@ class Display {
   virtual void Draw(const Screen* before, const Screen& screen, int rows) = 0;
   // Lines of plain text at the top left of an otherwise empty terminal, no caret.
   virtual void DrawText(const std::vector<std::string>& lines) = 0;
+  // The terminal proved that it shows 16 colors although its description says 8; the next Draw
+  // draws everything.
+  virtual void ShowSixteenColors() {}
 };
 
 }  // namespace tintora

@@ -2,8 +2,13 @@
 
 #include <sys/stat.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -54,20 +59,12 @@ constexpr char kNameCaption[] = "Datei&name:";
 
 constexpr char kOutOfMemory[] = "Nicht genügend Speicher.  Kann Dialog nicht laden.";
 
-// A text cut to width cells in the middle, so that its start and its end (for a path: the last
-// folder) stay visible: as much of the last component as fits beside at least a few characters
-// of the start, with "..." between them.
-std::u32string ShortenInTheMiddle(const std::u32string& text, size_t width) {
-  constexpr std::u32string_view kDots = U"...";
-  if (text.size() <= width) return text;
-  if (width <= kDots.size()) return text.substr(0, width);
-  const size_t room = width - kDots.size();
-  const size_t slash = text.rfind(U'/');
-  const size_t last = slash == std::u32string::npos ? 0 : text.size() - slash;  // with its "/"
-  constexpr size_t kMinStart = 4;
-  const size_t tail = last + kMinStart <= room ? last : room - room / 2;
-  const size_t head = room - tail;
-  return text.substr(0, head) + std::u32string(kDots) + text.substr(text.size() - tail);
+// The lists of a large directory are freed when the dialog closes; the allocator keeps freed
+// memory for the process unless told to return it to the system.
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 class FileDialog {
@@ -95,6 +92,8 @@ class FileDialog {
   // state when the directory cannot be read. True on success.
   bool ChangeTo(const std::string& directory, const std::string& pattern);
   void ChangeToChosen(const ListBox& list);
+  // Runs a step of the user's: running out of memory in it is shown, and the dialog stays.
+  void Answering(const std::function<void()>& step);
   void ShowError(int number);
   void Ok();
   void Take(const std::string& directory, const std::string& name);
@@ -170,10 +169,10 @@ void FileDialog::SetUp(const std::string& file_name, const std::string& director
     const int at = files_->Highlight();
     if (at >= 0) name_box_->SetText(files_->Items()[at]);
   };
-  files_->on_choose = [this] { Ok(); };
-  directories_->on_choose = [this] { ChangeToChosen(*directories_); };
-  drives_->on_choose = [this] { ChangeToChosen(*drives_); };
-  ok.on_click = [this] { Ok(); };
+  files_->on_choose = [this] { Answering([this] { Ok(); }); };
+  directories_->on_choose = [this] { Answering([this] { ChangeToChosen(*directories_); }); };
+  drives_->on_choose = [this] { Answering([this] { ChangeToChosen(*drives_); }); };
+  ok.on_click = [this] { Answering([this] { Ok(); }); };
   form_->on_key = [this](const KeyEvent& key) {
     // Alt and the access letter of "Datei&name:" go to the name box.
     if (key.alt && !key.ctrl && key.key == Key::kChar &&
@@ -212,14 +211,14 @@ void FileDialog::Fill(DirectoryListing listing) {
 }
 
 void FileDialog::ShowDirectory() {
-  directory_line_->SetCaption(
-      U32ToUtf8(ShortenInTheMiddle(ShowableText(directory_), kDirectoryLine.width)));
+  // Cut in the middle where it must: the start of the path and the last folder stay.
+  directory_line_->SetCaption(FitPath(U32ToUtf8(ShowableText(directory_)), kDirectoryLine.width));
   // The drive that holds the directory is marked: the longest drive that is a part of its path.
   int drive = -1;
   size_t longest = 0;
-  const std::vector<std::string>& drives = drives_->Items();
+  const NameList& drives = drives_->Items();
   for (int i = 0; i < static_cast<int>(drives.size()); ++i) {
-    const std::string& d = drives[i];
+    const std::string_view d = drives[i];
     const bool holds = d == "/" || directory_ == d ||
                        (directory_.compare(0, d.size(), d) == 0 && directory_[d.size()] == '/');
     if (holds && d.size() >= longest) {
@@ -273,14 +272,15 @@ bool FileDialog::ChangeTo(const std::string& directory, const std::string& patte
 void FileDialog::ChangeToChosen(const ListBox& list) {
   const int at = list.Highlight();
   if (at < 0) return;
-  std::string path;
+  ChangeTo(ResolvePath(directory_, std::string(list.Items()[at])), pattern_);
+}
+
+void FileDialog::Answering(const std::function<void()>& step) {
   try {
-    path = ResolvePath(directory_, list.Items()[at]);
+    step();
   } catch (const std::bad_alloc&) {
     ShowError(kErrOutOfMemory);
-    return;
   }
-  ChangeTo(path, pattern_);
 }
 
 void FileDialog::ShowError(int number) { MessageBox(facility_, ErrorText(number), 0, title_); }
@@ -352,7 +352,10 @@ std::optional<ChosenFile> AskFile(Purpose purpose, Facility& facility, const std
     MessageBox(facility, kOutOfMemory, 0, "Fehler");
     return std::nullopt;
   }
-  return dialog->Run();
+  std::optional<ChosenFile> chosen = dialog->Run();
+  dialog.reset();
+  GiveBackFreedMemory();
+  return chosen;
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ class Form : public Area {
   bool title_bar = false;
   std::string title;
   MousePointer mouse_pointer = MousePointer::kDefault;
-  // The menu bar, in the row below the title bar; null when the form has none.
+  // The menu bar, in the row below the title bar; null when the form has none. SetMenuBar gives
+  // the bar its place, so title_bar is set before it.
   MenuBar* menu_bar() const { return menu_bar_.get(); }
   void SetMenuBar(std::unique_ptr<MenuBar> bar);
 

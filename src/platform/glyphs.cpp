@@ -158,6 +158,10 @@ std::string_view Transliteration(char32_t ch) {
   }
 }
 
+bool IsShadeOrBlock(char32_t ch) {
+  return ch == U'■' || ch == U'█' || ch == U'▒' || ch == U'░' || ch == U'▀' || ch == U'▄';
+}
+
 bool Showable(char32_t ch, bool utf8) {
   if (ch >= 0x20 && ch < 0x7f) return true;
   if (ch < 0xa0 || ch > 0x10ffff || (ch >= 0xd800 && ch <= 0xdfff)) return false;

@@ -26,6 +26,9 @@ char AsciiFallback(char32_t ch);
 // ß as "ss"); empty for every other character.
 std::string_view Transliteration(char32_t ch);
 
+// Shade and block characters (▒ █ ■ ░): never drawn bold, which would smear them.
+bool IsShadeOrBlock(char32_t ch);
+
 // Whether the terminal shows ch in one cell as it is, in the current locale (utf8: a UTF-8 one);
 // otherwise a stand-in is drawn.
 bool Showable(char32_t ch, bool utf8);

@@ -319,13 +319,38 @@ Step DecodeEscape(std::string_view s) {
   return Done(inner.length + 1, std::move(*inner.event));
 }
 
+// A terminal's answer to a palette query: ESC ] 4 ; ... up to BEL or ESC \. It is never a key;
+// `palette` tells whether it answered for color 15. Without the "4" after ESC ] the bytes are
+// Alt+] (ESC ] alone is that only once no more bytes come).
+constexpr size_t kMaxAnswer = 256;
+Step DecodePaletteAnswer(std::string_view s, bool& palette) {
+  if (s.size() < 3) return kIncomplete;
+  for (size_t i = 3; i < s.size(); ++i) {
+    size_t end = 0;
+    if (s[i] == '\a') {
+      end = i + 1;
+    } else if (s[i] == kEscByte) {
+      if (i + 1 >= s.size()) return kIncomplete;
+      if (s[i + 1] != '\\') return Done(i);  // cut short: the ESC begins something new
+      end = i + 2;
+    } else if (i >= kMaxAnswer) {
+      return Done(i);
+    }
+    if (end != 0) {
+      palette = s.substr(0, end).starts_with("\x1b]4;15;rgb:");
+      return Done(end);
+    }
+  }
+  return kIncomplete;
+}
+
 // What an unfinished item at the end of the input becomes when no more bytes come.
-// A lone ESC is the Esc key. ESC [ and ESC O are Alt+[ and Alt+O, since no terminal pauses
-// inside a key's sequence. A cut UTF-8 sequence gives U+FFFD for its first byte (the rest
+// A lone ESC is the Esc key. ESC [, ESC O and ESC ] are Alt+[, Alt+O and Alt+], since no terminal
+// pauses inside a key's sequence. A cut UTF-8 sequence gives U+FFFD for its first byte (the rest
 // follows as stray bytes). Any other unfinished escape sequence is dropped whole.
 Step GiveUp(std::string_view s) {
   if (s.size() == 1 && s[0] == kEscByte) return Done(1, MakeKey(Key::kEsc));
-  if (s.size() == 2 && s[0] == kEscByte && (s[1] == '[' || s[1] == 'O')) {
+  if (s.size() == 2 && s[0] == kEscByte && (s[1] == '[' || s[1] == 'O' || s[1] == ']')) {
     return Done(2, MakeChar(static_cast<char32_t>(s[1]), true));
   }
   if (s[0] != kEscByte) return Done(1, MakeChar(kReplacement));
@@ -348,7 +373,12 @@ void InputDecoder::Decode(bool at_timeout) {
   size_t pos = 0;
   while (pos < all.size()) {
     std::string_view rest = all.substr(pos);
-    Step step = rest[0] == kEscByte ? DecodeEscape(rest) : DecodeChar(rest);
+    const bool answer = rest.starts_with("\x1b]") && (rest.size() == 2 || rest[2] == '4');
+    bool palette = false;
+    Step step = answer                ? DecodePaletteAnswer(rest, palette)
+                : rest[0] == kEscByte ? DecodeEscape(rest)
+                                      : DecodeChar(rest);
+    if (palette) palette_answered_ = true;
     if (step.length == 0) {
       if (!at_timeout) break;  // wait for the rest; it is at most kMaxSequence bytes
       step = GiveUp(rest);

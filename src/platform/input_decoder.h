@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/event.h"
@@ -20,11 +21,15 @@ class InputDecoder {
   // True while bytes wait for more input (the caller then reads with the Esc delay).
   bool Pending() const { return !buffer_.empty(); }
   std::vector<Event> Take();
+  // Whether the terminal answered a query for palette color 15 (ESC ] 4 ; 15 ; rgb:...) since
+  // the last call: the proof that it shows 16 colors. Such answers are never keys.
+  bool TakePaletteAnswer() { return std::exchange(palette_answered_, false); }
 
  private:
   void Decode(bool at_timeout);
   std::string buffer_;
   std::vector<Event> events_;
+  bool palette_answered_ = false;
 };
 
 }  // namespace tintora

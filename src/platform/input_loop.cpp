@@ -96,6 +96,7 @@ void InputLoop::TakeDecoded() {
   for (Event& event : decoder_.Take()) {
     if (owner_.Accept(event)) queue_.push_back(event);
   }
+  if (decoder_.TakePaletteAnswer()) owner_.PaletteAnswered();
 }
 
 }  // namespace tintora

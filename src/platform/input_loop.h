@@ -23,6 +23,8 @@ class InputLoop {
     virtual bool Accept(const Event& event) = 0;
     // Input reported end of file, an error or a hang-up.
     virtual void InputEnded() = 0;
+    // The terminal answered the query for its palette color 15.
+    virtual void PaletteAnswered() {}
   };
 
   // Reads input_fd; the signal handlers' self-pipe wakes it.

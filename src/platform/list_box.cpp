@@ -8,7 +8,7 @@ namespace tintora {
 
 namespace {
 
-char32_t FirstChar(const std::string& item) {
+char32_t FirstChar(std::string_view item) {
   if (item.empty()) return 0;
   const Utf8Char first = DecodeUtf8Char(item);
   return first.status == Utf8Char::kValid ? LowerCase(first.cp) : U'\uFFFD';
@@ -21,7 +21,7 @@ ListBox::ListBox(std::string name, int left, int top, int width, int height, boo
 
 int ListBox::Rows() const { return std::max(1, border_ ? height() - 2 : height()); }
 
-void ListBox::SetItems(std::vector<std::string> items) {
+void ListBox::SetItems(NameList items) {
   items_ = std::move(items);
   highlight_ = -1;
   top_ = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/control.h"
+#include "platform/name_list.h"
 
 namespace tintora {
 
@@ -16,8 +17,8 @@ class ListBox : public Control {
   ListBox(std::string name, int left, int top, int width, int height, bool border = false);
 
   // Items are UTF-8; bytes that are no valid UTF-8 show as U+FFFD but stay in the item.
-  void SetItems(std::vector<std::string> items);  // nothing highlighted, scrolled to the top
-  const std::vector<std::string>& Items() const { return items_; }
+  void SetItems(NameList items);  // nothing highlighted, scrolled to the top
+  const NameList& Items() const { return items_; }
   int Highlight() const { return highlight_; }  // -1: none
   // Highlights an item (-1: none) and scrolls it into view; runs no handler.
   void SetHighlight(int index);
@@ -48,7 +49,7 @@ class ListBox : public Control {
   void ScrollBy(int rows);
 
   bool border_;
-  std::vector<std::string> items_;
+  NameList items_;
   int highlight_ = -1;
   int top_ = 0;
   int pressed_item_ = -1;  // the item the last press hit, -1 for none

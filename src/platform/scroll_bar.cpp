@@ -84,9 +84,7 @@ void ScrollBar::OnMouse(const MouseEvent& event) {
     case MouseAction::kRelease:
       dragging_ = false;
       break;
-    case MouseAction::kMove:
-    case MouseAction::kWheelUp:
-    case MouseAction::kWheelDown:
+    default:  // motion and the wheel change nothing here
       break;
   }
 }

@@ -126,15 +126,21 @@ bool InstallSignalHandlers(SignalSetUp& found) {
   stack.ss_size = sizeof g_signal_stack;
   sigaltstack(&stack, nullptr);
 
+  // One call per signal: the new action goes in at once, and an ignored one is put back. The
+  // ending signals are held back meanwhile, so one that is to stay ignored is never taken by
+  // the handler (setting SIG_IGN again discards it).
+  EndingSignalsBlocked blocked;
   auto install = [](int signal, void (*handler)(int), int flags, bool keep_ignored) {
-    struct sigaction old {};
-    sigaction(signal, nullptr, &old);
-    if (keep_ignored && old.sa_handler == SIG_IGN) return false;
     struct sigaction action {};
     action.sa_handler = handler;
     sigfillset(&action.sa_mask);
     action.sa_flags = flags;
-    sigaction(signal, &action, nullptr);
+    struct sigaction old {};
+    if (sigaction(signal, &action, &old) != 0) return false;
+    if (keep_ignored && old.sa_handler == SIG_IGN) {
+      sigaction(signal, &old, nullptr);
+      return false;
+    }
     g_old_actions.push_back({signal, old});
     return true;
   };

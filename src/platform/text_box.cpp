@@ -180,9 +180,7 @@ void TextBox::OnMouse(const MouseEvent& event) {
     case MouseAction::kRelease:
       dragging_ = false;
       break;
-    case MouseAction::kMove:
-    case MouseAction::kWheelUp:
-    case MouseAction::kWheelDown:
+    default:  // motion and the wheel change nothing here
       break;
   }
 }

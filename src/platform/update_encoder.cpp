@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/glyphs.h"
 #include "platform/terminal_colors.h"
 #include "platform/utf8.h"
 
@@ -11,23 +12,37 @@ namespace {
 
 constexpr int kAny = -1;
 
+void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+// "r;g;b" of an ANSI color number in the PC palette.
+void AppendRgb(std::string& out, int ansi) {
+  const Rgb rgb = PcPalette(PcToAnsi(ansi));  // the mapping is its own inverse
+  AppendNumber(out, rgb.r);
+  out += ';';
+  AppendNumber(out, rgb.g);
+  out += ';';
+  AppendNumber(out, rgb.b);
+}
+
+}  // namespace
+
 // A cell as the terminal shows it: a blank's foreground does not matter.
-struct Shown {
+struct UpdateEncoder::Shown {
   char32_t ch;
-  int fore, back;  // ANSI numbers; fore kAny for a blank
+  int fore, back;  // ANSI numbers (with 8 colors: 8 added for bold); fore kAny for a blank
   bool operator==(const Shown&) const = default;
 };
 
-Shown Show(const Cell& cell) {
-  if (cell.ch == U' ' || cell.fore == cell.back) {
-    return Shown{U' ', kAny, PcToAnsi(cell.back)};
-  }
-  return Shown{cell.ch, PcToAnsi(cell.fore), PcToAnsi(cell.back)};
+int UpdateEncoder::Back(int pc) const {
+  return features_.colors == ColorMode::kEight ? PcToAnsi(pc) & 7 : PcToAnsi(pc);
 }
 
-void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
-
-}  // namespace
+UpdateEncoder::Shown UpdateEncoder::Show(const Cell& cell) const {
+  if (cell.ch == U' ' || cell.fore == cell.back) return Shown{U' ', kAny, Back(cell.back)};
+  int fore = PcToAnsi(cell.fore);
+  if (features_.colors == ColorMode::kEight && fore >= 8 && IsShadeOrBlock(cell.ch)) fore &= 7;
+  return Shown{cell.ch, fore, Back(cell.back)};
+}
 
 void UpdateEncoder::Forget() { col_ = row_ = fore_ = back_ = -1; }
 
@@ -36,9 +51,34 @@ void UpdateEncoder::Pen(std::string& out, int fore, int back) {
   bool set_back = back != back_;
   if (!set_fore && !set_back) return;
   out += "\x1b[";
-  if (set_fore) AppendNumber(out, fore < 8 ? 30 + fore : 90 + fore - 8);
+  if (set_fore) {
+    switch (features_.colors) {
+      case ColorMode::kSixteen:
+        AppendNumber(out, fore < 8 ? 30 + fore : 90 + fore - 8);
+        break;
+      case ColorMode::kEight: {
+        const bool bold = fore_ < 0 || ((fore ^ fore_) & 8) != 0;
+        const bool color = fore_ < 0 || ((fore ^ fore_) & 7) != 0;
+        if (bold) out += (fore & 8) != 0 ? "1" : "22";
+        if (bold && color) out += ';';
+        if (color) AppendNumber(out, 30 + (fore & 7));
+        break;
+      }
+      case ColorMode::kDirect:
+        out += "38;2;";
+        AppendRgb(out, fore);
+        break;
+    }
+  }
   if (set_fore && set_back) out += ';';
-  if (set_back) AppendNumber(out, back < 8 ? 40 + back : 100 + back - 8);
+  if (set_back) {
+    if (features_.colors == ColorMode::kDirect) {
+      out += "48;2;";
+      AppendRgb(out, back);
+    } else {
+      AppendNumber(out, back < 8 ? 40 + back : 100 + back - 8);
+    }
+  }
   out += 'm';
   if (set_fore) fore_ = fore;
   back_ = back;
@@ -98,7 +138,7 @@ std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int
     for (int c = 1; c < 16; ++c) {
       if (count[c] > count[common]) common = c;
     }
-    int back = features_.erase_with_background ? PcToAnsi(common) : -2;
+    int back = features_.erase_with_background ? Back(common) : -2;
     if (features_.erase_with_background) Pen(out, kAny, back);
     out += "\x1b[2J";
     now.fill(Shown{U' ', kAny, back});

@@ -9,9 +9,14 @@
 
 namespace tintora {
 
+// How colors are sent: the 16 ANSI colors; 8 colors with a bright foreground as bold (never on
+// shade and block characters, which bold would smear); or direct colors of the PC palette.
+enum class ColorMode { kSixteen, kEight, kDirect };
+
 struct EncoderFeatures {
   bool repeat = false;                 // REP (CSI n b) repeats the last ASCII character
   bool erase_with_background = false;  // EL and ED fill with the current background (bce)
+  ColorMode colors = ColorMode::kSixteen;
 };
 
 class UpdateEncoder {
@@ -26,8 +31,16 @@ class UpdateEncoder {
   std::string MoveTo(int col, int row);
   // Something else wrote to the terminal: the cursor and the colors are unknown.
   void Forget();
+  // From now on colors are sent in this mode (the terminal proved it shows more).
+  void SetColors(ColorMode colors) {
+    features_.colors = colors;
+    Forget();
+  }
 
  private:
+  struct Shown;
+  Shown Show(const Cell& cell) const;
+  int Back(int pc) const;
   void Pen(std::string& out, int fore, int back);  // fore -1: any
   void Move(std::string& out, int col, int row, const Screen& after);
 

@@ -63,13 +63,18 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   file.Close();
 }
 
+// Shows a file dialog with the settings both color set commands use.
+std::optional<ChosenFile> Ask(decltype(&AskOpenFile) dialog, MainWindow& window,
+                              const char* title) {
+  const DialogSettings settings;
+  return dialog(window.facility(), settings.file_name, settings.directory, settings.pattern, title,
+                settings.fore, settings.back, settings.flags);
+}
+
 }  // namespace
 
 void SaveColorSet(MainWindow& window) {
-  const DialogSettings dialog;
-  const std::optional<ChosenFile> chosen =
-      AskSaveFile(window.facility(), dialog.file_name, dialog.directory, dialog.pattern,
-                  "Farben speichern", dialog.fore, dialog.back, dialog.flags);
+  const std::optional<ChosenFile> chosen = Ask(AskSaveFile, window, "Farben speichern");
   if (!chosen) return;
   ShowingFileErrors(window, [&] {
     WriteFile(JoinPath(chosen->directory, chosen->file_name),
@@ -78,10 +83,7 @@ void SaveColorSet(MainWindow& window) {
 }
 
 void LoadColorSet(MainWindow& window) {
-  const DialogSettings dialog;
-  const std::optional<ChosenFile> chosen =
-      AskOpenFile(window.facility(), dialog.file_name, dialog.directory, dialog.pattern,
-                  "Farben laden", dialog.fore, dialog.back, dialog.flags);
+  const std::optional<ChosenFile> chosen = Ask(AskOpenFile, window, "Farben laden");
   if (!chosen) return;
   std::optional<std::array<std::string, kElementCount>> pairs;
   ShowingFileErrors(window, [&] {

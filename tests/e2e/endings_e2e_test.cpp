@@ -88,8 +88,12 @@ TEST_P(HugeTerminalE2eTest, DrawsAtTheTopLeftWithFlatMemory) {
   EXPECT_TRUE(tmux.WaitText(40, 20, "Gelb ")) << tmux.Joined();
 }
 
-INSTANTIATE_TEST_SUITE_P(Terms, HugeTerminalE2eTest, ::testing::Values(kXterm, kScreen),
-                         TermTypeName);
+INSTANTIATE_TEST_SUITE_P(Terms, HugeTerminalE2eTest,
+                         ::testing::Values(kXterm, kScreen, TermType{"vt220", false}),
+                         [](const auto& info) {
+                           return std::string(info.param.name) == "vt220" ? std::string("Curses")
+                                                                          : TermTypeName(info);
+                         });
 
 // The program started by a shell that saves the terminal modes before and after it, without core
 // files; the pane stays alive afterwards, so its modes can be read.
@@ -298,26 +302,50 @@ INSTANTIATE_TEST_SUITE_P(Terms, NoAlternateScreenE2eTest,
                          ::testing::Values("linux", "vt100", "vt220"),
                          [](const auto& info) { return std::string(info.param); });
 
-class TooSmallE2eTest : public ::testing::TestWithParam<TermType> {};
+struct DrawingCase {
+  const char* name;
+  const char* env;  // locale and terminal type
+};
 
-// The message for a too small terminal stands alone: nothing of the screen before it stays.
+void PrintTo(const DrawingCase& c, std::ostream* out) { *out << c.name; }
+
+// The own encoder with 16 and with 8 colors, and curses in color (no UTF-8) and without.
+const DrawingCase kDrawingCases[] = {
+    {"Sixteen", "LC_ALL=C.UTF-8 TERM=xterm-256color"},
+    {"Eight", "LC_ALL=C.UTF-8 TERM=screen"},
+    {"CursesColors", "LC_ALL=C TERM=screen"},
+    {"CursesMonochrome", "LC_ALL=C.UTF-8 TERM=vt220"},
+};
+
+class TooSmallE2eTest : public ::testing::TestWithParam<DrawingCase> {};
+
+// The message for a too small terminal stands alone: nothing of the screen before it stays,
+// whether the terminal cut its content (tmux) or keeps it outside the new size (as xterm does).
 TEST_P(TooSmallE2eTest, TheMessageStandsOnAnEmptyScreen) {
-  Tmux tmux(ProgramCommand(GetParam().name), 100, 30);
-  ASSERT_TRUE(WaitMainWindow(tmux)) << tmux.Joined();
+  Tmux tmux(std::string(GetParam().env) + " exec " + Quote(TINTORA_BINARY), 100, 30);
+  ASSERT_TRUE(tmux.WaitFor("Datei   Hilfe")) << tmux.Joined();
   tmux.Send(kF1);  // the Help window over the main window: more to leave behind
-  ASSERT_TRUE(tmux.WaitFor("Hilfe")) << tmux.Joined();
+  ASSERT_TRUE(tmux.WaitFor("Korvan")) << tmux.Joined();
   struct Size {
     int cols, rows;
   };
   for (const Size size : {Size{79, 22}, Size{70, 20}, Size{40, 30}, Size{79, 30}}) {
-    tmux.Resize(size.cols, size.rows);
+    SetTerminalSize(tmux, size.cols, size.rows);  // tmux still shows 100 x 30
     const std::string message = TooSmallMessage(size.cols, size.rows);
     EXPECT_TRUE(tmux.WaitUntil([&] { return tmux.Joined() == message; }))
-        << "at " << size.cols << " x " << size.rows << ": " << tmux.Joined();
+        << "kept, at " << size.cols << " x " << size.rows << ": " << tmux.Joined();
+    SetTerminalSize(tmux, 100, 30);
+    ASSERT_TRUE(tmux.WaitGone("Tintora braucht")) << tmux.Joined();
+    tmux.Resize(size.cols, size.rows);
+    EXPECT_TRUE(tmux.WaitUntil([&] { return tmux.Joined() == message; }))
+        << "cut, at " << size.cols << " x " << size.rows << ": " << tmux.Joined();
+    tmux.Resize(100, 30);
+    ASSERT_TRUE(tmux.WaitGone("Tintora braucht")) << tmux.Joined();
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Terms, TooSmallE2eTest, ::testing::Values(kXterm, kScreen), TermTypeName);
+INSTANTIATE_TEST_SUITE_P(Drawings, TooSmallE2eTest, ::testing::ValuesIn(kDrawingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tintora::e2e

@@ -2,6 +2,8 @@
 // and the refusal to run without a terminal that can show it.
 #include <signal.h>
 
+#include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,76 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"TermUnset", "unset TERM; \"$T\" 2> err"},
                       RefusedCase{"TermUnknown", "TERM=no-such-terminal \"$T\" 2> err"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tintora::e2e
+
+namespace tintora::e2e {
+namespace {
+
+// The program's output from its first byte on, through tmux's pipe-pane: the pane waits for a
+// line before it starts the program.
+class RecordedE2eTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& env) {
+    tmux_ = std::make_unique<Tmux>(
+        "read go; " + env + " LC_ALL=C.UTF-8 exec " + Quote(TINTORA_BINARY), 80, 25, dir_.path());
+    tmux_->Run("pipe-pane -t t -o " + Quote("cat > " + Quote(dir_ / "output")));
+    tmux_->Send("\r");
+    ASSERT_TRUE(WaitMainWindow(*tmux_)) << tmux_->Joined();
+  }
+  std::string Output() { return ReadFile(dir_ / "output"); }
+
+  TempDir dir_;
+  std::unique_ptr<Tmux> tmux_;
+};
+
+// TERM=xterm says 8 colors. The program asks the terminal for its palette color 15 and, once the
+// answer comes, draws in 16 colors, exactly as on a terminal described with 16; the answer is
+// never taken as keys.
+TEST_F(RecordedE2eTest, AnAnsweredPaletteQueryGivesSixteenColors) {
+  Start("TERM=xterm");
+  ASSERT_TRUE(tmux_->WaitUntil([&] {
+    return Output().find("\x1b]4;15;?\x07") != std::string::npos;
+  })) << "no palette query";
+  EXPECT_TRUE(CellIs(tmux_->Cells(), 58, 4, U'(', 15, 7, true));  // bright as bold so far
+  Tmux sixteen(ProgramCommand(kXterm.name));
+  ASSERT_TRUE(WaitMainWindow(sixteen)) << sixteen.Joined();
+  tmux_->Send("\x1b]4;15;rgb:ffff/ffff/ffff\x1b\\");  // as xterm answers
+  EXPECT_TRUE(tmux_->WaitUntil([&] { return SameScreen(sixteen.Cells(), tmux_->Cells(), 25); }))
+      << SameScreen(sixteen.Cells(), tmux_->Cells(), 25).message();
+  tmux_->Send(kLeft);  // and the program answers keys as before
+  EXPECT_TRUE(tmux_->WaitText(40, 20, "Gelb ")) << tmux_->Joined();
+}
+
+// Terminals that are not of the xterm kind, or that are described with 16 colors, are not asked.
+TEST_F(RecordedE2eTest, OtherTerminalsAreNotAsked) {
+  for (const char* term : {"linux", "screen", "xterm-256color", "vt220"}) {
+    SCOPED_TRACE(term);
+    Start(std::string("TERM=") + term);
+    EXPECT_EQ(Output().find("\x1b]"), std::string::npos);
+    tmux_.reset();
+  }
+}
+
+// Where the terminal takes direct colors, the PC text-mode palette is drawn: light gray is
+// #AAAAAA, brown #AA5500, whatever the terminal's own palette.
+TEST_F(RecordedE2eTest, DirectColorsDrawThePcPalette) {
+  for (const char* env :
+       {"COLORTERM=truecolor TERM=xterm-256color", "COLORTERM=24bit TERM=xterm"}) {
+    SCOPED_TRACE(env);
+    Start(env);
+    const std::string shown = tmux_->Run("capture-pane -p -e -t t");
+    EXPECT_NE(shown.find("48;2;170;170;170"), std::string::npos);  // 7: the window's background
+    EXPECT_NE(shown.find("38;2;255;255;85"), std::string::npos);   // 14: "D" of "Datei"
+    EXPECT_NE(shown.find("48;2;170;0;0"), std::string::npos);      // 4: the header line
+    const std::regex palette_color("\x1b\\[([0-9;]*;)?(3[0-7]|4[0-7]|9[0-7]|10[0-7])[;m]");
+    EXPECT_FALSE(std::regex_search(Output(), palette_color));  // no color of the terminal's own
+    tmux_->Send(kLeft);
+    EXPECT_TRUE(tmux_->WaitText(40, 20, "Gelb ")) << tmux_->Joined();
+    tmux_.reset();
+  }
+}
 
 }  // namespace
 }  // namespace tintora::e2e

@@ -100,8 +100,8 @@ std::string TextAt(const PaneCells& cells, int col, int row, int length);
 // Where a text first stands on the screen, as (col, row); false when it is nowhere.
 bool Locate(const PaneCells& cells, const std::string& text, int& col, int& row);
 // Whether a cell shows ch in the PC colors fore on back. With eight_colors a bright foreground
-// must be bold and the dark color; otherwise no cell may be bold. A blank is checked for its
-// background only.
+// must be the dark color, bold but on shade and block characters; otherwise no cell may be bold.
+// A blank is checked for its background only.
 ::testing::AssertionResult CellIs(const PaneCells& cells, int col, int row, char32_t ch, int fore,
                                   int back, bool eight_colors);
 // The same for the colors only, whatever the character.

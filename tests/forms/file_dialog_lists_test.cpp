@@ -4,10 +4,12 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "forms/allocations.h"
 #include "forms/file_dialog_desk.h"
 #include "platform/file_dialog.h"
 #include "platform/list_box.h"
@@ -270,6 +272,31 @@ TEST_F(FileDialogTest, TheNameLabelMarksItsAccessLetterAndTheDriveOfTheDirectory
   });
   desk.Press(Key::kEsc);
   EXPECT_EQ(desk.Open({"*.tnt", dir.path()}).cancelled, -1);
+}
+
+// A directory of many short names: listing and showing it costs about what the names cost, at
+// its peak too, and nothing of it stays once the dialog is closed.
+TEST_F(FileDialogTest, AListOfManyNamesCostsWhatItsNamesCost) {
+  constexpr int kNames = 10000;
+  constexpr std::size_t kBytesPerName = 60;  // "f000001.tnt" is 11 of them
+  for (int i = 1; i <= kNames; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%06d.tnt", i);
+    dir.File(name);
+  }
+  Desk desk;
+  const std::size_t before = LiveBytes();
+  ResetPeakBytes();
+  std::size_t shown = 0;
+  desk.Do([&] {
+    shown = LiveBytes();
+    EXPECT_EQ(desk.List("Dateien").front(), "f000001.tnt");
+  });
+  desk.Press(Key::kEsc);
+  EXPECT_EQ(desk.Save({"*.tnt", dir.path()}).cancelled, -1);
+  EXPECT_GT(shown, before + kNames * 12) << "the names are not all held";
+  EXPECT_LE(PeakBytes(), before + kNames * kBytesPerName);
+  EXPECT_LE(LiveBytes(), before + 4096) << "the dialog left memory behind";
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/failing_new.h"
+#include "forms/allocations.h"
 #include "forms/file_dialog_desk.h"
 #include "support/golden.h"
 
@@ -307,11 +307,17 @@ TEST_F(FileDialogTest, OutOfMemoryWhileChangingDirectoryIsReportedAndTheDialogSt
   dir.Dir("big");
   for (int i = 0; i < 3000; ++i) dir.File("big/f" + std::to_string(100000 + i) + ".tnt");
   dir.File("a.tnt");
-  {
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "its name typed" : "a double click on it");
     Desk desk;
     std::unique_ptr<FailingAllocations> failing;
-    desk.Do([&] { failing = std::make_unique<FailingAllocations>(64 * 1024); });
-    desk.ClickItem("Verzeichnisse", 1, true);  // "big"
+    desk.Do([&] { failing = std::make_unique<FailingAllocations>(32 * 1024); });
+    if (typed) {
+      desk.Type(U"big");
+      desk.Press(Key::kEnter);
+    } else {
+      desk.ClickItem("Verzeichnisse", 1, true);
+    }
     desk.Do([&] {
       failing.reset();
       EXPECT_GE(Find(desk.shown(), "Nicht genügend Speicher").row, 0);

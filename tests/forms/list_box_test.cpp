@@ -12,6 +12,7 @@
 #include "platform/facility.h"
 #include "platform/form.h"
 #include "platform/scripted_terminal.h"
+#include "support/drive.h"
 
 namespace tintora {
 namespace {
@@ -48,12 +49,7 @@ struct Lists {
   void Press(int col, int row, bool double_click = false) {
     terminal.Click(kLeft + col, kTop + row, double_click);
   }
-  void Drive() {
-    try {
-      for (;;) facility.Turn();
-    } catch (const ScriptedTerminal::Exhausted&) {
-    }
-  }
+  void Drive() { testing::RunScript(facility); }
 };
 
 TEST(ListBoxMouse, TheBorderAndItsMarksScrollAndNeverChoose) {

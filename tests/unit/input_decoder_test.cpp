@@ -310,3 +310,53 @@ TEST(InputDecoderTest, LongPasteArrivesAsCharacters) {
 
 }  // namespace
 }  // namespace tintora
+
+namespace tintora {
+namespace {
+
+// A terminal's answer to the palette query is no key, whether it ends in BEL or ST and however
+// it is split; only an answer for color 15 counts as one.
+TEST(InputDecoderTest, PaletteAnswersAreNoKeys) {
+  struct Case {
+    std::string bytes;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"\x1b]4;15;rgb:ffff/ffff/ffff\x07", true},
+      {"\x1b]4;15;rgb:ffff/ffff/ffff\x1b\\", true},
+      {"\x1b]4;1;rgb:aaaa/0000/0000\x07", false},
+  };
+  for (const Case& c : cases) {
+    for (size_t split = 1; split < c.bytes.size(); ++split) {
+      SCOPED_TRACE(::testing::PrintToString(c.bytes) + " split at " + std::to_string(split));
+      InputDecoder decoder;
+      decoder.Feed(c.bytes.substr(0, split));
+      decoder.Feed(c.bytes.substr(split) + "x");
+      const std::vector<Event> events = decoder.Take();
+      ASSERT_EQ(events.size(), 1u);
+      const auto* key = std::get_if<KeyEvent>(&events[0]);
+      ASSERT_NE(key, nullptr);
+      EXPECT_EQ(key->ch, U'x');
+      EXPECT_FALSE(key->alt);
+      EXPECT_EQ(decoder.TakePaletteAnswer(), c.answered);
+      EXPECT_FALSE(decoder.TakePaletteAnswer());
+    }
+  }
+  // Esc ] without the 4 is Alt+], alone once no more bytes come.
+  InputDecoder decoder;
+  decoder.Feed("\x1b]");
+  EXPECT_TRUE(decoder.Take().empty());
+  decoder.Timeout();
+  std::vector<Event> events = decoder.Take();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(std::get<KeyEvent>(events[0]).ch, U']');
+  EXPECT_TRUE(std::get<KeyEvent>(events[0]).alt);
+  decoder.Feed("\x1b]x");
+  events = decoder.Take();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(std::get<KeyEvent>(events[0]).ch, U']');
+  EXPECT_TRUE(std::get<KeyEvent>(events[0]).alt);
+}
+
+}  // namespace
+}  // namespace tintora
