@@ -19,7 +19,6 @@ namespace tintora {
 
 namespace {
 
-// What both color set commands pass to the file dialogs, apart from the title.
 // As much of a file as "Farben laden" looks at: far more than an include file that Tintora
 // writes, and never all of a huge file.
 constexpr size_t kLoadReadLimit = 64 * 1024;
@@ -28,6 +27,7 @@ constexpr size_t kLoadReadLimit = 64 * 1024;
 constexpr size_t kMessageWidth = Screen::kCols - 4;
 constexpr std::string_view kFileLabel = "Datei: ";
 
+// What both color set commands pass to the file dialogs, apart from the title.
 struct DialogSettings {
   std::string file_name = "*.TNT";
   std::string directory;  // empty: the current directory
