@@ -230,12 +230,6 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
   return (std::filesystem::path(dir) / std::filesystem::path(name).relative_path()).string();
 }
 
-std::string ReadChars(const std::string& path, size_t count) {
-  std::string bytes = ReadStart(path, count);
-  if (bytes.size() < count) Fail(kErrInputPastEnd, path);
-  return bytes;
-}
-
 std::string ReadStart(const std::string& path, size_t limit) {
   CheckName(path);
   // O_NONBLOCK keeps a pipe without a writer from hanging the open; it is refused below.

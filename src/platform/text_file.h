@@ -1,4 +1,4 @@
-// Sequential text files: counted raw reads, and writes that replace a file only when complete.
+// Text files: a file's start read raw, and writes that replace a file only when complete.
 #pragma once
 
 #include <cstddef>
@@ -10,13 +10,9 @@ namespace tintora {
 
 class EndingSignalsBlocked;
 
-// Reads exactly `count` bytes from the start of the file, raw (line ends included). Byte 26
-// counts as the end of the file: fewer bytes, or a 26 among them, is error 62. Any other
-// failure throws the FormsError that ErrorFromErrno gives; something that is not a regular
-// file is error 75.
-std::string ReadChars(const std::string& path, size_t count);
-// The file's first bytes, at most `limit`, up to a byte 26 (which ends the file and is not
-// given); fewer where the file ends sooner. Errors as for ReadChars, but none for the length.
+// The file's first bytes, at most `limit`, raw (line ends included), up to a byte 26 (which
+// ends the file and is not given); fewer where the file ends sooner. A failure throws the
+// FormsError that ErrorFromErrno gives; something that is not a regular file is error 75.
 std::string ReadStart(const std::string& path, size_t limit);
 
 // `name` in the directory `dir`, without doubling a slash that `dir` already ends in; an empty

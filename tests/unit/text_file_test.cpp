@@ -89,8 +89,8 @@ std::string Save(const std::string& path, const std::string& bytes) {
   });
 }
 
-std::string Read(const std::string& path, size_t count = 90) {
-  return Outcome([&] { ReadChars(path, count); });
+std::string Read(const std::string& path) {
+  return Outcome([&] { ReadStart(path, 90); });
 }
 
 const std::string kNew(90, 'n');
@@ -314,10 +314,6 @@ TEST(TextFileTest, FaultTable) {
   ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
   ASSERT_EQ(symlink("loop2", (dir / "loop1").c_str()), 0);
   ASSERT_EQ(symlink("loop1", (dir / "loop2").c_str()), 0);
-  WriteFile(dir / "short", std::string(89, 'x'));
-  WriteFile(dir / "empty", "");
-  WriteFile(dir / "eof_last", std::string(89, 'x') + "\x1a");
-  WriteFile(dir / "eof_first", "\x1a" + std::string(100, 'x'));
   const std::string too_long = dir / std::string(300, 'a');
 
   enum Op { kRead, kWrite };
@@ -336,10 +332,6 @@ TEST(TextFileTest, FaultTable) {
       {"read: an empty name", kRead, "", kErrBadFileName},
       {"read: a pipe", kRead, dir / "pipe", kErrPathFileAccess},
       {"read: a loop of links", kRead, dir / "loop1", kErrPathFileAccess},
-      {"read: 89 bytes", kRead, dir / "short", kErrInputPastEnd},
-      {"read: an empty file", kRead, dir / "empty", kErrInputPastEnd},
-      {"read: byte 26 as the 90th", kRead, dir / "eof_last", kErrInputPastEnd},
-      {"read: byte 26 first", kRead, dir / "eof_first", kErrInputPastEnd},
       {"write: missing directory", kWrite, dir / "nodir/a.tnt", kErrPathNotFound},
       {"write: a directory as the file", kWrite, dir / "sub", kErrPathFileAccess},
       {"write: a path through a file", kWrite, dir / "plain/a.tnt", kErrPathNotFound},
@@ -361,21 +353,34 @@ TEST(TextFileTest, FaultTable) {
   }
 }
 
-TEST(TextFileTest, ReadGivesExactlyTheBytesAsked) {
+TEST(TextFileTest, ReadGivesTheStartUpToByte26) {
   TempDir dir;
   std::string first(90, '0');
   first.replace(0, 6, "\x81\r\n\0\xff ", 6);
   WriteFile(dir / "a.tnt", first + "\r\n\x1a" + std::string(1000, 'z'));
-  EXPECT_EQ(ReadChars(dir / "a.tnt", 90), first);
-  EXPECT_EQ(ReadChars(dir / "a.tnt", 92), first + "\r\n");
-  EXPECT_EQ(ReadChars(dir / "a.tnt", 0), "");
-  // At most the bytes asked, up to the byte 26, fewer where the file ends sooner.
-  EXPECT_EQ(ReadStart(dir / "a.tnt", 65536), first + "\r\n");
-  EXPECT_EQ(ReadStart(dir / "a.tnt", 3), first.substr(0, 3));
   WriteFile(dir / "short.tnt", "abc");
-  EXPECT_EQ(ReadStart(dir / "short.tnt", 65536), "abc");
+  WriteFile(dir / "empty.tnt", "");
+  WriteFile(dir / "eof_first.tnt", "\x1a" + std::string(100, 'x'));
   ASSERT_EQ(symlink("a.tnt", (dir / "link").c_str()), 0);
-  EXPECT_EQ(ReadChars(dir / "link", 90), first);
+  // At most the bytes asked, raw, up to the byte 26; fewer where the file ends sooner.
+  const struct {
+    std::string name;
+    size_t limit;
+    std::string expected;
+  } kCases[] = {
+      {"a.tnt", 90, first},
+      {"a.tnt", 92, first + "\r\n"},
+      {"a.tnt", 65536, first + "\r\n"},
+      {"a.tnt", 3, first.substr(0, 3)},
+      {"a.tnt", 0, ""},
+      {"short.tnt", 65536, "abc"},
+      {"empty.tnt", 90, ""},
+      {"eof_first.tnt", 90, ""},
+      {"link", 90, first},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(ReadStart(dir / c.name, c.limit), c.expected) << c.name << " up to " << c.limit;
+  }
 }
 
 TEST(TextFileTest, ReadOfAHugeFileTakesOnlyItsStart) {
@@ -386,7 +391,7 @@ TEST(TextFileTest, ReadOfAHugeFileTakesOnlyItsStart) {
   if (truncate(path.c_str(), off_t{1} << 40) != 0) {
     GTEST_SKIP() << "no sparse file of 1 TiB here: " << std::strerror(errno);
   }
-  EXPECT_EQ(ReadChars(path, 90), std::string(90, '7'));
+  EXPECT_EQ(ReadStart(path, 90), std::string(90, '7'));
 }
 
 TEST(TextFileTest, WriteIsByteForByteAndReplacesALongerFile) {
