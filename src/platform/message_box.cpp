@@ -13,7 +13,6 @@ namespace tintora {
 
 namespace {
 
-constexpr int kMargin = 2;  // blank columns left and right of the message
 constexpr int kMinTextWidth = 20;
 constexpr int kLastRow = Screen::kRows - 2;  // a 24-row terminal does not show row 24
 constexpr int kButtonHeight = 3;
@@ -69,9 +68,9 @@ int MessageBox(Facility& facility, const std::string& message, int buttons,
   int buttons_width = kButtonGap * (static_cast<int>(set.buttons.size()) - 1);
   for (const ButtonEntry& button : set.buttons) buttons_width += ButtonWidth(button);
   const int title_width = static_cast<int>(Utf8ToU32(title).size()) + 2;
-  const int text_width = std::min(Screen::kCols - 2 * kMargin,
-                                  std::max({longest, buttons_width, title_width, kMinTextWidth}));
-  const int width = text_width + 2 * kMargin;
+  const int text_width =
+      std::min(kMessageLineWidth, std::max({longest, buttons_width, title_width, kMinTextWidth}));
+  const int width = text_width + 2 * kMessageBoxMargin;
 
   // Rows: title bar, blank, message, blank, buttons, blank.
   const int max_lines = kLastRow + 1 - (kButtonHeight + 4);
@@ -86,7 +85,7 @@ int MessageBox(Facility& facility, const std::string& message, int buttons,
   form.title = title;
   form.SetForeColor(kFore);
   form.SetBackColor(kBack);
-  auto& label = form.Add<Label>("message", kMargin, 1, text_width, lines, message);
+  auto& label = form.Add<Label>("message", kMessageBoxMargin, 1, text_width, lines, message);
   label.SetForeColor(kFore);
   label.SetBackColor(kBack);
 

@@ -4,8 +4,14 @@
 #include <string>
 
 #include "platform/facility.h"
+#include "platform/screen.h"
 
 namespace tintora {
+
+// The widest line of a message that the box shows without wrapping it: the screen less the
+// box's blank margin on either side.
+constexpr int kMessageBoxMargin = 2;
+constexpr int kMessageLineWidth = Screen::kCols - 2 * kMessageBoxMargin;
 
 // Button sets and the answers that name the button pressed.
 enum MessageBoxButtons : int {

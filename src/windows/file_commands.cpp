@@ -12,7 +12,6 @@
 #include "platform/errors.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
-#include "platform/screen.h"
 #include "platform/text_file.h"
 
 namespace tintora {
@@ -23,8 +22,7 @@ namespace {
 // writes, and never all of a huge file.
 constexpr size_t kLoadReadLimit = 64 * 1024;
 
-// The widest line a message box shows without wrapping it, and what stands before the name.
-constexpr size_t kMessageWidth = Screen::kCols - 4;
+// What stands before the file's name in an error message.
 constexpr std::string_view kFileLabel = "Datei: ";
 
 // What both color set commands pass to the file dialogs, apart from the title.
@@ -50,7 +48,7 @@ void ShowingFileErrors(MainWindow& window, const std::function<void()>& command)
     if (error.file_damaged()) message += "\n" + std::string(kFileDamagedText);
     if (!error.where().empty()) {
       message += std::string("\n") + std::string(kFileLabel) +
-                 FitPath(error.where(), kMessageWidth - kFileLabel.size());
+                 FitPath(error.where(), static_cast<size_t>(kMessageLineWidth) - kFileLabel.size());
     }
     MessageBox(window.facility(), message, 0, "Fehler");
   }
