@@ -119,6 +119,10 @@ void UpdateEncoder::Move(std::string& out, int col, int row, const Screen& after
 
 std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int rows) {
   std::string out;
+  if (attributes_unknown_) {
+    out += "\x1b[m";
+    attributes_unknown_ = false;
+  }
   if (rows > Screen::kRows) rows = Screen::kRows;
   // What the terminal shows now, cell by cell.
   std::array<Shown, Screen::kCols * Screen::kRows> now;

@@ -34,6 +34,7 @@ class UpdateEncoder {
   // From now on colors are sent in this mode (the terminal proved it shows more).
   void SetColors(ColorMode colors) {
     features_.colors = colors;
+    attributes_unknown_ = true;  // bold may still be on
     Forget();
   }
 
@@ -45,8 +46,9 @@ class UpdateEncoder {
   void Move(std::string& out, int col, int row, const Screen& after);
 
   EncoderFeatures features_;
-  int col_ = -1, row_ = -1;    // the cursor, -1 when unknown
-  int fore_ = -1, back_ = -1;  // the colors set, -1 when unknown (ANSI numbers)
+  int col_ = -1, row_ = -1;          // the cursor, -1 when unknown
+  int fore_ = -1, back_ = -1;        // the colors set, -1 when unknown (ANSI numbers)
+  bool attributes_unknown_ = false;  // the next update starts by resetting them
 };
 
 }  // namespace tintora

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <random>
 
+#include "platform/glyphs.h"
 #include "platform/terminal_colors.h"
 #include "platform/utf8.h"
 
@@ -19,7 +20,8 @@ class Model {
  public:
   struct Shown {
     char32_t ch = U'?';
-    int fore = -9, back = -9;
+    int fore = -9, back = -9;  // ANSI numbers, direct colors mapped back through the PC palette
+    bool bold = false;
   };
   explicit Model(bool bce) : bce_(bce) {}
 
@@ -56,7 +58,7 @@ class Model {
       ++row_;
     }
     ASSERT_LT(row_, Screen::kRows);
-    cells_[row_][col_] = Shown{ch, fore_, back_};
+    cells_[row_][col_] = Shown{ch, fore_, back_, bold_};
     last_ = ch;
     ++col_;
   }
@@ -83,11 +85,24 @@ class Model {
         }
         break;
       case 'm':
-        for (int code : p) {
+        for (size_t i = 0; i < p.size(); ++i) {
+          const int code = p[i];
+          if (code == 0) bold_ = false, fore_ = back_ = -9;
+          if (code == 1) bold_ = true;
+          if (code == 22) bold_ = false;
           if (code >= 30 && code <= 37) fore_ = code - 30;
           if (code >= 90 && code <= 97) fore_ = code - 90 + 8;
           if (code >= 40 && code <= 47) back_ = code - 40;
           if (code >= 100 && code <= 107) back_ = code - 100 + 8;
+          if ((code == 38 || code == 48) && i + 4 < p.size() && p[i + 1] == 2) {
+            int ansi = -8;  // a color not in the PC palette
+            for (int pc = 0; pc < 16; ++pc) {
+              const Rgb rgb = PcPalette(pc);
+              if (rgb.r == p[i + 2] && rgb.g == p[i + 3] && rgb.b == p[i + 4]) ansi = PcToAnsi(pc);
+            }
+            (code == 38 ? fore_ : back_) = ansi;
+            i += 4;
+          }
         }
         break;
       default:
@@ -97,19 +112,27 @@ class Model {
   bool bce_;
   Shown cells_[Screen::kRows][Screen::kCols];
   int col_ = 0, row_ = 0, fore_ = -9, back_ = -9;
+  bool bold_ = false;
   char32_t last_ = U' ';
 };
 
-void ExpectShows(const Model& model, const Screen& screen, const std::string& context) {
+// With 8 colors a bright foreground is the dark color in bold, but never on a shade or block.
+void ExpectShows(const Model& model, const Screen& screen, const std::string& context,
+                 ColorMode colors = ColorMode::kSixteen) {
+  const bool eight = colors == ColorMode::kEight;
   for (int row = 0; row < Screen::kRows; ++row) {
     for (int col = 0; col < Screen::kCols; ++col) {
       const Cell& cell = screen.At(col, row);
       const Model::Shown& shown = model.At(col, row);
       bool blank = cell.ch == U' ' || cell.fore == cell.back;
       ASSERT_EQ(shown.ch, blank ? U' ' : cell.ch) << context << " at " << col << "," << row;
-      ASSERT_EQ(shown.back, PcToAnsi(cell.back)) << context << " at " << col << "," << row;
+      ASSERT_EQ(shown.back, PcToAnsi(cell.back) & (eight ? 7 : 15))
+          << context << " at " << col << "," << row;
       if (!blank) {
-        ASSERT_EQ(shown.fore, PcToAnsi(cell.fore)) << context << " at " << col << "," << row;
+        const int fore = PcToAnsi(cell.fore);
+        ASSERT_EQ(shown.fore, eight ? fore & 7 : fore) << context << " at " << col << "," << row;
+        ASSERT_EQ(shown.bold, eight && fore >= 8 && !IsShadeOrBlock(cell.ch))
+            << context << " bold at " << col << "," << row;
       }
     }
   }
@@ -152,6 +175,38 @@ TEST(UpdateEncoder, WhatItSendsGivesTheScreen) {
       encoder.Forget();
       model.Feed(encoder.Encode(nullptr, screen, Screen::kRows));
       ExpectShows(model, screen, "after Forget");
+    }
+  }
+}
+
+// The same in the other color modes: 8 colors with bold, and direct colors of the PC palette;
+// a terminal that proves 16 colors gets them from the next full frame on.
+TEST(UpdateEncoder, EveryColorModeGivesTheScreen) {
+  for (ColorMode colors : {ColorMode::kEight, ColorMode::kDirect}) {
+    const std::string name = colors == ColorMode::kEight ? "eight" : "direct";
+    std::mt19937 random(colors == ColorMode::kEight ? 11 : 13);
+    UpdateEncoder encoder({true, true, colors});
+    Model model(true);
+    Screen screen;
+    screen.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 3, 7);
+    RandomEdit(random, screen, 40);
+    model.Feed(encoder.Encode(nullptr, screen, Screen::kRows));
+    ExpectShows(model, screen, name + " first frame", colors);
+    for (int step = 0; step < 200; ++step) {
+      Screen next = screen;
+      RandomEdit(random, next, 1 + step % 5);
+      model.Feed(encoder.Encode(&screen, next, Screen::kRows));
+      ExpectShows(model, next, name + " step " + std::to_string(step), colors);
+      if (HasFatalFailure()) return;
+      screen = next;
+    }
+    if (colors == ColorMode::kEight) {
+      Screen bright = screen;  // bold is on when the terminal proves 16 colors
+      bright.Fill(0, 0, Screen::kCols, Screen::kRows, U'x', 14, 1);
+      model.Feed(encoder.Encode(&screen, bright, Screen::kRows));
+      encoder.SetColors(ColorMode::kSixteen);
+      model.Feed(encoder.Encode(nullptr, screen, Screen::kRows));
+      ExpectShows(model, screen, "sixteen after eight");
     }
   }
 }
