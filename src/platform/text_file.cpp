@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -152,11 +153,12 @@ int WriteAt(int fd, std::string_view bytes, size_t& written) {
   return 0;
 }
 
-// After a failed rewrite in place: the old bytes over the new ones that were written, and the
-// old length. True when the file holds its old contents again, synced.
-bool GiveBack(int fd, std::string_view old, off_t old_size) {
+// After a failed rewrite in place: the old contents over the new ones, and the old length. True
+// when the file holds its old contents again, synced.
+bool GiveBack(int fd, std::string_view old) {
   size_t written = 0;
   if (WriteAt(fd, old, written) != 0) return false;
+  const off_t old_size = static_cast<off_t>(old.size());
   struct stat st;
   if (fstat(fd, &st) != 0) return false;
   if (st.st_size != old_size && ftruncate(fd, old_size) != 0) return false;
@@ -391,9 +393,14 @@ void TextFileWriter::CommitInPlace() {
   if (fstat(fd_, &st) != 0) FailErrno(errno, name_);
   const off_t old_size = st.st_size;
   const size_t length = buffer_.size();
-  // The old bytes that the new ones cover, kept to be written back should anything fail; the
-  // old bytes beyond them stay in the file until the new ones are complete.
-  std::string old(std::min(length, static_cast<size_t>(old_size)), '\0');
+  // The whole old contents, kept to be written back should anything fail: the bytes the new
+  // ones cover, and where the new contents are shorter the tail that cutting the file drops.
+  std::string old;
+  try {
+    old.resize(static_cast<size_t>(old_size));
+  } catch (const std::bad_alloc&) {
+    FailErrno(ENOMEM, name_);  // nothing is written yet
+  }
   if (int err = ReadAt(fd_, old)) FailErrno(err, name_);
   size_t written = 0;
   int err = WriteAt(fd_, buffer_, written);
@@ -403,7 +410,7 @@ void TextFileWriter::CommitInPlace() {
   }
   if (err == 0) err = SyncFile(fd_);
   if (err != 0) {
-    const bool restored = GiveBack(fd_, std::string_view(old).substr(0, written), old_size);
+    const bool restored = GiveBack(fd_, old);
     throw FormsError(ErrorFromErrno(err), name_, !restored);
   }
   // Synced already: a failing close leaves bytes that no one can vouch for.

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
 
 #include "app/commands_harness.h"
 #include "support/child.h"
@@ -224,22 +225,26 @@ TEST_F(FileSystemFaults, SyncFailsWithAnIoError) {
     bool linked;
     int failing_syncs;
     const char* shown;
+    std::string old_bytes = "old colors";
   };
   const Case cases[] = {
       {"replaced by rename", false, 1, "Geräte-E/A-Fehler"},
       {"written in place", true, 1, "Geräte-E/A-Fehler"},
+      // The new 92 bytes are shorter: the old file's tail must come back too, not zeros.
+      {"written in place over a longer file", true, 1, "Geräte-E/A-Fehler",
+       std::string(300, 'o') + "tail"},
       {"written in place, the old bytes not synced either", true, 100,
        "ließ sich nicht wiederherstellen"},
   };
   CommandsProgram p;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteFile("alt.tnt", "old colors");
+    WriteFile("alt.tnt", c.old_bytes);
     if (c.linked) fs::create_hard_link("alt.tnt", "zweit.tnt");
     g_failing_syncs = c.failing_syncs;
     EXPECT_EQ(RunCommand(p, U"alt.tnt"), c.shown);
     g_failing_syncs = 0;
-    EXPECT_EQ(ReadFile("alt.tnt"), "old colors");
+    EXPECT_EQ(ReadFile("alt.tnt"), c.old_bytes);
     EXPECT_EQ(Listing("."), c.linked ? "alt.tnt zweit.tnt " : "alt.tnt ");
     fs::remove("zweit.tnt");
   }
