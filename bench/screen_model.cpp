@@ -50,9 +50,18 @@ void ScreenModel::Reset() {
   std::fill(alt_.begin(), alt_.end(), Cell{});
   col_ = row_ = 0;
   wrap_pending_ = false;
+  SoftReset();
+  alternate_ = false;
+  tabs_.assign(cols_, false);
+  for (int col = 8; col < cols_; col += 8) tabs_[col] = true;
+  saved_alt_ = Saved{};
+  modes_.clear();
+  last_printed_ = 0;
+}
+
+void ScreenModel::SoftReset() {
   pen_ = Pen{};
   cursor_visible_ = true;
-  alternate_ = false;
   autowrap_ = true;
   insert_ = false;
   origin_ = false;
@@ -60,11 +69,21 @@ void ScreenModel::Reset() {
   bottom_ = rows_ - 1;
   g0_ = g1_ = 'B';
   shift_out_ = false;
-  tabs_.assign(cols_, false);
-  for (int col = 8; col < cols_; col += 8) tabs_[col] = true;
-  saved_ = saved_alt_ = Saved{};
-  modes_.clear();
-  last_printed_ = 0;
+  saved_ = Saved{};
+}
+
+ScreenModel::Saved ScreenModel::Cursor() const {
+  return Saved{col_, row_, pen_, g0_, g1_, shift_out_};
+}
+
+void ScreenModel::RestoreCursor(const Saved& saved) {
+  col_ = saved.col;
+  row_ = saved.row;
+  pen_ = saved.pen;
+  g0_ = saved.g0;
+  g1_ = saved.g1;
+  shift_out_ = saved.shift_out;
+  wrap_pending_ = false;
 }
 
 std::string ScreenModel::TakeReplies() {
@@ -323,16 +342,10 @@ void ScreenModel::Escape(unsigned char final_byte) {
   }
   switch (final_byte) {
     case '7':
-      saved_ = Saved{col_, row_, pen_, g0_, g1_, shift_out_};
+      saved_ = Cursor();
       break;
     case '8':
-      col_ = saved_.col;
-      row_ = saved_.row;
-      pen_ = saved_.pen;
-      g0_ = saved_.g0;
-      g1_ = saved_.g1;
-      shift_out_ = saved_.shift_out;
-      wrap_pending_ = false;
+      RestoreCursor(saved_);
       break;
     case 'D':
       Index();
@@ -381,18 +394,7 @@ void ScreenModel::Csi(unsigned char final_byte) {
   }
   if (marker != 0) return;
   if (!intermediates_.empty()) {
-    if (intermediates_ == "!" && final_byte == 'p') {  // soft reset
-      pen_ = Pen{};
-      cursor_visible_ = true;
-      autowrap_ = true;
-      insert_ = false;
-      origin_ = false;
-      top_ = 0;
-      bottom_ = rows_ - 1;
-      g0_ = g1_ = 'B';
-      shift_out_ = false;
-      saved_ = Saved{};
-    }
+    if (intermediates_ == "!" && final_byte == 'p') SoftReset();
     return;
   }
   const int n = Param(0, 1);
@@ -476,16 +478,14 @@ void ScreenModel::Csi(unsigned char final_byte) {
         CellAt(col, row_) = col + n < cols_ ? CellAt(col + n, row_) : Blank();
       }
       break;
-    case 'L':
+    case 'L':  // insert lines
+    case 'M':  // delete lines
       if (row_ >= top_ && row_ <= bottom_) {
-        ScrollDown(row_, bottom_, n);
-        col_ = 0;
-        wrap_pending_ = false;
-      }
-      break;
-    case 'M':
-      if (row_ >= top_ && row_ <= bottom_) {
-        ScrollUp(row_, bottom_, n);
+        if (final_byte == 'L') {
+          ScrollDown(row_, bottom_, n);
+        } else {
+          ScrollUp(row_, bottom_, n);
+        }
         col_ = 0;
         wrap_pending_ = false;
       }
@@ -532,7 +532,7 @@ void ScreenModel::Csi(unsigned char final_byte) {
       if (Param(0, 0) == 0) replies_ += "\x1b[?64;1;2;6;9;15;18;21;22c";
       break;
     case 's':
-      saved_ = Saved{col_, row_, pen_, g0_, g1_, shift_out_};
+      saved_ = Cursor();
       break;
     case 'u':
       col_ = saved_.col;
@@ -562,20 +562,12 @@ void ScreenModel::SetMode(bool on) {
       case 1047:
       case 1049:
         if (on == alternate_) break;
-        if (mode == 1049 && on) saved_alt_ = Saved{col_, row_, pen_, g0_, g1_, shift_out_};
+        if (mode == 1049 && on) saved_alt_ = Cursor();
         alternate_ = on;
         if (on && mode != 47) {
           for (int row = 0; row < rows_; ++row) EraseCells(row, 0, cols_);
         }
-        if (mode == 1049 && !on) {
-          col_ = saved_alt_.col;
-          row_ = saved_alt_.row;
-          pen_ = saved_alt_.pen;
-          g0_ = saved_alt_.g0;
-          g1_ = saved_alt_.g1;
-          shift_out_ = saved_alt_.shift_out;
-          wrap_pending_ = false;
-        }
+        if (mode == 1049 && !on) RestoreCursor(saved_alt_);
         break;
       default:
         modes_[mode] = on;

@@ -119,6 +119,9 @@ class ScreenModel {
   void EraseCells(int row, int from, int to);  // [from, to)
   void MoveTo(int col, int row);
   void Reset();
+  void SoftReset();                        // what CSI ! p resets; a full reset does it too
+  Saved Cursor() const;                    // the cursor as ESC 7 saves it
+  void RestoreCursor(const Saved& saved);  // as ESC 8 restores it
   int Param(std::size_t index, int fallback) const;
 
   int cols_, rows_;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/command_button.h"
 #include "platform/label.h"
 
 namespace tintora {
@@ -22,6 +21,13 @@ void AddControls(Form& form, std::span<const ControlRow> rows) {
     if (row.fore != kDefaultColor) control->SetForeColor(row.fore);
     control->tab_index = row.tab_index;
   }
+}
+
+CommandButton& SetCloseButton(Facility& facility, Form& form, std::string_view name) {
+  CommandButton& button = form.Get<CommandButton>(std::string(name));
+  button.on_click = [&facility, &form] { facility.Hide(form); };
+  form.SetCancelButton(&button);
+  return button;
 }
 
 }  // namespace tintora

@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/command_button.h"
+#include "platform/facility.h"
 #include "platform/form.h"
 
 namespace tintora {
@@ -26,5 +28,9 @@ struct ControlRow {
 // Adds the controls to the form in table order. Command buttons are tab stops; labels never
 // take the focus.
 void AddControls(Form& form, std::span<const ControlRow> rows);
+
+// Makes the form's command button `name` hide the form, when clicked as for Esc (it becomes
+// the form's cancel button). Returns the button.
+CommandButton& SetCloseButton(Facility& facility, Form& form, std::string_view name);
 
 }  // namespace tintora

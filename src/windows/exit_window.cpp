@@ -25,20 +25,18 @@ ExitWindow::ExitWindow(Facility& facility) : facility_(facility), form_("Tintora
   form_.SetBackColor(3);
   form_.SetForeColor(15);
   AddControls(form_, kControls);
-  form_.Get<CommandButton>("be_nein").on_click = [this] { No(); };
+  // "Nein" and Esc hide the window; the program goes on. A button always has the focus here,
+  // so Enter presses the focused one.
+  SetCloseButton(facility_, form_, "be_nein");
   CommandButton& yes = form_.Get<CommandButton>("be_ja");
   form_.SetDefaultButton(&yes);
   yes.on_click = [this] { Yes(); };
-  // Esc answers "Nein". A button always has the focus here, so Enter presses the focused one.
-  form_.SetCancelButton(&form_.Get<CommandButton>("be_nein"));
 }
 
 void ExitWindow::Show() {
   form_.SetFocus(&form_.Get<CommandButton>("be_nein"));
   facility_.Show(form_);
 }
-
-void ExitWindow::No() { facility_.Hide(form_); }
 
 void ExitWindow::Yes() {
   facility_.Hide(form_);

@@ -18,7 +18,6 @@ class ExitWindow {
   void Show();
 
  private:
-  void No();   // hides the window; the program goes on
   void Yes();  // hides the window, then ends the program with exit code 0
 
   Facility& facility_;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/command_button.h"
 #include "platform/label.h"
 #include "windows/control_table.h"
 
@@ -31,9 +30,7 @@ InfoWindow::InfoWindow(Facility& facility) : facility_(facility), form_("Info", 
   form_.SetBackColor(3);
   form_.SetForeColor(3);
   AddControls(form_, kControls);
-  CommandButton& okay = form_.Get<CommandButton>("bu_info");
-  okay.on_click = [this] { facility_.Hide(form_); };
-  form_.SetCancelButton(&okay);  // Esc closes the window as "Okay!" does
+  SetCloseButton(facility_, form_, "bu_info");  // Esc closes the window as "Okay!" does
   form_.on_load = [this] { Load(); };
 }
 

@@ -316,40 +316,37 @@ TEST(TextFileTest, FaultTable) {
   ASSERT_EQ(symlink("loop1", (dir / "loop2").c_str()), 0);
   const std::string too_long = dir / std::string(300, 'a');
 
-  enum Op { kRead, kWrite };
+  // Most faults are the same for a read and a write, with the same number.
+  enum Ops { kRead = 1, kWrite = 2, kBoth = kRead | kWrite };
   struct Case {
     const char* what;
-    Op op;
+    Ops ops;
     std::string path;
     int expected;
   };
   const Case cases[] = {
-      {"read: missing file", kRead, dir / "none.tnt", kErrFileNotFound},
-      {"read: missing directory", kRead, dir / "nodir/a.tnt", kErrPathNotFound},
-      {"read: a directory as the file", kRead, dir / "sub", kErrPathFileAccess},
-      {"read: a path through a file", kRead, dir / "plain/a.tnt", kErrPathNotFound},
-      {"read: a name too long", kRead, too_long, kErrBadFileName},
-      {"read: an empty name", kRead, "", kErrBadFileName},
-      {"read: a pipe", kRead, dir / "pipe", kErrPathFileAccess},
-      {"read: a loop of links", kRead, dir / "loop1", kErrPathFileAccess},
-      {"write: missing directory", kWrite, dir / "nodir/a.tnt", kErrPathNotFound},
-      {"write: a directory as the file", kWrite, dir / "sub", kErrPathFileAccess},
-      {"write: a path through a file", kWrite, dir / "plain/a.tnt", kErrPathNotFound},
-      {"write: a name too long", kWrite, too_long, kErrBadFileName},
-      {"write: an empty name", kWrite, "", kErrBadFileName},
-      {"write: a name with a NUL", kWrite, dir / std::string("pl\0ain", 6), kErrBadFileName},
-      {"write: a pipe", kWrite, dir / "pipe", kErrPathFileAccess},
-      {"write: a loop of links", kWrite, dir / "loop1", kErrPathFileAccess},
+      {"missing file", kRead, dir / "none.tnt", kErrFileNotFound},
+      {"missing directory", kBoth, dir / "nodir/a.tnt", kErrPathNotFound},
+      {"a directory as the file", kBoth, dir / "sub", kErrPathFileAccess},
+      {"a path through a file", kBoth, dir / "plain/a.tnt", kErrPathNotFound},
+      {"a name too long", kBoth, too_long, kErrBadFileName},
+      {"an empty name", kBoth, "", kErrBadFileName},
+      {"a name with a NUL", kWrite, dir / std::string("pl\0ain", 6), kErrBadFileName},
+      {"a pipe", kBoth, dir / "pipe", kErrPathFileAccess},
+      {"a loop of links", kBoth, dir / "loop1", kErrPathFileAccess},
   };
   const std::vector<std::string> before = List(dir.path());
   const int descriptors = OpenDescriptors();
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.op == kRead ? Read(c.path) : Save(c.path, kNew), Expected(c.expected));
-    EXPECT_EQ(List(dir.path()), before);
-    EXPECT_EQ(List(dir / "sub"), std::vector<std::string>{});
-    EXPECT_EQ(ReadFile(dir / "plain"), kOld);
-    EXPECT_EQ(OpenDescriptors(), descriptors);
+    for (const Ops op : {kRead, kWrite}) {
+      if ((c.ops & op) == 0) continue;
+      SCOPED_TRACE(std::string(op == kRead ? "read: " : "write: ") + c.what);
+      EXPECT_EQ(op == kRead ? Read(c.path) : Save(c.path, kNew), Expected(c.expected));
+      EXPECT_EQ(List(dir.path()), before);
+      EXPECT_EQ(List(dir / "sub"), std::vector<std::string>{});
+      EXPECT_EQ(ReadFile(dir / "plain"), kOld);
+      EXPECT_EQ(OpenDescriptors(), descriptors);
+    }
   }
 }
 
