@@ -52,6 +52,16 @@ inline std::string Cells(const Screen& screen, int col, int row, int count) {
   return U32ToUtf8(text);
 }
 
+// The row of the drive list that holds `directory`: 0 for "/", 1 where it lies in the home
+// directory, which the list shows second. Temporary directories may be in either.
+inline int DriveRowOf(const std::string& directory) {
+  const std::string home = HomeDirectory();
+  const std::string path = ResolvePath("/", directory);
+  const bool in_home =
+      !home.empty() && home != "/" && (path == home || path.starts_with(home + "/"));
+  return in_home ? 1 : 0;
+}
+
 struct Answer {
   std::string file_name;
   std::string directory;

@@ -265,10 +265,13 @@ TEST_F(FileDialogTest, TheNameLabelMarksItsAccessLetterAndTheDriveOfTheDirectory
     for (int i = 0; i < 10; ++i) {
       EXPECT_EQ(desk.shown().At(label.col + i, label.row).fore, i == 5 ? 14 : 15) << i;
     }
-    // The directory lies under "/" (and not under the home directory): "/" is marked.
+    // The drive that holds the directory is marked, the other is not.
     const Pos drives = Find(desk.shown(), "Laufwerke");
-    EXPECT_EQ(desk.shown().At(drives.col + 1, drives.row + 2).back, 15);
-    EXPECT_EQ(desk.shown().At(drives.col + 1, drives.row + 3).back, 3);
+    const int marked = DriveRowOf(dir.path());
+    for (int row = 0; row < 2; ++row) {
+      EXPECT_EQ(desk.shown().At(drives.col + 1, drives.row + 2 + row).back, row == marked ? 15 : 3)
+          << row;
+    }
   });
   desk.Press(Key::kEsc);
   EXPECT_EQ(desk.Open({"*.tnt", dir.path()}).cancelled, -1);

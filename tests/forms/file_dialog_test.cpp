@@ -121,12 +121,16 @@ void Mask(Screen& screen, int col, int row, int width, std::u32string_view text)
 }
 
 // The open dialog at its place, its name box with the focus, the access letter of "Datei&name:"
-// marked and the drive of its directory ("/") marked. The directory line and the home directory
-// among the drives depend on the machine and are masked.
+// marked and the drive of its directory marked. The directory line and the home directory
+// among the drives depend on the machine and are masked; so does which drive holds the
+// directory ("/", or the home directory where the temporary directories are in it).
 TEST_F(FileDialogTest, TheOpenDialogAsShown) {
   dir.File("a.tnt");
   dir.File("b.tnt");
   dir.Dir("sub");
+  const char* const kDrive = "aaaaaaaaaaaaaaaaaaaaaaaaaaaadddddddddddddddddddddaaaaaaaaaaaaaaaaaa";
+  const char* const kOther = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+  const bool in_home = DriveRowOf(dir.path()) == 1;
   Desk desk;
   desk.Do([&] {
     Screen screen = desk.shown();
@@ -175,8 +179,8 @@ TEST_F(FileDialogTest, TheOpenDialogAsShown) {
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaadddddddddddddddddddddaaaaaaaaaaaaaaaaaa",
-                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                      in_home ? kOther : kDrive,  // "/"
+                      in_home ? kDrive : kOther,  // the home directory
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
                   })});
