@@ -182,6 +182,7 @@ CursesDisplay::Row CursesDisplay::Render(const Screen& screen, int row) {
     } else if (!utf8_ && source.boundary) {
       source.out.ch = static_cast<wchar_t>(glyph->line_drawing);
       source.out.attrs |= A_ALTCHARSET;
+      if (glyph->bold_line) source.out.attrs |= A_BOLD;  // else a double line looks single
     } else {
       source.out.ch = static_cast<wchar_t>(AsciiFallback(cell.ch));
       source.two = Transliteration(cell.ch);

@@ -9,7 +9,8 @@ namespace tintora {
 namespace {
 
 // The line-drawing letters are those of the VT100 special graphics set as curses names them
-// (ACS_HLINE is 'q' and so on). The set has no double lines, so those fall back to single ones.
+// (ACS_HLINE is 'q' and so on). The set has no double lines, so those fall back to single ones,
+// drawn bold.
 // Where a terminal lacks a letter, curses itself shows an ASCII character in its place.
 constexpr std::array kGlyphs = {
     // Single box lines.
@@ -25,17 +26,17 @@ constexpr std::array kGlyphs = {
     Glyph{U'┤', 'u', '+'},
     Glyph{U'┼', 'n', '+'},
     // Double box lines.
-    Glyph{U'═', 'q', '='},
-    Glyph{U'║', 'x', '|'},
-    Glyph{U'╔', 'l', '+'},
-    Glyph{U'╗', 'k', '+'},
-    Glyph{U'╚', 'm', '+'},
-    Glyph{U'╝', 'j', '+'},
-    Glyph{U'╦', 'w', '+'},
-    Glyph{U'╩', 'v', '+'},
-    Glyph{U'╠', 't', '+'},
-    Glyph{U'╣', 'u', '+'},
-    Glyph{U'╬', 'n', '+'},
+    Glyph{U'═', 'q', '=', true},
+    Glyph{U'║', 'x', '|', true},
+    Glyph{U'╔', 'l', '+', true},
+    Glyph{U'╗', 'k', '+', true},
+    Glyph{U'╚', 'm', '+', true},
+    Glyph{U'╝', 'j', '+', true},
+    Glyph{U'╦', 'w', '+', true},
+    Glyph{U'╩', 'v', '+', true},
+    Glyph{U'╠', 't', '+', true},
+    Glyph{U'╣', 'u', '+', true},
+    Glyph{U'╬', 'n', '+', true},
     // Blocks and shades.
     Glyph{U'■', '0', '#'},
     Glyph{U'█', '0', '#'},

@@ -10,6 +10,9 @@ struct Glyph {
   char32_t ch;        // the character as the program writes it (a Unicode code point)
   char line_drawing;  // the terminal's line-drawing set character (VT100 letter), 0 if none
   char ascii;         // a plain ASCII look-alike, always one printable cell
+  // Drawn bold in the line-drawing set: a double line, whose letter is that of the single line.
+  // Double lines mark the focused control, so the focus shows there too.
+  bool bold_line = false;
 };
 
 // Every character that has a stand-in: line and block characters and arrows first, then letters.

@@ -74,5 +74,65 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"Colors", {kLeft, kLeft, kLeft, kLeft}, "Türkis", "Tuerkis"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Where the terminal draws lines with its line-drawing set, which has no double lines, the
+// focused button's frame (double lines) is drawn bold, so that the focus still shows: the
+// frame of the button with the focus is bold all round, the other button's frame nowhere.
+class PlainLocaleFocusE2eTest : public ::testing::TestWithParam<TermType> {};
+
+// The border cells of the button whose caption stands at (col, row): bold ones and all.
+struct Border {
+  int cells = 0;
+  int bold = 0;
+};
+
+Border ButtonBorder(const PaneCells& cells, const std::string& caption) {
+  int col = 0, row = 0;
+  Border border;
+  if (!Locate(cells, caption, col, row) || row == 0 || row + 1 >= static_cast<int>(cells.size())) {
+    return border;
+  }
+  const std::vector<PaneCell>& middle = cells[row];
+  int left = col, right = col;
+  while (left > 0 && middle[left].ch != U'x') --left;
+  while (right + 1 < static_cast<int>(middle.size()) && middle[right].ch != U'x') ++right;
+  for (int r = row - 1; r <= row + 1; ++r) {
+    for (int c = left; c <= right; ++c) {
+      if (r == row && c != left && c != right) continue;
+      if (c >= static_cast<int>(cells[r].size())) continue;
+      ++border.cells;
+      border.bold += cells[r][c].bold;
+    }
+  }
+  return border;
+}
+
+TEST_P(PlainLocaleFocusE2eTest, TheFocusedButtonHasABoldFrame) {
+  TempDir dir;
+  Tmux tmux(
+      std::string("LANG=C LC_ALL=C TERM=") + GetParam().name + " exec " + Quote(TINTORA_BINARY), 80,
+      25, dir.path());
+  ASSERT_TRUE(tmux.WaitFor("Datei   Hilfe")) << tmux.Joined();
+  tmux.Send(kF4);
+  ASSERT_TRUE(tmux.WaitFor("Nein")) << tmux.Joined();
+  // The exit question starts on "Nein"; Tab moves the focus to "Ja", and on back.
+  for (const char* focused : {"Nein", "Ja", "Nein"}) {
+    const std::string other = std::string(focused) == "Ja" ? "Nein" : "Ja";
+    Border shown, unfocused;
+    EXPECT_TRUE(tmux.WaitUntil([&] {
+      const PaneCells cells = tmux.Cells();
+      shown = ButtonBorder(cells, focused);
+      unfocused = ButtonBorder(cells, other);
+      return shown.cells > 0 && shown.bold == shown.cells && unfocused.cells > 0 &&
+             unfocused.bold == 0;
+    })) << focused
+        << ": " << shown.bold << " of " << shown.cells << " border cells bold; " << other << ": "
+        << unfocused.bold << " of " << unfocused.cells;
+    tmux.Send("\t");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, PlainLocaleFocusE2eTest, ::testing::Values(kXterm, kScreen),
+                         TermTypeName);
+
 }  // namespace
 }  // namespace tintora::e2e

@@ -260,6 +260,9 @@ PaneCells Tmux::Cells() {
         i = end;
         continue;
       }
+      // Shift out and in (the line-drawing set on and off) take no cell; the letters between
+      // them are the set's letters.
+      if (text[i] == U'\x0e' || text[i] == U'\x0f') continue;
       PaneCell cell = pen;
       cell.ch = text[i];
       row.push_back(cell);

@@ -33,6 +33,20 @@ TEST(GlyphTableTest, EveryRowHasOneCellStandIns) {
   }
 }
 
+// Bold marks a double line only where its letter would otherwise pass for a single line.
+TEST(GlyphTableTest, BoldLinesShareTheirLetterWithAPlainOne) {
+  for (const Glyph& glyph : GlyphTable()) {
+    if (!glyph.bold_line) continue;
+    SCOPED_TRACE(static_cast<unsigned>(glyph.ch));
+    ASSERT_NE(glyph.line_drawing, 0);
+    bool shared = false;
+    for (const Glyph& other : GlyphTable()) {
+      shared = shared || (!other.bold_line && other.line_drawing == glyph.line_drawing);
+    }
+    EXPECT_TRUE(shared);
+  }
+}
+
 TEST(GlyphTableTest, EachCharacterHasOneRow) {
   std::set<char32_t> seen;
   for (const Glyph& glyph : GlyphTable()) {
