@@ -16,6 +16,16 @@ std::string& FailedWhereStorage() {
 Control::Control(std::string name, int left, int top, int width, int height)
     : Area(Rect{left, top, width, height}), name_(std::move(name)) {}
 
+void Control::SetVisible(bool visible) {
+  visible_ = visible;
+  if (!visible && form_) form_->DropFocusIfGone();
+}
+
+void Control::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (!enabled && form_) form_->DropFocusIfGone();
+}
+
 void Control::RunHandler(const std::function<void()>& handler, const char* event) {
   if (!handler) return;
   HandlerScope scope((form_ ? form_->name() + "." : std::string()) + name_ + " " + event);

@@ -25,8 +25,13 @@ class Control : public Area {
   Form* form() const { return form_; }
   void set_form(Form* form) { form_ = form; }
 
-  bool visible = true;
-  bool enabled = true;
+  bool visible() const { return visible_; }
+  bool enabled() const { return enabled_; }
+  // A hidden control is neither drawn nor clicked; a disabled one takes no input. Hiding or
+  // disabling the form's focused control moves the focus to the form's first tab stop.
+  void SetVisible(bool visible);
+  void SetEnabled(bool enabled);
+
   int tab_index = 0;
   bool tab_stop = false;
 
@@ -58,6 +63,8 @@ class Control : public Area {
  private:
   std::string name_;
   Form* form_ = nullptr;
+  bool visible_ = true;
+  bool enabled_ = true;
 };
 
 // Names the form, control and event whose handler an error escaped from, for the error report.

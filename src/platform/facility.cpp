@@ -162,7 +162,7 @@ void Facility::Paint() {
   if (active_) {
     Control* focus = active_->Focused();
     int col = 0, row = 0;
-    if (focus && focus->visible && focus->CaretAt(col, row)) {
+    if (focus && focus->visible() && focus->CaretAt(col, row)) {
       screen_.caret_visible = true;
       screen_.caret_col = active_->ClientLeft() + focus->left() + col;
       screen_.caret_row = active_->ClientTop() + focus->top() + row;
@@ -187,7 +187,7 @@ void Facility::PaintForm(const Form& form, bool active) {
   }
   Control* focus = active ? form.Focused() : nullptr;
   for (Control* control : form.Controls()) {
-    if (!control->visible) continue;
+    if (!control->visible()) continue;
     control->Paint(screen_, form.ClientLeft() + control->left(), form.ClientTop() + control->top(),
                    control == focus);
   }
@@ -232,12 +232,11 @@ void Facility::OnKey(const KeyEvent& key) {
   if (form->menu_bar() && form->menu_bar()->OnKey(key)) return;
   if (form->on_key && form->on_key(key)) return;
   if (!form->visible()) return;
-  form->DropFocusIfGone();
   Control* focus = form->Focused();
   if (focus && focus->OnKey(key)) return;
   if (key.alt || key.ctrl) return;
   auto press = [](CommandButton* button) {
-    if (button && button->visible && button->enabled) button->Click();
+    if (button && button->visible() && button->enabled()) button->Click();
   };
   switch (key.key) {
     case Key::kTab:
@@ -299,10 +298,10 @@ void Facility::OnMouse(const MouseEvent& event) {
     return;
   }
   Control* control = form->ControlAt(event.col, event.row);
-  if (!control || !control->enabled) return;
+  if (!control || !control->enabled()) return;
   const bool had_focus = form->Focused() == control;
   if (control->Focusable()) form->SetFocus(control);
-  if (!control->visible || !form->visible()) return;
+  if (!control->visible() || !form->visible()) return;
   capture_ = control;
   last_press_ = control;
   MouseEvent local = event;
@@ -320,7 +319,7 @@ void Facility::OnWheel(const MouseEvent& event) {
   if (!form || (!modal_stack_.empty() && form != modal_stack_.back())) return;
   if (form->menu_bar() && form->menu_bar()->IsOpen()) return;
   Control* control = form->ControlAt(event.col, event.row);
-  if (!control || !control->enabled) return;
+  if (!control || !control->enabled()) return;
   MouseEvent local = event;
   local.col -= form->ClientLeft() + control->left();
   local.row -= form->ClientTop() + control->top();

@@ -56,7 +56,7 @@ Control* Form::Find(std::string_view name) const {
 Control* Form::ControlAt(int col, int row) const {
   int c = col - ClientLeft(), r = row - ClientTop();
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-    if ((*it)->visible && (*it)->Contains(c, r)) return it->get();
+    if ((*it)->visible() && (*it)->Contains(c, r)) return it->get();
   }
   return nullptr;
 }
@@ -64,7 +64,7 @@ Control* Form::ControlAt(int col, int row) const {
 std::vector<Control*> Form::TabStops() const {
   std::vector<Control*> stops;
   for (const auto& control : controls_) {
-    if (control->Focusable() && control->tab_stop && control->visible && control->enabled) {
+    if (control->Focusable() && control->tab_stop && control->visible() && control->enabled()) {
       stops.push_back(control.get());
     }
   }
@@ -74,7 +74,7 @@ std::vector<Control*> Form::TabStops() const {
 }
 
 void Form::SetFocus(Control* control) {
-  if (!control || !control->Focusable() || !control->visible || !control->enabled) return;
+  if (!control || !control->Focusable() || !control->visible() || !control->enabled()) return;
   if (focus_ == control) return;
   focus_ = control;
   control->OnFocus();
@@ -104,7 +104,7 @@ void Form::FocusNext(bool backwards) {
 }
 
 void Form::DropFocusIfGone() {
-  if (focus_ && (!focus_->visible || !focus_->enabled)) {
+  if (focus_ && (!focus_->visible() || !focus_->enabled())) {
     focus_ = nullptr;
     FocusFirst();
   }

@@ -96,7 +96,7 @@ class Form : public Area {
   void SetFocus(Control* control);
   void FocusFirst();               // the first tab stop in tab-index order
   void FocusNext(bool backwards);  // Tab and Shift+Tab
-  void DropFocusIfGone();          // after a control became hidden or disabled
+  void DropFocusIfGone();          // a control's SetVisible and SetEnabled call it
 
   bool loaded() const { return loaded_; }
   bool visible() const { return visible_; }  // shown (perhaps covered by other forms)

@@ -74,7 +74,7 @@ bool OptionButton::OnKey(const KeyEvent& key) {
   std::vector<OptionButton*> group = Group();
   std::vector<OptionButton*> usable;
   for (OptionButton* option : group) {
-    if (option->visible && option->enabled) usable.push_back(option);
+    if (option->visible() && option->enabled()) usable.push_back(option);
   }
   auto it = std::find(usable.begin(), usable.end(), this);
   if (it == usable.end() || usable.size() < 2) return true;

@@ -1,8 +1,5 @@
 #include "windows/help_window.h"
 
-#include <deque>
-#include <initializer_list>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,40 +9,40 @@ namespace tintora {
 
 namespace {
 
-// The text in three paragraphs, one label a line. Every label has Left 2, Height 1 and
-// BackColor 3; the labels are named Bezeichnung1 to Bezeichnung15 in reading order, which is
-// their tab order too.
-struct Paragraph {
-  int top;  // of its first line; the others follow row by row
+struct HelpLine {
+  int top;
+  std::string_view name;
   int width, fore;
-  std::initializer_list<std::string_view> lines;
+  std::string_view text;
 };
 
-const Paragraph kParagraphs[] = {
-    {1,
-     71,
-     15,
-     {"Mit  Tintora  können die Farb-Einstellungen von Korvan  bequem geändert",
-      "werden.  Tintora muß im Haupt-Verzeichnis  von Korvan gestartet werden,",
-      "dort erstellt es die Datei TINTORA.CFG, die mit einer Include-Anweisung",
-      "in das Config-File (KORVANx.CFG) aufgenommen werden muß."}},
-    {6,
-     71,
-     11,
-     {"Die Farben werden verändert,  indem der Name des gewünschten Feldes mit",
-      "den Radio-Buttons  rechts ausgewählt  oder das  Feld  direkt angeklickt",
-      "wird und die Vorder- und Hintergrundfarbe mit den beiden Schiebereglern",
-      "eingestellt wird.  Durch Ausführen des Befehls \"Benutzen\" im Pull-Down-",
-      "Menü wird die Include-Datei TINTORA.CFG erstellt,  durch  Ausführen des",
-      "Befehls \"Speichern\" werden  die gewählten  Farben in eine Datei mit dem",
-      "Suffix *.TNT gesichert."}},
-    {15,
-     52,
-     0,
-     {"Die jeweils neueste Version von Tintora gibt es",
-      "per Datei-Request (Magic: TINTORA) bei 2:9876/5432",
-      "oder auf Anfrage per E-Mail an tintora@example.org.",
-      "Fragen und Hinweise bitte an dieselbe Adresse."}},
+// The text, one label per line; every label has Left 2, Height 1 and BackColor 3, and the
+// labels' tab indexes follow their numbers.
+constexpr HelpLine kLines[] = {
+    {1, "Bezeichnung1", 71, 15,
+     "Mit  Tintora  können die Farb-Einstellungen von Korvan  bequem geändert"},
+    {2, "Bezeichnung2", 71, 15,
+     "werden.  Tintora muß im Haupt-Verzeichnis  von Korvan gestartet werden,"},
+    {3, "Bezeichnung3", 71, 15,
+     "dort erstellt es die Datei TINTORA.CFG, die mit einer Include-Anweisung"},
+    {4, "Bezeichnung4", 71, 15, "in das Config-File (KORVANx.CFG) aufgenommen werden muß."},
+    {6, "Bezeichnung5", 71, 11,
+     "Die Farben werden verändert,  indem der Name des gewünschten Feldes mit"},
+    {7, "Bezeichnung6", 71, 11,
+     "den Radio-Buttons  rechts ausgewählt  oder das  Feld  direkt angeklickt"},
+    {8, "Bezeichnung7", 71, 11,
+     "wird und die Vorder- und Hintergrundfarbe mit den beiden Schiebereglern"},
+    {9, "Bezeichnung8", 71, 11,
+     "eingestellt wird.  Durch Ausführen des Befehls \"Benutzen\" im Pull-Down-"},
+    {10, "Bezeichnung9", 71, 11,
+     "Menü wird die Include-Datei TINTORA.CFG erstellt,  durch  Ausführen des"},
+    {11, "Bezeichnung10", 71, 11,
+     "Befehls \"Speichern\" werden  die gewählten  Farben in eine Datei mit dem"},
+    {12, "Bezeichnung11", 71, 11, "Suffix *.TNT gesichert."},
+    {15, "Bezeichnung12", 52, 0, "Die jeweils neueste Version von Tintora gibt es"},
+    {16, "Bezeichnung13", 52, 0, "per Datei-Request (Magic: TINTORA) bei 2:9876/5432"},
+    {17, "Bezeichnung14", 52, 0, "oder auf Anfrage per E-Mail an tintora@example.org."},
+    {18, "Bezeichnung15", 52, 0, "Fragen und Hinweise bitte an dieselbe Adresse."},
 };
 
 constexpr int kLineLeft = 2;
@@ -61,16 +58,11 @@ HelpWindow::HelpWindow(Facility& facility) : facility_(facility), form_("Help", 
   form_.title = "Help";  // never drawn: the window has no title bar
   form_.SetBackColor(3);
   form_.SetForeColor(0);
-  std::deque<std::string> names;  // the rows' names point into these, which never move
   std::vector<ControlRow> rows = {kButton};
-  for (const Paragraph& paragraph : kParagraphs) {
-    int top = paragraph.top;
-    for (std::string_view line : paragraph.lines) {
-      const int tab_index = static_cast<int>(names.size()) + 1;
-      names.push_back("Bezeichnung" + std::to_string(tab_index));
-      rows.push_back({ControlKind::kLabel, names.back(), kLineLeft, top++, paragraph.width, 1,
-                      kLineBack, paragraph.fore, tab_index, line});
-    }
+  int tab_index = 1;
+  for (const HelpLine& line : kLines) {
+    rows.push_back({ControlKind::kLabel, line.name, kLineLeft, line.top, line.width, 1, kLineBack,
+                    line.fore, tab_index++, line.text});
   }
   AddControls(form_, rows);
   SetCloseButton(facility_, form_, "bu_ok");  // Esc closes the window as "OK" does

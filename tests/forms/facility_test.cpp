@@ -180,6 +180,29 @@ TEST(Focus, TabOrderByTabIndex) {
   EXPECT_EQ(t.log, (std::vector<std::string>{"op_x", "ok", "ok"}));
 }
 
+// The focus never stays on a control the user cannot reach; keys go where it went.
+TEST(Focus, HidingOrDisablingTheFocusedControlMovesTheFocusOn) {
+  TestForm t;
+  t.terminal.Key(Key::kTab);
+  t.terminal.Key(Key::kTab);
+  t.Drive();
+  ASSERT_EQ(t.Focused(), "hb_a");
+  t.q->SetVisible(false);  // not focused: the focus stays
+  EXPECT_EQ(t.Focused(), "hb_a");
+  t.a->SetEnabled(false);
+  EXPECT_EQ(t.Focused(), "hb_b");  // the first tab stop
+  t.terminal.Key(Key::kRight);
+  t.Drive();
+  t.b->SetVisible(false);
+  EXPECT_EQ(t.Focused(), "op_x");  // the first one left
+  t.a->SetEnabled(true);           // able again, but it takes no focus by that
+  EXPECT_EQ(t.Focused(), "op_x");
+  t.terminal.Key(Key::kTab);
+  t.Drive();
+  EXPECT_EQ(t.Focused(), "hb_a");
+  EXPECT_EQ(t.log, (std::vector<std::string>{"op_x", "b=1"}));  // op_x when Tab passed it
+}
+
 TEST(Menu, KeyboardMouseAndShortcuts) {
   struct Case {
     const char* name;
@@ -382,11 +405,11 @@ TEST(Execute, ReturnsTheResultTheFormEndedWithAndEnterAndEscPressItsButtons) {
        {MakeKey(Key::kEnter, false, false, true), MakeKey(Key::kEsc, false, true), esc},
        2},
       {"a disabled cancel button is not pressed",
-       [](ExecuteForms& f) { f.no.enabled = false; },
+       [](ExecuteForms& f) { f.no.SetEnabled(false); },
        {esc, enter},
        1},
       {"a hidden default button is not pressed",
-       [](ExecuteForms& f) { f.yes.visible = false; },
+       [](ExecuteForms& f) { f.yes.SetVisible(false); },
        {enter, esc},
        2},
       {"no default button: Enter does nothing",

@@ -154,7 +154,7 @@ void CheckProgram(Program& program, const Views& views, int mouse_col, int mouse
   const int client_top = main.form().ClientTop();
   std::array<const tintora::Label*, tintora::Screen::kCols * tintora::Screen::kRows> topmost{};
   for (const tintora::Label* label : views.previews) {
-    if (!label->visible) continue;
+    if (!label->visible()) continue;
     for (int r = 0; r < label->height(); ++r) {
       for (int c = 0; c < label->width(); ++c) {
         const int col = client_left + label->left() + c;
