@@ -193,6 +193,9 @@ TEST_F(FileSystemFaults, UserWithoutRights) {
     if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
       return "SKIP: cannot change to user 65534";
     }
+    if (access(dir.c_str(), X_OK) != 0) {
+      return "SKIP: the temporary directory is out of reach of user 65534";
+    }
     return ExpectAllRefused(dir);
   }));
 }

@@ -594,11 +594,17 @@ TEST(TextFileTest, PermissionsOfAnOrdinaryUser) {
   }
 }
 
-// Drops to `uid` with the one group `gid` and, besides, `extra` (as root only); "" or the reason.
-std::string BecomeUser(uid_t uid, gid_t gid, std::vector<gid_t> extra = {}) {
+// Drops to `uid` with the one group `gid` and, besides, `extra` (as root only), who must be
+// able to reach `dir` (a temporary directory may lie in a home directory closed to others);
+// "" or the reason.
+std::string BecomeUser(const std::string& dir, uid_t uid, gid_t gid,
+                       std::vector<gid_t> extra = {}) {
   if (setgroups(extra.size(), extra.data()) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
     return std::string("skip: cannot become uid ") + std::to_string(uid) + ": " +
            std::strerror(errno);
+  }
+  if (access(dir.c_str(), X_OK) != 0) {
+    return "skip: the temporary directory is out of reach of uid " + std::to_string(uid);
   }
   return "";
 }
@@ -632,7 +638,7 @@ TEST(TextFileTest, InPlaceWriteThatFailsGivesTheOldBytesBack) {
     ASSERT_EQ(chmod(path.c_str(), 0644), 0);
     ASSERT_EQ(chmod(sub.c_str(), 0555), 0);  // root's: nobody may not add a file
     const std::string report = RunInChild([&]() -> std::string {
-      if (std::string error = BecomeUser(kNobody, kNobody); !error.empty()) return error;
+      if (std::string error = BecomeUser(sub, kNobody, kNobody); !error.empty()) return error;
       signal(SIGXFSZ, SIG_IGN);
       const struct rlimit limit = {c.limit, c.limit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "setrlimit failed";
@@ -673,7 +679,8 @@ TEST(TextFileTest, HardLinksAndSharedFilesAreWrittenInPlace) {
   ASSERT_EQ(chmod(shared.c_str(), 0660), 0);
   const struct stat old = Stat(shared);
   const std::string report = RunInChild([&]() -> std::string {
-    if (std::string error = BecomeUser(kMember, kMember, {kShared}); !error.empty()) return error;
+    if (std::string error = BecomeUser(sub, kMember, kMember, {kShared}); !error.empty())
+      return error;
     return Save(shared, kNew);
   });
   if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
