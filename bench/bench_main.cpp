@@ -116,8 +116,7 @@ class Bench {
                 const fs::path& in) {
     SpawnOptions spawn;
     spawn.argv = argv;
-    // A terminal as the benchmark emulates it; LINES and COLUMNS would override its size.
-    spawn.env = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "LINES", "COLUMNS"};
+    SetBenchEnvironment(spawn, work_.string());
     if (!in.empty()) {
       spawn.cwd = in.string();
       return RunProgram(spawn, steps, timing_);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
 #include "pty_session.h"
@@ -136,6 +137,46 @@ TEST(PtySessionTest, SetsSizeEnvironmentAndDirectory) {
   const Burst burst = session->ReadUntilQuiet(session->spawned(), Millis(300), Millis(10000), true);
   EXPECT_EQ(burst.bytes, "xterm-256color|unset|" + dir.string() + "|25 80\r\n");
   unsetenv("TINTORA_BENCH_DROPPED");
+}
+
+// What the benchmark's programs see does not depend on what the benchmark was started with: a
+// COLORTERM, a size or another terminal description in the caller's environment never reaches
+// them.
+TEST(PtySessionTest, TheBenchEnvironmentIsTheSameWhateverTheCallersIs) {
+  const TempDir temp;
+  ASSERT_FALSE(temp.path().empty());
+  struct Variable {
+    const char* name;
+    const char* callers;  // the value in the benchmark's own environment
+    std::optional<std::string> before;
+  };
+  std::vector<Variable> variables = {
+      {"COLORTERM", "truecolor", {}},   {"LINES", "10", {}},     {"COLUMNS", "40", {}},
+      {"TERMINFO", "/nowhere", {}},     {"TERM", "vt100", {}},   {"LC_CTYPE", "POSIX", {}},
+      {"NCURSES_NO_UTF8_ACS", "1", {}}, {"HOME", "/nowhere", {}}};
+  for (Variable& variable : variables) {
+    if (const char* value = getenv(variable.name)) variable.before = value;
+    setenv(variable.name, variable.callers, 1);
+  }
+  SpawnOptions options;
+  options.argv = {"sh", "-c",
+                  "printf '%s|' \"${COLORTERM-unset}\" \"${LINES-unset}\" \"${COLUMNS-unset}\""
+                  " \"${TERMINFO-unset}\" \"${LC_CTYPE-unset}\" \"${NCURSES_NO_UTF8_ACS-unset}\""
+                  " \"$TERM\" \"$LANG\" \"$LC_ALL\" \"$HOME\" \"${PATH:+path}\"; exec sleep 30"};
+  SetBenchEnvironment(options, temp.path().string());
+  std::string error;
+  auto session = PtySession::Spawn(options, error);
+  for (const Variable& variable : variables) {
+    if (variable.before) {
+      setenv(variable.name, variable.before->c_str(), 1);
+    } else {
+      unsetenv(variable.name);
+    }
+  }
+  ASSERT_TRUE(session) << error;
+  const Burst burst = session->ReadUntilQuiet(session->spawned(), Millis(300), Millis(10000), true);
+  EXPECT_EQ(burst.bytes, "unset|unset|unset|unset|unset|unset|xterm-256color|C.UTF-8|C.UTF-8|" +
+                             temp.path().string() + "|path|");
 }
 
 TEST(PtySessionTest, AProgramThatCannotStartIsReported) {

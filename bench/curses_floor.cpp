@@ -1,11 +1,12 @@
-// The curses floor: the least a program costs that takes the terminal exactly as Tintora's
-// terminal layer does (the same libraries, curses calls, modes and signal handlers) and draws the
-// same screens the same way. It draws recorded screens: the first at start, the next one after
+// The curses floor: the least a program costs that takes the terminal as Tintora's terminal
+// layer does where it draws with curses, and draws the same screens the same way. The set-up is
+// the terminal layer's own (the terminfo checks and strings, the signal handlers and emergency
+// restore, the input modes, the mouse and Alt modes, curses started by the curses display), so
+// the two cannot drift apart. It draws recorded screens: the first at start, the next one after
 // each input. What Tintora costs beyond this is Tintora's own.
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,9 +18,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <string>
-#include <string_view>
 
+#include "platform/curses_display.h"
+#include "platform/curses_terminfo.h"
+#include "platform/terminal_modes.h"
+#include "platform/terminal_signals.h"
 #include "recording.h"
 
 #define NCURSES_WIDECHAR 1
@@ -33,95 +38,8 @@ using tintora::bench::FrameCell;
 using tintora::bench::FrameHeader;
 using tintora::bench::FramesHeader;
 
-constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
-constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
-constexpr std::string_view kAltPrefixOn = "\x1b[?1036h";
-constexpr std::string_view kAltPrefixOff = "\x1b[?1036l";
-
 constexpr int kCols = 80;
 constexpr int kRows = 25;
-
-volatile sig_atomic_t g_restore = 0;
-int g_wake_read = -1;
-int g_wake_write = -1;
-termios g_saved_modes{};
-termios g_program_modes{};
-char g_reset[512];
-std::size_t g_reset_length = 0;
-alignas(16) char g_signal_stack[64 * 1024];
-
-void WriteAll(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = write(fd, data, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
-void WriteAll(int fd, std::string_view text) { WriteAll(fd, text.data(), text.size()); }
-
-void OnEndingSignal(int signal) {
-  const int saved_errno = errno;
-  if (g_restore != 0) {
-    g_restore = 0;
-    WriteAll(STDOUT_FILENO, g_reset, g_reset_length);
-    tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
-  }
-  raise(signal);
-  errno = saved_errno;
-}
-
-void OnEventSignal(int) {
-  const int saved_errno = errno;
-  const char byte = 0;
-  if (g_wake_write >= 0 && write(g_wake_write, &byte, 1) < 0) {
-  }
-  errno = saved_errno;
-}
-
-// The same signals, flags and stack as the terminal layer.
-void InstallSignalHandlers() {
-  stack_t stack{};
-  stack.ss_sp = g_signal_stack;
-  stack.ss_size = sizeof g_signal_stack;
-  sigaltstack(&stack, nullptr);
-  auto install = [](int signal, void (*handler)(int), int flags, bool keep_ignored) {
-    struct sigaction old {};
-    sigaction(signal, nullptr, &old);
-    if (keep_ignored && old.sa_handler == SIG_IGN) return;
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigfillset(&action.sa_mask);
-    action.sa_flags = flags;
-    sigaction(signal, &action, nullptr);
-  };
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    install(signal, OnEndingSignal, SA_RESETHAND | SA_ONSTACK, true);
-  }
-  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-    install(signal, OnEndingSignal, SA_RESETHAND | SA_ONSTACK, false);
-  }
-  for (int signal : {SIGWINCH, SIGTSTP, SIGCONT}) {
-    install(signal, OnEventSignal, SA_RESTART, signal == SIGTSTP);
-  }
-}
-
-void AppendCapability(std::string& out, const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
-  for (const char* p = value; *p != '\0'; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      const char* end = std::strchr(p, '>');
-      if (end != nullptr) {
-        p = end;
-        continue;
-      }
-    }
-    out += *p;
-  }
-}
 
 // Color pairs made on first use, in the order of use, as the terminal layer makes them.
 short PairFor(int fg, int bg) {
@@ -161,6 +79,10 @@ bool g_caret_shown = false;
 // Draws a frame as the terminal layer does: runs of changed cells, one call per run, then one
 // refresh.
 void Draw(const Frame& frame, const Frame* last) {
+  if (last == nullptr) {  // the terminal's content is unknown: everything is drawn
+    clearok(curscr, TRUE);
+    erase();
+  }
   std::array<cchar_t, kCols> run;
   for (int row = 0; row < kRows; ++row) {
     int col = 0;
@@ -218,68 +140,49 @@ int main(int argc, char** argv) {
   if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return 1;
   int status = 0;
   if (setupterm(term, STDOUT_FILENO, &status) != OK) return 1;
-  const char* cup = tigetstr("cup");
-  if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) return 1;
-  std::string reset;
-  reset += kMouseOff;
-  reset += kAltPrefixOff;
-  AppendCapability(reset, "sgr0");
-  AppendCapability(reset, "cnorm");
-  AppendCapability(reset, "rmcup");
-  del_curterm(cur_term);
-  g_reset_length = std::min(reset.size(), sizeof g_reset);
-  std::memcpy(g_reset, reset.data(), g_reset_length);
-  int wake[2];
-  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) return 1;
-  g_wake_read = wake[0];
-  g_wake_write = wake[1];
-
-  // What CursesTerminal::SetUp does, in its order.
-  tcgetattr(STDIN_FILENO, &g_saved_modes);
+  if (tintora::Capability("cup").empty()) return 1;
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  InstallSignalHandlers();
-  use_tioctl(TRUE);
-  SCREEN* screen = newterm(term, stdout, stdin);
-  if (screen == nullptr) return 1;
-  raw();
-  noecho();
-  nonl();
-  typeahead(-1);
-  leaveok(stdscr, TRUE);
-  curs_set(0);
-  if (has_colors()) start_color();
-  tcgetattr(STDIN_FILENO, &g_program_modes);
-  g_program_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  g_program_modes.c_iflag &=
-      ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | BRKINT | PARMRK | ISTRIP);
-  g_program_modes.c_cflag = (g_program_modes.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
-  g_program_modes.c_cc[VMIN] = 1;
-  g_program_modes.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &g_program_modes);
-  def_prog_mode();
-  WriteAll(STDOUT_FILENO, kMouseOn);
-  WriteAll(STDOUT_FILENO, kAltPrefixOn);
-  g_restore = 1;
-  winsize window{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0 &&
-      (window.ws_row != LINES || window.ws_col != COLS)) {
-    resizeterm(window.ws_row, window.ws_col);
+  const std::string after_leave = tintora::AfterLeave();
+  const std::string reset = tintora::ResetBytes(after_leave);
+  del_curterm(cur_term);
+
+  // What CursesTerminal::SetUp and EnterProgramModes do where curses draws, in their order.
+  tintora::SetResetBytes(reset);
+  tintora::SignalSetUp signals;
+  if (!tintora::InstallSignalHandlers(signals)) return 1;
+  termios shell{};
+  tcgetattr(STDIN_FILENO, &shell);
+  tintora::SaveShellModes(shell);
+  tintora::SetRestoreLevel(tintora::RestoreLevel::kModes);
+  const termios program = tintora::ProgramModes(shell);
+  tcsetattr(STDIN_FILENO, TCSANOW, &program);
+  std::unique_ptr<tintora::CursesDisplay> display = tintora::CursesDisplay::Create(term, utf8);
+  if (!display) return 1;
+  {
+    tintora::EndingSignalsBlocked blocked;
+    tcsetattr(STDIN_FILENO, TCSANOW, &program);
+    display->Enter(std::string(tintora::kMouseOn) + std::string(tintora::kAltPrefixOn));
+    tintora::SetRestoreLevel(tintora::RestoreLevel::kAll);
   }
-  (void)utf8;  // every recorded character is one the terminal shows
+  winsize window{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
+    display->Resize(tintora::DrawnSize(window.ws_col, kCols),
+                    tintora::DrawnSize(window.ws_row, kRows));
+  }
 
   int shown = 0;
   if (!ReadFrame(frames, 0, g_frames[0])) return 2;
   Draw(g_frames[0], nullptr);
   char input[4096];
   for (int next = 1;;) {
-    pollfd fds[2] = {{g_wake_read, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    pollfd fds[2] = {{tintora::SignalWakeFd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     if (poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
     if (fds[0].revents != 0) {
-      while (read(g_wake_read, input, sizeof input) > 0) {
-      }
+      tintora::DrainSignalWake();
+      tintora::TakeSignalWork();  // the screens are recorded for one size and drawn as they are
     }
     if (fds[1].revents == 0) continue;
     const ssize_t got = read(STDIN_FILENO, input, sizeof input);
@@ -292,12 +195,15 @@ int main(int argc, char** argv) {
     shown = 1 - shown;
   }
 
-  g_restore = 0;
-  endwin();
-  std::fflush(stdout);
-  WriteAll(STDOUT_FILENO, kMouseOff);
-  WriteAll(STDOUT_FILENO, kAltPrefixOff);
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved_modes);
-  delscreen(screen);
+  {
+    tintora::EndingSignalsBlocked blocked;
+    tintora::SetRestoreLevel(tintora::RestoreLevel::kNothing);
+    display->Leave();
+    tintora::WriteAll(STDOUT_FILENO, std::string(tintora::kMouseOff) +
+                                         std::string(tintora::kAltPrefixOff) + after_leave);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &tintora::ShellModes());
+  }
+  display.reset();
+  tintora::RemoveSignalHandlers();
   return 0;
 }

@@ -51,7 +51,10 @@ std::unique_ptr<PtySession> PtySession::Spawn(const SpawnOptions& options, std::
     const bool replaced = std::any_of(options.env.begin(), options.env.end(), [&](const auto& e) {
       return e.substr(0, e.find('=')) == name;
     });
-    if (!replaced) env_text.push_back(text);
+    const bool inherited =
+        !options.inherit ||
+        std::find(options.inherit->begin(), options.inherit->end(), name) != options.inherit->end();
+    if (!replaced && inherited) env_text.push_back(text);
   }
   // An entry without '=' only removes the variable.
   for (const std::string& entry : options.env) {

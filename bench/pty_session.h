@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@ struct SpawnOptions {
   std::vector<std::string> argv;  // argv[0] is the program's path
   // "NAME=value" set in addition to the inherited environment; "NAME" removes the variable.
   std::vector<std::string> env;
+  // Where set, only these variables are inherited from the benchmark's own environment.
+  std::optional<std::vector<std::string>> inherit;
   std::string cwd;  // empty: the current directory
   int cols = 80;
   int rows = 25;

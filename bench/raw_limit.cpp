@@ -1,5 +1,6 @@
 // The raw limit: the least any program can cost for the same screens. It writes a prerecorded
-// first frame, then one prerecorded update for each input it reads; no library, no drawing.
+// first frame, then one prerecorded update for each input it reads; no library, no drawing
+// (its one piece of the program is the loop that writes a whole buffer).
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -7,18 +8,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+#include "platform/write_all.h"
 
 namespace {
-
-void WriteAll(const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(STDOUT_FILENO, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
 
 // The stream file of recording.h, read whole.
 char g_file[1 << 20];
@@ -55,7 +49,7 @@ int main(int argc, char** argv) {
   cfmakeraw(&raw);
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
 
-  WriteAll(part, sizes[0]);
+  tintora::WriteAll(STDOUT_FILENO, std::string_view(part, sizes[0]));
   part += sizes[0];
   char input[4096];
   long next = 1;
@@ -64,7 +58,7 @@ int main(int argc, char** argv) {
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     if (next < count) {
-      WriteAll(part, sizes[next]);
+      tintora::WriteAll(STDOUT_FILENO, std::string_view(part, sizes[next]));
       part += sizes[next];
       ++next;
     }

@@ -86,6 +86,11 @@ std::vector<std::string> PeerMenu(const std::string& program) {
   return argv;
 }
 
+void SetBenchEnvironment(SpawnOptions& spawn, const std::string& home) {
+  spawn.inherit = std::vector<std::string>{"PATH"};
+  spawn.env = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "HOME=" + home};
+}
+
 RunResult RunProgram(const SpawnOptions& options, const std::vector<Step>& steps,
                      const Timing& timing) {
   RunResult result;

@@ -29,6 +29,13 @@ std::vector<Step> LargeDirectorySteps();
 // (dialog or whiptail, which take the same arguments).
 std::vector<std::string> PeerMenu(const std::string& program);
 
+// Sets the environment that every program of the benchmark sees, the same whatever the
+// benchmark itself was started with: the terminal as the benchmark emulates it, its locale, the
+// search path and `home` as the home directory; nothing else (COLORTERM would switch Tintora to
+// direct colors, LINES and COLUMNS would override the size, TERMINFO could change the terminal's
+// description, a peer would read its settings from the user's home).
+void SetBenchEnvironment(SpawnOptions& spawn, const std::string& home);
+
 // What a terminal sends for a press and release of the left button on a cell (0-based), in the
 // mouse mode the program switched on; empty when it switched on none.
 std::string Click(const ScreenModel& screen, int col, int row);

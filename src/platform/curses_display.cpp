@@ -1,10 +1,13 @@
 #include "platform/curses_display.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
+#include <string>
 
 #include "platform/glyphs.h"
 #include "platform/terminal_colors.h"
@@ -113,6 +116,14 @@ class CursesDisplay::Styles {
 CursesDisplay::CursesDisplay(bool utf8) : utf8_(utf8) {}
 
 std::unique_ptr<CursesDisplay> CursesDisplay::Create(const char* term, bool utf8) {
+  // Curses starts in the size the terminal reports, limited to what is drawn.
+  winsize window{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
+    setenv("LINES", std::to_string(DrawnSize(window.ws_row, Screen::kRows)).c_str(), 1);
+    setenv("COLUMNS", std::to_string(DrawnSize(window.ws_col, Screen::kCols)).c_str(), 1);
+  }
+  use_env(TRUE);
+  use_tioctl(FALSE);
   g_screen = newterm(term, stdout, stdin);
   if (g_screen == nullptr) return nullptr;
   raw();          // no line editing

@@ -17,6 +17,8 @@
 
 #include "platform/ansi_display.h"
 #include "platform/curses_display.h"
+#include "platform/curses_terminfo.h"
+#include "platform/terminal_modes.h"
 #include "platform/terminal_signals.h"
 
 // The terminal's description comes from terminfo. term.h defines a macro for every capability
@@ -30,28 +32,6 @@ namespace tintora {
 namespace {
 
 using std::chrono::milliseconds;
-
-// Mouse reporting of xterm and the terminals that follow it; switched off in the reverse order.
-// Curses is not asked for the mouse: it would switch on less and leave button-event mode behind.
-constexpr std::string_view kMouseOn =
-    "\x1b[?1000h"   // report button presses and releases
-    "\x1b[?1002h"   // and motion while a button is held (drag)
-    "\x1b[?1003h"   // and any pointer motion, where the terminal reports it
-    "\x1b[?1006h";  // in the SGR form: decimal coordinates, a release names its button
-constexpr std::string_view kMouseOff =
-    "\x1b[?1006l"
-    "\x1b[?1003l"
-    "\x1b[?1002l"
-    "\x1b[?1000l";
-// Alt+key as Esc followed by the key (xterm's metaSendsEscape), not as a byte with bit 8 set.
-// The user's setting is saved first and brought back at the end where the terminal saves private
-// modes (xterm); elsewhere the save and restore are ignored and the mode ends off.
-constexpr std::string_view kAltPrefixOn =
-    "\x1b[?1036s"   // save the mode
-    "\x1b[?1036h";  // and set it
-constexpr std::string_view kAltPrefixOff =
-    "\x1b[?1036l"   // off
-    "\x1b[?1036r";  // or as it was saved
 
 // The query for palette color 15: a terminal that shows 16 colors answers with its value.
 constexpr std::string_view kAskPalette = "\x1b]4;15;?\x07";
@@ -69,30 +49,6 @@ termios g_program_modes{};  // the raw input modes of the program
 
 // --- Terminfo --------------------------------------------------------------------------------
 
-// A capability string of the terminal read by setupterm; empty when the entry has none.
-std::string Capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return std::string();
-  return value;
-}
-
-// A capability without its padding ("$<5>"): neither a handler nor one write can wait for it.
-std::string Unpadded(const char* name) {
-  const std::string value = Capability(name);
-  std::string out;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '$' && i + 1 < value.size() && value[i + 1] == '<') {
-      const std::size_t end = value.find('>', i);
-      if (end != std::string::npos) {
-        i = end;
-        continue;
-      }
-    }
-    out += value[i];
-  }
-  return out;
-}
-
 // Whether the capability, with the parameters given, is exactly the expected ANSI sequence.
 template <typename... Args>
 bool CapabilityIs(const char* name, std::string_view expected, Args... args) {
@@ -101,11 +57,6 @@ bool CapabilityIs(const char* name, std::string_view expected, Args... args) {
   const char* text = sizeof...(args) > 0 ? tiparm(capability.c_str(), args...) : capability.c_str();
   return text != nullptr && std::string_view(text) == expected;
 }
-
-// The size that curses works in: no more than is drawn, plus one column and row, so that curses
-// never writes at a margin that is no margin of the real terminal. Its buffers stay small
-// however large the terminal says it is.
-int Drawn(int size, int drawn) { return std::min(size, drawn + 1); }
 
 // Terminals of the xterm kind, which take and answer (or ignore) an OSC palette query.
 bool XtermLike(const char* term) {
@@ -200,11 +151,8 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Create(std::string& error) {
     setting.strings.caret_on = Unpadded("cnorm");
     setting.strings.caret_off = Unpadded("civis");
   }
-  // Without an alternate screen the last picture would stay below the shell's prompt: the screen
-  // is cleared at the end instead, the cursor top left, in the terminal's normal colors.
-  if (Capability("smcup").empty()) setting.after_leave = Unpadded("sgr0") + Unpadded("clear");
-  setting.reset = std::string(kMouseOff) + std::string(kAltPrefixOff) + Unpadded("sgr0") +
-                  Unpadded("cnorm") + Unpadded("rmcup") + setting.after_leave;
+  setting.after_leave = AfterLeave();
+  setting.reset = ResetBytes(setting.after_leave);
   del_curterm(cur_term);
 
   g_instance = true;
@@ -228,30 +176,14 @@ bool CursesTerminal::SetUp(const Setting& setting) {
   tcgetattr(STDIN_FILENO, &shell);  // the shell's modes, given back on every way out
   SaveShellModes(shell);
   SetRestoreLevel(RestoreLevel::kModes);
-  // Raw input: no line editing, no echo, no signal keys (Ctrl+C, Ctrl+Z, Ctrl+\ arrive as
-  // bytes), no flow control (Ctrl+S, Ctrl+Q), no CR to LF, eight bits; read() returns each byte
-  // at once. Keys are decoded from these bytes by our own decoder, not by curses. Set before
+  // Raw input: keys are decoded from the bytes by our own decoder, not by curses. Set before
   // curses starts, so that curses takes them as the program's modes.
-  g_program_modes = shell;
-  g_program_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  g_program_modes.c_iflag &=
-      ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | BRKINT | PARMRK | ISTRIP);
-  g_program_modes.c_cflag = (g_program_modes.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
-  g_program_modes.c_cc[VMIN] = 1;
-  g_program_modes.c_cc[VTIME] = 0;
+  g_program_modes = ProgramModes(shell);
   tcsetattr(STDIN_FILENO, TCSANOW, &g_program_modes);
 
   if (setting.ansi) {
     display_ = std::make_unique<AnsiDisplay>(STDOUT_FILENO, setting.strings, setting.features);
   } else {
-    // Curses starts in the size the terminal reports, limited to what is drawn.
-    winsize window{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
-      setenv("LINES", std::to_string(Drawn(window.ws_row, Screen::kRows)).c_str(), 1);
-      setenv("COLUMNS", std::to_string(Drawn(window.ws_col, Screen::kCols)).c_str(), 1);
-    }
-    use_env(TRUE);
-    use_tioctl(FALSE);
     display_ = CursesDisplay::Create(setting.term, setting.utf8);
     if (!display_) return false;
   }
@@ -413,7 +345,7 @@ void CursesTerminal::AdoptSize() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
     size_ = TerminalSize{window.ws_col, window.ws_row};
   }
-  display_->Resize(Drawn(size_.cols, Screen::kCols), Drawn(size_.rows, Screen::kRows));
+  display_->Resize(DrawnSize(size_.cols, Screen::kCols), DrawnSize(size_.rows, Screen::kRows));
 }
 
 bool CursesTerminal::TooSmall() const { return size_.cols < kMinCols || size_.rows < kMinRows; }
@@ -444,7 +376,7 @@ void CursesTerminal::DrawTooSmall() {
                            std::to_string(size_.rows) + ").";
   // At the top left, broken between words where the terminal is narrower than the line.
   std::vector<std::string> text_rows;
-  const int rows = Drawn(size_.rows, Screen::kRows);
+  const int rows = DrawnSize(size_.rows, Screen::kRows);
   const std::size_t width = static_cast<std::size_t>(std::max(size_.cols, 1));
   std::size_t begin = 0;
   while (static_cast<int>(text_rows.size()) < rows && begin < text.size()) {

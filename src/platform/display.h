@@ -10,6 +10,11 @@
 
 namespace tintora {
 
+// The size a display works in: no more than is drawn, plus one column and row, so that curses
+// never writes at a margin that is no margin of the real terminal. Its buffers stay small
+// however large the terminal says it is.
+inline int DrawnSize(int size, int drawn) { return size < drawn + 1 ? size : drawn + 1; }
+
 class Display {
  public:
   virtual ~Display() = default;

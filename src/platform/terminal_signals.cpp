@@ -103,18 +103,6 @@ alignas(16) char g_signal_stack[64 * 1024];
 
 }  // namespace
 
-void WriteAll(int fd, std::string_view bytes) {
-  const char* data = bytes.data();
-  std::size_t length = bytes.size();
-  while (length > 0) {
-    const ssize_t written = write(fd, data, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
 bool InstallSignalHandlers(SignalSetUp& found) {
   int wake[2];
   if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) return false;

@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+#include "platform/write_all.h"
+
 namespace tintora {
 
 // What the emergency restore does when an ending signal arrives.
@@ -55,9 +57,6 @@ bool ProcessGroupOrphaned();
 // Ends the program as a hangup does: the emergency restore, then death by SIGHUP, whatever its
 // action was (the terminal has gone; there is nothing left to wait for).
 [[noreturn]] void EndAsHangup();
-
-// Writes everything, retrying after interruptions; gives up on an error. Safe in a handler.
-void WriteAll(int fd, std::string_view bytes);
 
 // Blocks the ending signals while the terminal changes hands, so a handler never sees half of it.
 class EndingSignalsBlocked {
