@@ -95,12 +95,6 @@ INSTANTIATE_TEST_SUITE_P(Terms, HugeTerminalE2eTest,
                                                                           : TermTypeName(info);
                          });
 
-// The program started by a shell that saves the terminal modes before and after it, without core
-// files; the pane stays alive afterwards, so its modes can be read.
-std::string UnderShell(const std::string& run) {
-  return "ulimit -c 0; stty -g > before; " + run + "; echo rc=$?; stty -g > after; exec sleep 1000";
-}
-
 struct SignalCase {
   const char* name;
   int signal;
@@ -113,9 +107,8 @@ class EndingSignalE2eTest : public ::testing::TestWithParam<SignalCase> {};
 // Every signal whose default action ends the program restores the terminal first, and the
 // program still ends by that signal.
 TEST_P(EndingSignalE2eTest, RestoresTheTerminalAndEndsByTheSignal) {
-  TempDir dir;
-  Tmux tmux(UnderShell("LC_ALL=C.UTF-8 TERM=xterm-256color " + Quote(TINTORA_BINARY)), 80, 25,
-            dir.path());
+  ShellPane pane("LC_ALL=C.UTF-8 TERM=xterm-256color " + Quote(TINTORA_BINARY));
+  Tmux& tmux = pane.tmux;
   ASSERT_TRUE(WaitMainWindow(tmux)) << tmux.Joined();
   ASSERT_EQ(tmux.Modes(), "1 1 1 0");  // mouse reports, SGR form, alternate screen, no caret
   ASSERT_GT(tmux.ProgramPid(), 0);
@@ -126,11 +119,8 @@ TEST_P(EndingSignalE2eTest, RestoresTheTerminalAndEndsByTheSignal) {
   const std::string shown = tmux.Joined();
   EXPECT_EQ(shown.find("Elemente"), std::string::npos) << shown;
   EXPECT_EQ(shown.substr(shown.size() - rc.size()), rc) << shown;
-  EXPECT_TRUE(tmux.WaitUntil([&] { return tmux.Modes() == "0 0 0 1"; })) << tmux.Modes();
-  ASSERT_TRUE(tmux.WaitUntil([&] { return !ReadFile(dir / "after").empty(); }));
-  EXPECT_EQ(ReadFile(dir / "after"), ReadFile(dir / "before"));
-  EXPECT_FALSE(ReadFile(dir / "before").empty());
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"after", "before"}));
+  EXPECT_TRUE(pane.TerminalBack());
+  EXPECT_EQ(pane.dir.Entries(), (std::vector<std::string>{"after", "before"}));
 }
 
 std::vector<SignalCase> EndingSignals() {

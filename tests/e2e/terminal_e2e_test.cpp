@@ -95,12 +95,6 @@ TEST_P(TerminalE2eTest, TwentyFourRowsShowAllButTheLastRow) {
 
 INSTANTIATE_TEST_SUITE_P(Terms, TerminalE2eTest, ::testing::Values(kXterm, kScreen), TermTypeName);
 
-// The program started by a shell that saves the terminal modes before and after it; the pane
-// stays alive afterwards, so its modes can be read.
-std::string UnderShell(const std::string& run) {
-  return "stty -g > before; " + run + "; echo rc=$?; stty -g > after; exec sleep 1000";
-}
-
 // Exactly one line, of the program's own.
 ::testing::AssertionResult OneErrorLine(const std::string& text) {
   const size_t end = text.find('\n');
@@ -135,16 +129,13 @@ class RefusedTerminalE2eTest : public ::testing::TestWithParam<RefusedCase> {};
 // Started from a shell on a real terminal that the program cannot or must not use, it writes
 // one line to standard error, nothing to standard output, and leaves the terminal as it was.
 TEST_P(RefusedTerminalE2eTest, EndsWithStatusOneAndLeavesTheTerminalAlone) {
-  TempDir dir;
-  Tmux tmux(UnderShell("T=" + Quote(TINTORA_BINARY) + "; export LC_ALL=C.UTF-8; " + GetParam().run),
-            80, 25, dir.path());
-  ASSERT_TRUE(tmux.WaitFor("rc=")) << tmux.Joined();
-  EXPECT_EQ(tmux.Joined(), "rc=1");  // nothing else reached the terminal
-  EXPECT_EQ(tmux.Modes(), "0 0 0 1");
-  EXPECT_TRUE(OneErrorLine(ReadFile(dir / "err")));
-  EXPECT_EQ(ReadFile(dir / "out"), "");
-  ASSERT_TRUE(tmux.WaitUntil([&] { return !ReadFile(dir / "after").empty(); }));
-  EXPECT_EQ(ReadFile(dir / "after"), ReadFile(dir / "before"));
+  ShellPane pane("T=" + Quote(TINTORA_BINARY) + "; export LC_ALL=C.UTF-8; " + GetParam().run);
+  ASSERT_TRUE(pane.tmux.WaitFor("rc=")) << pane.tmux.Joined();
+  EXPECT_EQ(pane.tmux.Joined(), "rc=1");  // nothing else reached the terminal
+  EXPECT_EQ(pane.tmux.Modes(), "0 0 0 1");
+  EXPECT_TRUE(OneErrorLine(ReadFile(pane.dir / "err")));
+  EXPECT_EQ(ReadFile(pane.dir / "out"), "");
+  EXPECT_TRUE(pane.TerminalBack());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -92,6 +92,27 @@ std::string ProgramCommand(const std::string& term) {
   return "LC_ALL=C.UTF-8 TERM=" + term + " exec " + Quote(TINTORA_BINARY);
 }
 
+ShellPane::ShellPane(const std::string& run)
+    : tmux("ulimit -c 0; stty -g > before; " + run +
+               "; echo rc=$?; stty -g > after; exec sleep 1000",
+           80, 25, dir.path()) {}
+
+::testing::AssertionResult ShellPane::TerminalBack() {
+  if (!tmux.WaitUntil([&] { return tmux.Modes() == "0 0 0 1"; })) {
+    return ::testing::AssertionFailure() << "tmux's modes are " << tmux.Modes();
+  }
+  if (!tmux.WaitUntil([&] { return !ReadFile(dir / "after").empty(); })) {
+    return ::testing::AssertionFailure() << "the shell saved no modes after the program";
+  }
+  const std::string before = ReadFile(dir / "before");
+  const std::string after = ReadFile(dir / "after");
+  if (before.empty() || after != before) {
+    return ::testing::AssertionFailure()
+           << "terminal modes before: " << before << "\nafter: " << after;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 std::string Shell(const std::string& command, int* status) {
   std::string out;
   FILE* pipe = popen(command.c_str(), "r");

@@ -150,6 +150,20 @@ class ProgramE2eTest : public ::testing::Test {
   PaneCells start_screen_;
 };
 
+// A shell in a tmux pane of 80 x 25 in a fresh directory: it saves the terminal modes before and
+// after `run` (stty -g into the files "before" and "after"), then prints "rc=" and the status of
+// `run`; no core files. The pane stays alive afterwards, so its modes can be read.
+struct ShellPane {
+  explicit ShellPane(const std::string& run);
+  // Waits until the shell has the terminal back as it had it: tmux's modes those of a shell
+  // (no mouse reports, no alternate screen, the caret shown), and the terminal modes after `run`
+  // those from before it.
+  ::testing::AssertionResult TerminalBack();
+
+  TempDir dir;
+  Tmux tmux;
+};
+
 // Runs a shell command and returns its standard output.
 std::string Shell(const std::string& command, int* status = nullptr);
 
