@@ -191,9 +191,14 @@ CursesDisplay::Row CursesDisplay::Render(const Screen& screen, int row) {
     if (Showable(cell.ch, utf8_)) {
       source.out.ch = static_cast<wchar_t>(cell.ch);
     } else if (!utf8_ && source.boundary) {
-      source.out.ch = static_cast<wchar_t>(glyph->line_drawing);
-      source.out.attrs |= A_ALTCHARSET;
-      if (glyph->bold_line) source.out.attrs |= A_BOLD;  // else a double line looks single
+      if (glyph->bold_line && (source.out.attrs & A_BOLD) != 0) {
+        // Bold already shows a bright foreground: the double line keeps its ASCII look ("=").
+        source.out.ch = static_cast<wchar_t>(glyph->ascii);
+      } else {
+        source.out.ch = static_cast<wchar_t>(glyph->line_drawing);
+        source.out.attrs |= A_ALTCHARSET;
+        if (glyph->bold_line) source.out.attrs |= A_BOLD;  // else a double line looks single
+      }
     } else {
       source.out.ch = static_cast<wchar_t>(AsciiFallback(cell.ch));
       source.two = Transliteration(cell.ch);

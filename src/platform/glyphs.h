@@ -11,7 +11,8 @@ struct Glyph {
   char line_drawing;  // the terminal's line-drawing set character (VT100 letter), 0 if none
   char ascii;         // a plain ASCII look-alike, always one printable cell
   // Drawn bold in the line-drawing set: a double line, whose letter is that of the single line.
-  // Double lines mark the focused control, so the focus shows there too.
+  // Double lines mark the focused control, so the focus shows there too. Where the cell is bold
+  // anyway (a bright foreground on 8 colors), the ASCII look-alike is drawn instead.
   bool bold_line = false;
 };
 

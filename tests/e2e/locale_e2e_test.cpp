@@ -75,14 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Where the terminal draws lines with its line-drawing set, which has no double lines, the
-// focused button's frame (double lines) is drawn bold, so that the focus still shows: the
-// frame of the button with the focus is bold all round, the other button's frame nowhere.
+// focused control's frame (double lines) is drawn bold, so that the focus still shows; where
+// its cells are bold anyway (a bright foreground on 8 colors), in the ASCII look ("=").
 class PlainLocaleFocusE2eTest : public ::testing::TestWithParam<TermType> {};
 
-// The border cells of the button whose caption stands at (col, row): bold ones and all.
+// The border cells of the framed control whose text stands at (col, row): bold ones and all,
+// and the first cell of its top line.
 struct Border {
   int cells = 0;
   int bold = 0;
+  PaneCell top;
 };
 
 Border ButtonBorder(const PaneCells& cells, const std::string& caption) {
@@ -103,6 +105,7 @@ Border ButtonBorder(const PaneCells& cells, const std::string& caption) {
       border.bold += cells[r][c].bold;
     }
   }
+  if (left + 1 < static_cast<int>(cells[row - 1].size())) border.top = cells[row - 1][left + 1];
   return border;
 }
 
@@ -129,6 +132,28 @@ TEST_P(PlainLocaleFocusE2eTest, TheFocusedButtonHasABoldFrame) {
         << unfocused.bold << " of " << unfocused.cells;
     tmux.Send("\t");
   }
+}
+
+// The save dialog's frames are drawn in a bright foreground: on 8 colors bold shows it on every
+// frame, so the focused name box must differ otherwise.
+TEST_P(PlainLocaleFocusE2eTest, TheFocusedBoxLooksUnlikeTheOthersInTheDialog) {
+  TempDir dir;
+  Tmux tmux(
+      std::string("LANG=C LC_ALL=C TERM=") + GetParam().name + " exec " + Quote(TINTORA_BINARY), 80,
+      25, dir.path());
+  ASSERT_TRUE(tmux.WaitFor("Datei   Hilfe")) << tmux.Joined();
+  tmux.Send(kF2);
+  ASSERT_TRUE(tmux.WaitFor("Verzeichnisse")) << tmux.Joined();
+  Border name, directories;
+  EXPECT_TRUE(tmux.WaitUntil([&] {
+    const PaneCells cells = tmux.Cells();
+    name = ButtonBorder(cells, "*.TNT");      // the name box, focused
+    directories = ButtonBorder(cells, "..");  // the directory list
+    return name.cells > 0 && directories.cells > 0 && directories.top.ch == U'q' &&
+           (name.top.ch != directories.top.ch || name.top.bold != directories.top.bold);
+  })) << "name box: '"
+      << static_cast<char>(name.top.ch) << "' bold " << name.top.bold << "; directory list: '"
+      << static_cast<char>(directories.top.ch) << "' bold " << directories.top.bold;
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, PlainLocaleFocusE2eTest, ::testing::Values(kXterm, kScreen),
