@@ -56,8 +56,7 @@ void AnsiDisplay::Draw(const Screen* before, const Screen& screen, int rows) {
   std::string out = std::exchange(pending_, std::string());
   out += encoder_.Encode(last_shown_ ? &*last_shown_ : nullptr, shown, rows);
   last_shown_ = std::move(shown);
-  const bool caret = screen.caret_visible && screen.caret_row >= 0 && screen.caret_row < rows &&
-                     screen.caret_col >= 0 && screen.caret_col < Screen::kCols;
+  const bool caret = CaretShown(screen, rows);
   if (caret) out += encoder_.MoveTo(screen.caret_col, screen.caret_row);
   Caret(out, caret);
   WriteAll(fd_, out);
@@ -74,10 +73,6 @@ void AnsiDisplay::DrawText(const std::vector<std::string>& lines) {
   encoder_.Forget();
   last_shown_.reset();
 }
-
-}  // namespace tintora
-
-namespace tintora {
 
 void AnsiDisplay::ShowSixteenColors() {
   encoder_.SetColors(ColorMode::kSixteen);

@@ -266,8 +266,7 @@ void CursesDisplay::Draw(const Screen* before, const Screen& screen, int rows) {
     }
     shown_[row] = now;
   }
-  const bool caret = screen.caret_visible && screen.caret_row >= 0 && screen.caret_row < rows &&
-                     screen.caret_col >= 0 && screen.caret_col < Screen::kCols;
+  const bool caret = CaretShown(screen, rows);
   leaveok(stdscr, caret ? FALSE : TRUE);
   if (caret) move(screen.caret_row, screen.caret_col);
   if (caret != caret_shown_) {

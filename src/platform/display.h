@@ -15,6 +15,12 @@ namespace tintora {
 // however large the terminal says it is.
 inline int DrawnSize(int size, int drawn) { return size < drawn + 1 ? size : drawn + 1; }
 
+// Whether the screen's caret is to be shown: it is on, and in the first `rows` rows that are drawn.
+inline bool CaretShown(const Screen& screen, int rows) {
+  return screen.caret_visible && screen.caret_row >= 0 && screen.caret_row < rows &&
+         screen.caret_col >= 0 && screen.caret_col < Screen::kCols;
+}
+
 class Display {
  public:
   virtual ~Display() = default;
