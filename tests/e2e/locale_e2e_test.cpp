@@ -24,14 +24,18 @@ size_t CountQuestionMarks(const std::string& text) {
   return count;
 }
 
+// The command that starts the program in the C locale, in a terminal of the type given.
+std::string PlainLocaleProgram(const std::string& term) {
+  return "LANG=C LC_ALL=C TERM=" + term + " exec " + Quote(TINTORA_BINARY);
+}
+
 class PlainLocaleE2eTest : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(PlainLocaleE2eTest, EveryCharacterHasAStandInThatReadsAsMeant) {
   const ScreenCase& c = GetParam();
   TempDir dir;
   Tmux utf8("LC_ALL=C.UTF-8 TERM=xterm-256color exec " + Quote(TINTORA_BINARY), 80, 25, dir.path());
-  Tmux plain("LANG=C LC_ALL=C TERM=xterm-256color exec " + Quote(TINTORA_BINARY), 80, 25,
-             dir.path());
+  Tmux plain(PlainLocaleProgram("xterm-256color"), 80, 25, dir.path());
   ASSERT_TRUE(WaitMainWindow(utf8)) << utf8.Joined();
   ASSERT_TRUE(plain.WaitFor("Datei   Hilfe")) << plain.Joined();
   for (const std::string& key : c.keys) {
@@ -111,9 +115,7 @@ Border ButtonBorder(const PaneCells& cells, const std::string& caption) {
 
 TEST_P(PlainLocaleFocusE2eTest, TheFocusedButtonHasABoldFrame) {
   TempDir dir;
-  Tmux tmux(
-      std::string("LANG=C LC_ALL=C TERM=") + GetParam().name + " exec " + Quote(TINTORA_BINARY), 80,
-      25, dir.path());
+  Tmux tmux(PlainLocaleProgram(GetParam().name), 80, 25, dir.path());
   ASSERT_TRUE(tmux.WaitFor("Datei   Hilfe")) << tmux.Joined();
   tmux.Send(kF4);
   ASSERT_TRUE(tmux.WaitFor("Nein")) << tmux.Joined();
@@ -138,9 +140,7 @@ TEST_P(PlainLocaleFocusE2eTest, TheFocusedButtonHasABoldFrame) {
 // frame, so the focused name box must differ otherwise.
 TEST_P(PlainLocaleFocusE2eTest, TheFocusedBoxLooksUnlikeTheOthersInTheDialog) {
   TempDir dir;
-  Tmux tmux(
-      std::string("LANG=C LC_ALL=C TERM=") + GetParam().name + " exec " + Quote(TINTORA_BINARY), 80,
-      25, dir.path());
+  Tmux tmux(PlainLocaleProgram(GetParam().name), 80, 25, dir.path());
   ASSERT_TRUE(tmux.WaitFor("Datei   Hilfe")) << tmux.Joined();
   tmux.Send(kF2);
   ASSERT_TRUE(tmux.WaitFor("Verzeichnisse")) << tmux.Joined();
