@@ -9,9 +9,8 @@ namespace tintora {
 namespace {
 
 char32_t FirstChar(std::string_view item) {
-  if (item.empty()) return 0;
-  const Utf8Char first = DecodeUtf8Char(item);
-  return first.status == Utf8Char::kValid ? LowerCase(first.cp) : U'\uFFFD';
+  std::size_t at = 0;
+  return item.empty() ? 0 : NextLowerCase(item, at);
 }
 
 }  // namespace

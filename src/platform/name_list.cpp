@@ -10,19 +10,11 @@ namespace tintora {
 
 namespace {
 
-// The next character of a name for sorting: its code point folded to lower case, U+FFFD for a
-// byte that is no UTF-8 (as Utf8ToU32 gives it).
-char32_t NextFolded(std::string_view text, std::size_t& at) {
-  const Utf8Char c = DecodeUtf8Char(text.substr(at));
-  at += c.length;
-  return LowerCase(c.status == Utf8Char::kValid ? c.cp : U'\uFFFD');
-}
-
 // Case-folded order without building folded copies, so that sorting costs no memory.
 bool FoldedLess(std::string_view a, std::string_view b) {
   std::size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
-    const char32_t x = NextFolded(a, i), y = NextFolded(b, j);
+    const char32_t x = NextLowerCase(a, i), y = NextLowerCase(b, j);
     if (x != y) return x < y;
   }
   if (i < a.size() || j < b.size()) return j < b.size();  // a prefix comes first

@@ -86,4 +86,10 @@ char32_t LowerCase(char32_t ch) {
   return ch;
 }
 
+char32_t NextLowerCase(std::string_view text, std::size_t& at) {
+  const Utf8Char c = DecodeUtf8Char(text.substr(at));
+  at += c.length;
+  return LowerCase(c.status == Utf8Char::kValid ? c.cp : U'\uFFFD');
+}
+
 }  // namespace tintora

@@ -39,5 +39,8 @@ std::u32string ShowableText(std::string_view text, std::size_t max_chars = std::
 // ASCII and Latin-1 letters in lower case, for comparing names and access letters without regard
 // to case; the same whatever the locale.
 char32_t LowerCase(char32_t ch);
+// The character of a UTF-8 text at byte `at`, in lower case (U+FFFD for a byte that is no
+// UTF-8, as Utf8ToU32 gives it); moves `at` past it. For sorting and finding names by letter.
+char32_t NextLowerCase(std::string_view text, std::size_t& at);
 
 }  // namespace tintora
