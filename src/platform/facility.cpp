@@ -33,6 +33,13 @@ class ModalGuard {
   std::vector<Form*>& stack_;
 };
 
+// A mouse event with col and row relative to the control, as controls take it.
+MouseEvent ForControl(MouseEvent event, const Form& form, const Control& control) {
+  event.col -= form.ClientLeft() + control.left();
+  event.row -= form.ClientTop() + control.top();
+  return event;
+}
+
 }  // namespace
 
 Facility::Facility(Terminal& terminal)
@@ -273,10 +280,7 @@ void Facility::OnMouse(const MouseEvent& event) {
       if (event.action == MouseAction::kRelease) capture_ = nullptr;
       Form* form = control->form();
       if (!form || !form->visible()) return;
-      MouseEvent local = event;
-      local.col -= form->ClientLeft() + control->left();
-      local.row -= form->ClientTop() + control->top();
-      control->OnMouse(local);
+      control->OnMouse(ForControl(event, *form, *control));
     }
     return;
   }
@@ -304,11 +308,9 @@ void Facility::OnMouse(const MouseEvent& event) {
   if (!control->visible() || !form->visible()) return;
   capture_ = control;
   last_press_ = control;
-  MouseEvent local = event;
+  MouseEvent local = ForControl(event, *form, *control);
   local.gave_focus = !had_focus && form->Focused() == control;
   local.double_click = event.double_click && pressed_before == control;
-  local.col -= form->ClientLeft() + control->left();
-  local.row -= form->ClientTop() + control->top();
   control->OnMouse(local);
 }
 
@@ -320,10 +322,7 @@ void Facility::OnWheel(const MouseEvent& event) {
   if (form->menu_bar() && form->menu_bar()->IsOpen()) return;
   Control* control = form->ControlAt(event.col, event.row);
   if (!control || !control->enabled()) return;
-  MouseEvent local = event;
-  local.col -= form->ClientLeft() + control->left();
-  local.row -= form->ClientTop() + control->top();
-  control->OnMouse(local);
+  control->OnMouse(ForControl(event, *form, *control));
 }
 
 }  // namespace tintora
