@@ -21,11 +21,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/curses_display.h"
-#include "platform/curses_terminfo.h"
-#include "platform/terminal_modes.h"
-#include "platform/terminal_signals.h"
 #include "recording.h"
+#include "terminal/curses_display.h"
+#include "terminal/curses_terminfo.h"
+#include "terminal/terminal_modes.h"
+#include "terminal/terminal_signals.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // What CursesTerminal::Create checks and prepares before curses starts.
+  // What TtyTerminal::Create checks and prepares before curses starts.
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return 1;
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return 1;
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   const std::string reset = tintora::ResetBytes(after_leave);
   del_curterm(cur_term);
 
-  // What CursesTerminal::SetUp and EnterProgramModes do where curses draws, in their order.
+  // What TtyTerminal::SetUp and EnterProgramModes do where curses draws, in their order.
   tintora::SetResetBytes(reset);
   tintora::SignalSetUp signals;
   if (!tintora::InstallSignalHandlers(signals)) return 1;

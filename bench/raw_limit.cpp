@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/write_all.h"
+#include "base/write_all.h"
 
 namespace {
 

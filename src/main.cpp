@@ -4,15 +4,15 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "platform/curses_terminal.h"
-#include "platform/facility.h"
+#include "forms/facility.h"
+#include "terminal/tty_terminal.h"
 #include "windows/menu_commands.h"
 
 int main() {
   // Only the character set matters: what the terminal can show and how text is encoded.
   std::setlocale(LC_CTYPE, "");
   std::string error;
-  auto terminal = tintora::CursesTerminal::Create(error);
+  auto terminal = tintora::TtyTerminal::Create(error);
   if (!terminal) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/preview.h"
-#include "platform/frame.h"
+#include "forms/frame.h"
 
 namespace tintora {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/scheme.h"
-#include "platform/facility.h"
-#include "platform/form.h"
-#include "platform/label.h"
-#include "platform/option_button.h"
-#include "platform/scroll_bar.h"
+#include "forms/facility.h"
+#include "forms/form.h"
+#include "forms/label.h"
+#include "forms/option_button.h"
+#include "forms/scroll_bar.h"
+#include "model/scheme.h"
 
 namespace tintora {
 

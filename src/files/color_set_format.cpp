@@ -1,6 +1,6 @@
 #include "files/color_set_format.h"
 
-#include "platform/errors.h"
+#include "base/errors.h"
 
 namespace tintora {
 

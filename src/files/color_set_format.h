@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/scheme.h"
+#include "model/scheme.h"
 
 namespace tintora {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/label.h"
+#include "forms/label.h"
 
 namespace tintora {
 

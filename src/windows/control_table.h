@@ -4,9 +4,9 @@
 #include <span>
 #include <string_view>
 
-#include "platform/command_button.h"
-#include "platform/facility.h"
-#include "platform/form.h"
+#include "forms/command_button.h"
+#include "forms/facility.h"
+#include "forms/form.h"
 
 namespace tintora {
 

@@ -1,6 +1,6 @@
 #include "windows/exit_window.h"
 
-#include "platform/command_button.h"
+#include "forms/command_button.h"
 #include "windows/control_table.h"
 
 namespace tintora {

@@ -1,8 +1,8 @@
 // The exit confirmation "Tintora wirklich beenden?": the only place where the program ends.
 #pragma once
 
-#include "platform/facility.h"
-#include "platform/form.h"
+#include "forms/facility.h"
+#include "forms/form.h"
 
 namespace tintora {
 

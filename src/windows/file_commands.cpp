@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/errors.h"
 #include "files/color_set_format.h"
 #include "files/include_file_format.h"
-#include "platform/dir_listing.h"
-#include "platform/errors.h"
-#include "platform/file_dialog.h"
-#include "platform/message_box.h"
-#include "platform/text_file.h"
+#include "forms/file_dialog.h"
+#include "forms/message_box.h"
+#include "system/dir_listing.h"
+#include "system/text_file.h"
 
 namespace tintora {
 

@@ -1,8 +1,8 @@
 // The Help window: fixed lines on how Tintora is used and where it can be obtained.
 #pragma once
 
-#include "platform/facility.h"
-#include "platform/form.h"
+#include "forms/facility.h"
+#include "forms/form.h"
 
 namespace tintora {
 

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "platform/facility.h"
-#include "platform/form.h"
+#include "forms/facility.h"
+#include "forms/form.h"
 
 namespace tintora {
 

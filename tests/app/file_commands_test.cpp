@@ -9,7 +9,7 @@
 
 #include "app/commands_harness.h"
 #include "app/preview.h"
-#include "app/scheme.h"
+#include "model/scheme.h"
 
 namespace tintora {
 namespace {

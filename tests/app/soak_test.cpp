@@ -11,7 +11,7 @@
 
 #include "app/commands_harness.h"
 #include "app/preview.h"
-#include "platform/command_button.h"
+#include "forms/command_button.h"
 #include "windows/exit_window.h"
 
 namespace tintora {

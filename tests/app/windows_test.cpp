@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/commands_harness.h"
-#include "platform/label.h"
+#include "forms/label.h"
 #include "support/golden.h"
 
 namespace tintora::testing {

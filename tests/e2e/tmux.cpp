@@ -15,8 +15,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/glyphs.h"
-#include "platform/utf8.h"
+#include "base/glyphs.h"
+#include "base/utf8.h"
 
 namespace tintora::e2e {
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/facility.h"
-#include "platform/scripted_terminal.h"
+#include "forms/facility.h"
+#include "terminal/scripted_terminal.h"
 
 namespace tintora::testing {
 

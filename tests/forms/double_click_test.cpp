@@ -1,5 +1,5 @@
 // Double clicks are told from two clicks by the facility, timed by a clock the test sets.
-#include "platform/double_click.h"
+#include "forms/double_click.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/facility.h"
-#include "platform/list_box.h"
-#include "platform/scripted_terminal.h"
+#include "forms/facility.h"
+#include "forms/list_box.h"
 #include "support/drive.h"
+#include "terminal/scripted_terminal.h"
 
 namespace tintora {
 namespace {

@@ -1,6 +1,6 @@
 // The forms layer on forms made for the test: Value rules, groups, menus, focus, Show and End,
 // and the error report.
-#include "platform/facility.h"
+#include "forms/facility.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_button.h"
-#include "platform/errors.h"
-#include "platform/frame.h"
-#include "platform/label.h"
-#include "platform/option_button.h"
-#include "platform/scripted_terminal.h"
-#include "platform/scroll_bar.h"
-#include "platform/text_box.h"
+#include "base/errors.h"
+#include "forms/command_button.h"
+#include "forms/frame.h"
+#include "forms/label.h"
+#include "forms/option_button.h"
+#include "forms/scroll_bar.h"
+#include "forms/text_box.h"
 #include "support/drive.h"
+#include "terminal/scripted_terminal.h"
 
 namespace tintora {
 namespace {

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/utf8.h"
 #include "forms/desk.h"
-#include "platform/dir_listing.h"
-#include "platform/file_dialog.h"
-#include "platform/text_file.h"
-#include "platform/utf8.h"
+#include "forms/file_dialog.h"
 #include "support/files.h"
+#include "system/dir_listing.h"
+#include "system/text_file.h"
 
 namespace tintora::testing {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "forms/allocations.h"
+#include "forms/file_dialog.h"
 #include "forms/file_dialog_desk.h"
-#include "platform/file_dialog.h"
-#include "platform/list_box.h"
+#include "forms/list_box.h"
 
 namespace tintora::testing {
 namespace {

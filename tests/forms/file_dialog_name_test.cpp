@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "forms/file_dialog.h"
 #include "forms/file_dialog_desk.h"
-#include "platform/file_dialog.h"
-#include "platform/text_box.h"
+#include "forms/text_box.h"
 
 namespace tintora::testing {
 namespace {

@@ -1,6 +1,6 @@
 // The file dialogs taking a file or not: cancelling, the dialog as shown and its titles, a file
 // taken from the list, missing files, vanished and unreadable directories, names with bad bytes.
-#include "platform/file_dialog.h"
+#include "forms/file_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // List boxes by mouse: rows choose, the border and its marks only scroll, the wheel scrolls the
 // list under the pointer, and a double click counts only on one row of one list.
-#include "platform/list_box.h"
+#include "forms/list_box.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/facility.h"
-#include "platform/form.h"
-#include "platform/scripted_terminal.h"
+#include "forms/facility.h"
+#include "forms/form.h"
 #include "support/drive.h"
+#include "terminal/scripted_terminal.h"
 
 namespace tintora {
 namespace {

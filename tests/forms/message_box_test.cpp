@@ -1,5 +1,5 @@
 // The message box headless: how it closes, what it answers, where it stands on the screen.
-#include "platform/message_box.h"
+#include "forms/message_box.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "base/utf8.h"
 #include "forms/desk.h"
-#include "platform/facility.h"
-#include "platform/form.h"
-#include "platform/scripted_terminal.h"
-#include "platform/utf8.h"
+#include "forms/facility.h"
+#include "forms/form.h"
+#include "terminal/scripted_terminal.h"
 
 namespace tintora {
 namespace {

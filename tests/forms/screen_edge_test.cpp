@@ -6,16 +6,16 @@
 #include <string>
 #include <utility>
 
-#include "platform/command_button.h"
-#include "platform/facility.h"
-#include "platform/frame.h"
-#include "platform/label.h"
-#include "platform/list_box.h"
-#include "platform/menu.h"
-#include "platform/option_button.h"
-#include "platform/scripted_terminal.h"
-#include "platform/scroll_bar.h"
-#include "platform/text_box.h"
+#include "forms/command_button.h"
+#include "forms/facility.h"
+#include "forms/frame.h"
+#include "forms/label.h"
+#include "forms/list_box.h"
+#include "forms/menu.h"
+#include "forms/option_button.h"
+#include "forms/scroll_bar.h"
+#include "forms/text_box.h"
+#include "terminal/scripted_terminal.h"
 
 namespace tintora {
 namespace {

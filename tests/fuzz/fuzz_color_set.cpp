@@ -23,9 +23,9 @@
 
 #include "app/main_window.h"
 #include "app/preview.h"
-#include "app/scheme.h"
 #include "files/color_set_format.h"
 #include "files/include_file_format.h"
+#include "model/scheme.h"
 #include "support/harness.h"
 
 namespace {

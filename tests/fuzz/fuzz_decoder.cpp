@@ -17,8 +17,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/event.h"
-#include "platform/input_decoder.h"
+#include "base/event.h"
+#include "terminal/input_decoder.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Drives a facility over a scripted terminal.
 #pragma once
 
-#include "platform/facility.h"
-#include "platform/scripted_terminal.h"
+#include "forms/facility.h"
+#include "terminal/scripted_terminal.h"
 
 namespace tintora::testing {
 

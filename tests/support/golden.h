@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen.h"
+#include "base/screen.h"
 
 namespace tintora::testing {
 

@@ -8,10 +8,10 @@
 
 #include "app/main_window.h"
 #include "app/preview.h"
-#include "platform/facility.h"
-#include "platform/scripted_terminal.h"
-#include "platform/utf8.h"
+#include "base/utf8.h"
+#include "forms/facility.h"
 #include "support/drive.h"
+#include "terminal/scripted_terminal.h"
 
 namespace tintora::testing {
 

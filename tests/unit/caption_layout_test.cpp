@@ -1,9 +1,9 @@
 // How captions show in labels: line breaks, word wrap, cut words and the label's height.
-#include "platform/caption_layout.h"
+#include "base/caption_layout.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/utf8.h"
+#include "base/utf8.h"
 
 namespace tintora {
 namespace {

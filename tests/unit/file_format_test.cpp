@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/scheme.h"
+#include "base/errors.h"
 #include "files/color_set_format.h"
 #include "files/include_file_format.h"
-#include "platform/errors.h"
+#include "model/scheme.h"
 
 namespace tintora {
 namespace {

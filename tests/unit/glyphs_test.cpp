@@ -1,6 +1,6 @@
 // The stand-ins for characters a terminal cannot show: the table's rules, and screens as a terminal
 // without UTF-8 shows them.
-#include "platform/glyphs.h"
+#include "base/glyphs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/input_decoder.h"
+#include "terminal/input_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/utf8.h"
+#include "base/utf8.h"
 
 namespace tintora {
 namespace {

@@ -1,5 +1,5 @@
 // Composing and reading color pair strings, and the element tables.
-#include "app/scheme.h"
+#include "model/scheme.h"
 
 #include <gtest/gtest.h>
 

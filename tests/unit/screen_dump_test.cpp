@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/screen.h"
+#include "base/screen.h"
 
 namespace tintora {
 namespace {

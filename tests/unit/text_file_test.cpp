@@ -1,5 +1,5 @@
 // Text files against real files in a temporary directory: counted reads, safe writes, errors.
-#include "platform/text_file.h"
+#include "system/text_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -22,15 +22,15 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
+#include "base/utf8.h"
 #include "forms/desk.h"
-#include "platform/dir_listing.h"
-#include "platform/errors.h"
-#include "platform/message_box.h"
-#include "platform/terminal_signals.h"
-#include "platform/utf8.h"
+#include "forms/message_box.h"
 #include "support/child.h"
 #include "support/files.h"
 #include "support/golden.h"
+#include "system/dir_listing.h"
+#include "terminal/terminal_signals.h"
 
 namespace tintora {
 namespace {

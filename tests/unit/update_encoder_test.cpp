@@ -1,15 +1,15 @@
 // The screen update encoder: what it sends, read back by a small model of an ANSI terminal,
 // must give the screen, and a small change must cost few bytes.
-#include "platform/update_encoder.h"
+#include "terminal/update_encoder.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <random>
 
-#include "platform/glyphs.h"
-#include "platform/terminal_colors.h"
-#include "platform/utf8.h"
+#include "base/glyphs.h"
+#include "base/utf8.h"
+#include "terminal/terminal_colors.h"
 
 namespace tintora {
 namespace {

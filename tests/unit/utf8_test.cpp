@@ -1,5 +1,5 @@
 // The one UTF-8 decoder and what cells may show of a text.
-#include "platform/utf8.h"
+#include "base/utf8.h"
 
 #include <gtest/gtest.h>
 

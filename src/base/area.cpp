@@ -1,0 +1,19 @@
+#include "base/area.h"
+
+#include "base/errors.h"
+
+namespace tintora {
+
+namespace {
+
+std::uint8_t CheckedColor(int color) {
+  if (color < 0 || color > 15) throw FormsError(kErrInvalidPropertyValue);
+  return static_cast<std::uint8_t>(color);
+}
+
+}  // namespace
+
+void Area::SetForeColor(int color) { fore_ = CheckedColor(color); }
+void Area::SetBackColor(int color) { back_ = CheckedColor(color); }
+
+}  // namespace tintora

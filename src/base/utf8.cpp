@@ -1,0 +1,95 @@
+#include "base/utf8.h"
+
+namespace tintora {
+
+Utf8Char DecodeUtf8Char(std::string_view text) {
+  constexpr Utf8Char kInvalid{Utf8Char::kInvalid, U'\uFFFD', 1};
+  if (text.empty()) return {Utf8Char::kIncomplete, U'\uFFFD', 1};
+  const unsigned char lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return {Utf8Char::kValid, lead, 1};
+  std::size_t extra;
+  char32_t cp, min;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1, cp = lead & 0x1F, min = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2, cp = lead & 0x0F, min = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3, cp = lead & 0x07, min = 0x10000;
+  } else {
+    return kInvalid;  // a stray continuation byte or no lead byte at all
+  }
+  for (std::size_t k = 1; k <= extra; ++k) {
+    if (k >= text.size()) return {Utf8Char::kIncomplete, U'\uFFFD', 1};
+    const unsigned char c = static_cast<unsigned char>(text[k]);
+    if ((c & 0xC0) != 0x80) return kInvalid;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kInvalid;
+  return {Utf8Char::kValid, cp, extra + 1};
+}
+
+std::u32string Utf8ToU32(std::string_view text) {
+  std::u32string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Char c = DecodeUtf8Char(text.substr(i));
+    out += c.status == Utf8Char::kValid ? c.cp : U'\uFFFD';
+    i += c.length;
+  }
+  return out;
+}
+
+std::string U32ToUtf8(char32_t cp) {
+  std::string out;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
+std::string U32ToUtf8(std::u32string_view text) {
+  std::string out;
+  for (char32_t cp : text) out += U32ToUtf8(cp);
+  return out;
+}
+
+char32_t Showable(char32_t ch) {
+  const bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
+  const bool surrogate = ch >= 0xD800 && ch <= 0xDFFF;
+  return control || surrogate || ch > 0x10FFFF ? U'\uFFFD' : ch;
+}
+
+std::u32string ShowableText(std::string_view text, std::size_t max_chars) {
+  std::u32string out;
+  for (std::size_t i = 0; i < text.size() && out.size() < max_chars;) {
+    const Utf8Char c = DecodeUtf8Char(text.substr(i));
+    out += c.status == Utf8Char::kValid ? Showable(c.cp) : U'\uFFFD';
+    i += c.length;
+  }
+  return out;
+}
+
+char32_t LowerCase(char32_t ch) {
+  if (ch >= U'A' && ch <= U'Z') return ch + 0x20;
+  if (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7) return ch + 0x20;  // Latin-1 À-Þ, not ×
+  return ch;
+}
+
+char32_t NextLowerCase(std::string_view text, std::size_t& at) {
+  const Utf8Char c = DecodeUtf8Char(text.substr(at));
+  at += c.length;
+  return LowerCase(c.status == Utf8Char::kValid ? c.cp : U'\uFFFD');
+}
+
+}  // namespace tintora

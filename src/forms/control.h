@@ -1,0 +1,100 @@
+// The base of every control on a form: place and colors (relative to the form's client area),
+// focus, and how handlers are run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "base/area.h"
+#include "base/event.h"
+#include "base/screen.h"
+
+namespace tintora {
+
+class Form;
+
+// What a control asks of the form that holds it; the form implements it.
+class ControlParent {
+ public:
+  virtual const std::string& name() const = 0;
+  // Moves the focus on when it stands on a control that is hidden or disabled now.
+  virtual void DropFocusIfGone() = 0;
+
+ protected:
+  ~ControlParent() = default;
+};
+
+class Control : public Area {
+ public:
+  Control(std::string name, int left, int top, int width, int height);
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  const std::string& name() const { return name_; }
+  // The form that holds the control (null before it is added); defined with Form.
+  Form* form() const;
+  void set_form(Form* form);
+
+  bool visible() const { return visible_; }
+  bool enabled() const { return enabled_; }
+  // A hidden control is neither drawn nor clicked; a disabled one takes no input. Hiding or
+  // disabling the form's focused control moves the focus to the form's first tab stop.
+  void SetVisible(bool visible);
+  void SetEnabled(bool enabled);
+
+  int tab_index = 0;
+  bool tab_stop = false;
+
+  // Whether the control can take the keyboard focus (tab stops decide whether Tab reaches it).
+  virtual bool Focusable() const { return false; }
+  // Paints at the screen position of the control's top-left cell.
+  virtual void Paint(Screen& screen, int col, int row, bool focused) const = 0;
+  // Mouse events with col and row relative to the control; drags and releases go to the
+  // control that took the press.
+  virtual void OnMouse(const MouseEvent& event) { (void)event; }
+  // A key while the control has the focus; false lets the form handle it.
+  virtual bool OnKey(const KeyEvent& key) {
+    (void)key;
+    return false;
+  }
+  // Called when the control receives the focus (by Tab, click or program).
+  virtual void OnFocus() {}
+  // Enter or Esc pressed it as the form's default or cancel button; most controls ignore it.
+  virtual void Press() {}
+  // Where the text caret stands while the control has the focus (relative cells), if it has one.
+  virtual bool CaretAt(int& col, int& row) const {
+    (void)col;
+    (void)row;
+    return false;
+  }
+
+ protected:
+  // Runs an event handler; an error escaping it is reported as raised in this control's event.
+  void RunHandler(const std::function<void()>& handler, const char* event);
+
+ private:
+  std::string name_;
+  ControlParent* parent_ = nullptr;
+  bool visible_ = true;
+  bool enabled_ = true;
+};
+
+// Names the form, control and event whose handler an error escaped from, for the error report.
+class HandlerScope {
+ public:
+  explicit HandlerScope(std::string where);
+  ~HandlerScope();
+  HandlerScope(const HandlerScope&) = delete;
+  HandlerScope& operator=(const HandlerScope&) = delete;
+  // The innermost handler that an error left, or empty; Reset() before each event.
+  static const std::string& FailedWhere();
+  static void Reset();
+
+ private:
+  std::string where_;
+  int exceptions_;
+};
+
+}  // namespace tintora

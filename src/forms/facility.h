@@ -1,0 +1,107 @@
+// The forms facility: the stack of shown forms, the event loops, painting, End and the error
+// report.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/event.h"
+#include "base/screen.h"
+#include "forms/double_click.h"
+#include "forms/form.h"
+#include "terminal/terminal.h"
+
+namespace tintora {
+
+inline constexpr int kScreenColorCount = 18;
+
+// What the numbered screen color settings color.
+enum ScreenColorSetting : int {
+  kColorDesktop = 0,
+  kColorActiveTitleBack = 1,  // active window's frame and title bar without control box
+  kColorActiveTitleText = 2,
+  kColorInactiveTitleBack = 3,
+  kColorInactiveTitleText = 4,
+  kColorMenuBack = 9,
+  kColorMenuText = 10,
+  kColorMenuHighlightBack = 11,
+  kColorMenuHighlightText = 12,
+  kColorMenuAccessLetter = 13,
+  kColorControlBoxTitleBack = 16,  // active window's title bar with a control box
+  kColorControlBoxTitleText = 17,
+};
+
+class Facility : public FormHost {
+ public:
+  explicit Facility(Terminal& terminal);
+  ~Facility();
+  Facility(const Facility&) = delete;
+  Facility& operator=(const Facility&) = delete;
+
+  // Loads and shows the start form, then dispatches events until End; returns the exit code
+  // (255 after the error report of an error that no handler took).
+  int Run(Form& start);
+  // The parts of Run, for tests that drive the loop themselves.
+  void Start(Form& start);
+  void Turn();  // paint, present, wait for one event and dispatch it
+
+  // Runs the form's Load once.
+  void Load(Form& form);
+  // Shows the form on top, active, and returns (modeless).
+  void Show(Form& form);
+  // Shows the form modally: serves events, to this form only, until it ends with a result
+  // (Form::EndModal, a button's modal_result) or is hidden. Then hides it and returns the
+  // result, kNoModalResult when the form was hidden without one. An error or End that leaves the
+  // loop leaves the form shown (a form that is destroyed hides itself). Esc and Enter press the
+  // form's cancel and default buttons.
+  int Execute(Form& form);
+  void Hide(Form& form) override;
+  // Ends the program at once: unwinds every loop to Run, which restores the terminal.
+  [[noreturn]] void End(int exit_code = 0);
+
+  void SetScreenColor(int setting, int color);  // error 380 outside 0-17 or 0-15
+  int ScreenColor(int setting) const;
+
+  Form* ActiveForm() const { return active_; }
+  bool IsShown(const Form& form) const;
+  const std::vector<Form*>& ZOrder() const { return z_order_; }  // bottom to top
+  const Screen& screen() const { return screen_; }
+
+  void Paint();
+  void Dispatch(const Event& event);
+  // The clock that times double clicks (tests give their own).
+  void SetClock(DoubleClick::Now now) { double_click_ = DoubleClick(std::move(now)); }
+
+  struct EndRequest {
+    int exit_code;
+  };
+
+ private:
+  void PaintForm(const Form& form, bool active);
+  void PaintMouse();
+  void OnKey(const KeyEvent& key);
+  void OnMouse(const MouseEvent& event);
+  void OnWheel(const MouseEvent& event);
+  void BringToFront(Form& form);
+  Form* FormAt(int col, int row) const;
+  int Report(const std::string& text);
+
+  Terminal& terminal_;
+  Screen screen_;
+  std::array<std::uint8_t, kScreenColorCount> colors_;
+  std::vector<Form*> z_order_;
+  std::vector<Form*> modal_stack_;
+  Form* active_ = nullptr;
+  Control* capture_ = nullptr;     // the control that took the last press, until its release
+  Control* last_press_ = nullptr;  // the control that took the last press: a double click
+                                   // counts only on the control that took the first click
+  Form* menu_capture_ = nullptr;   // the form whose menu took the last press
+  bool has_mouse_ = false;
+  DoubleClick double_click_;
+  int mouse_col_ = 0, mouse_row_ = 0;
+};
+
+}  // namespace tintora

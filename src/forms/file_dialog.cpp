@@ -1,0 +1,375 @@
+#include "forms/file_dialog.h"
+
+#include <sys/stat.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <memory>
+#include <new>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "base/errors.h"
+#include "base/utf8.h"
+#include "forms/command_button.h"
+#include "forms/label.h"
+#include "forms/list_box.h"
+#include "forms/message_box.h"
+#include "forms/text_box.h"
+#include "system/dir_listing.h"
+
+namespace tintora {
+
+namespace {
+
+enum class Purpose { kOpen, kSave };
+
+// A control's place in the dialog's client area.
+struct Place {
+  int left, top, width, height;
+};
+
+// The dialog's layout: the name box across the top, the file list on the left, the directory
+// and drive lists on the right of it, the buttons at the right edge.
+constexpr Place kNameLabel{2, 1, 10, 1};
+constexpr Place kNameBox{2, 2, 48, 3};
+constexpr Place kDirectoryLine{2, 5, 63, 1};  // between the buttons, across the dialog
+constexpr Place kFilesLabel{2, 6, 23, 1};
+constexpr Place kFileList{2, 7, 23, 12};
+constexpr Place kDirectoriesLabel{27, 6, 23, 1};
+constexpr Place kDirectoryList{27, 7, 23, 7};
+constexpr Place kDrivesLabel{27, 14, 23, 1};
+constexpr Place kDriveList{27, 15, 23, 4};
+constexpr Place kOkButton{52, 2, 13, 3};
+constexpr Place kCancelButton{52, 6, 13, 3};
+constexpr int kClientWidth = 67;
+constexpr int kClientHeight = 20;
+
+constexpr int kLastRow = Screen::kRows - 2;  // a 24-row terminal does not show row 24
+// How the dialog's Execute ends.
+enum DialogResult : int { kTaken = 1, kCancelled = 2 };
+
+constexpr char kNameCaption[] = "Datei&name:";
+
+constexpr char kOutOfMemory[] = "Nicht genügend Speicher.  Kann Dialog nicht laden.";
+
+// The lists of a large directory are freed when the dialog closes; the allocator keeps freed
+// memory for the process unless told to return it to the system.
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+class FileDialog {
+ public:
+  FileDialog(Facility& facility, Purpose purpose, const std::string& title,
+             const std::string& pattern)
+      : facility_(facility),
+        purpose_(purpose),
+        title_(!title.empty()              ? title
+               : purpose == Purpose::kOpen ? "Öffnen"
+                                           : "Speichern als"),
+        pattern_(pattern.empty() ? "*.*" : pattern) {}
+
+  // Builds the form and fills it; errors other than lack of memory are passed over.
+  void SetUp(const std::string& file_name, const std::string& directory, int fore, int back);
+  // Shows the dialog until a file is taken or the user cancels.
+  std::optional<ChosenFile> Run();
+
+ private:
+  template <class T>
+  T& Add(const char* name, const Place& place, auto&&... args);
+  void Fill(DirectoryListing listing);
+  void ShowDirectory();
+  // Lists the directory with the pattern and takes both on; shows the error and keeps the old
+  // state when the directory cannot be read. True on success.
+  bool ChangeTo(const std::string& directory, const std::string& pattern);
+  void ChangeToChosen(const ListBox& list);
+  // Runs a step of the user's: running out of memory in it is shown, and the dialog stays.
+  void Answering(const std::function<void()>& step);
+  void ShowError(int number);
+  void Ok();
+  void Take(const std::string& directory, const std::string& name);
+
+  Facility& facility_;
+  Purpose purpose_;
+  std::string title_;
+  std::string pattern_;
+  std::string directory_;  // absolute; the lists show it
+  std::unique_ptr<Form> form_;
+  TextBox* name_box_ = nullptr;
+  Label* directory_line_ = nullptr;
+  ListBox* files_ = nullptr;
+  ListBox* directories_ = nullptr;
+  ListBox* drives_ = nullptr;
+  ChosenFile taken_;
+};
+
+template <class T>
+T& FileDialog::Add(const char* name, const Place& place, auto&&... args) {
+  T& control = form_->Add<T>(name, place.left, place.top, place.width, place.height,
+                             std::forward<decltype(args)>(args)...);
+  control.SetForeColor(form_->ForeColor());
+  control.SetBackColor(form_->BackColor());
+  return control;
+}
+
+void FileDialog::SetUp(const std::string& file_name, const std::string& directory, int fore,
+                       int back) {
+  const int width = kClientWidth;
+  const int height = kClientHeight + 1;  // and the title bar
+  // Centered across the screen, two rows above the vertical middle, above the last row.
+  const int left = (Screen::kCols - width) / 2;
+  const int top = std::clamp((Screen::kRows - height) / 2 - 2, 0, kLastRow + 1 - height);
+  form_ = std::make_unique<Form>("FileDialog", left, top, width, height);
+  form_->title_bar = true;
+  form_->title = title_;
+  // Colors outside 0-15 are passed over: the dialog keeps its own.
+  try {
+    form_->SetForeColor(fore);
+  } catch (const FormsError&) {
+  }
+  try {
+    form_->SetBackColor(back);
+  } catch (const FormsError&) {
+  }
+
+  Add<Label>("name_label", kNameLabel, kNameCaption)
+      .SetAccessLetterColor(facility_.ScreenColor(kColorMenuAccessLetter));
+  name_box_ = &Add<TextBox>("name_box", kNameBox, true);
+  directory_line_ = &Add<Label>("directory_line", kDirectoryLine);
+  Add<Label>("files_label", kFilesLabel, "Dateien");
+  files_ = &Add<ListBox>("file_list", kFileList, true);
+  Add<Label>("directories_label", kDirectoriesLabel, "Verzeichnisse");
+  directories_ = &Add<ListBox>("directory_list", kDirectoryList, true);
+  Add<Label>("drives_label", kDrivesLabel, "Laufwerke");
+  drives_ = &Add<ListBox>("drive_list", kDriveList, true);
+  auto& ok = Add<CommandButton>("ok", kOkButton, "OK");
+  auto& cancel = Add<CommandButton>("cancel", kCancelButton, "Abbrechen");
+  ok.SetForeColor(0);  // the buttons take only the background
+  cancel.SetForeColor(0);
+  form_->SetDefaultButton(&ok);
+  form_->SetCancelButton(&cancel);
+  cancel.modal_result = kCancelled;
+
+  Control* const order[] = {name_box_, files_, directories_, drives_, &ok, &cancel};
+  for (int i = 0; i < static_cast<int>(std::size(order)); ++i) {
+    order[i]->tab_stop = true;
+    order[i]->tab_index = i;
+  }
+
+  files_->on_change = [this] {
+    const int at = files_->Highlight();
+    if (at >= 0) name_box_->SetText(files_->Items()[at]);
+  };
+  files_->on_choose = [this] { Answering([this] { Ok(); }); };
+  directories_->on_choose = [this] { Answering([this] { ChangeToChosen(*directories_); }); };
+  drives_->on_choose = [this] { Answering([this] { ChangeToChosen(*drives_); }); };
+  ok.on_click = [this] { Answering([this] { Ok(); }); };
+  form_->on_key = [this](const KeyEvent& key) {
+    // Alt and the access letter of "Datei&name:" go to the name box.
+    if (key.alt && !key.ctrl && key.key == Key::kChar &&
+        LowerCase(key.ch) == AccessLetter(kNameCaption)) {
+      form_->SetFocus(name_box_);
+      name_box_->SelectAll();
+      return true;
+    }
+    return false;
+  };
+
+  std::vector<std::string> drives = {"/"};
+  const std::string home = HomeDirectory();
+  if (!home.empty() && home != "/") drives.push_back(home);
+  drives_->SetItems(std::move(drives));
+
+  const std::string current = CurrentDirectory();
+  if (directory.empty()) {
+    directory_ = current;
+  } else {
+    directory_ = ResolvePath(current.empty() ? "/" : current, directory);
+  }
+  if (directory_.empty()) directory_ = !home.empty() ? home : "/";  // the current one is gone
+  try {
+    Fill(ListDirectory(directory_, pattern_));
+  } catch (const FormsError&) {
+    Fill(DirectoryListing{});  // shown empty; the user may go elsewhere
+  }
+  name_box_->SetText(UpperCase(file_name));
+}
+
+void FileDialog::Fill(DirectoryListing listing) {
+  files_->SetItems(std::move(listing.files));
+  directories_->SetItems(std::move(listing.directories));
+  ShowDirectory();
+}
+
+void FileDialog::ShowDirectory() {
+  // Cut in the middle where it must: the start of the path and the last folder stay.
+  directory_line_->SetCaption(FitPath(U32ToUtf8(ShowableText(directory_)), kDirectoryLine.width));
+  // The drive that holds the directory is marked: the longest drive that is a part of its path.
+  int drive = -1;
+  size_t longest = 0;
+  const NameList& drives = drives_->Items();
+  for (int i = 0; i < static_cast<int>(drives.size()); ++i) {
+    const std::string_view d = drives[i];
+    const bool holds = d == "/" || directory_ == d ||
+                       (directory_.compare(0, d.size(), d) == 0 && directory_[d.size()] == '/');
+    if (holds && d.size() >= longest) {
+      drive = i;
+      longest = d.size();
+    }
+  }
+  drives_->SetHighlight(drive);
+}
+
+bool FileDialog::ChangeTo(const std::string& directory, const std::string& pattern) {
+  // Everything that can fail comes first; the dialog's state changes only after it succeeded.
+  int error = 0;
+  bool shown = false;  // the lists took (part of) the new directory
+  try {
+    DirectoryListing listing = ListDirectory(directory, pattern);
+    std::string new_directory = directory, new_pattern = pattern;
+    directory_.swap(new_directory);
+    pattern_.swap(new_pattern);
+    shown = true;
+    try {
+      Fill(std::move(listing));
+      name_box_->SetText(pattern_);
+    } catch (...) {
+      directory_.swap(new_directory);  // back to the directory the dialog showed
+      pattern_.swap(new_pattern);
+      throw;
+    }
+  } catch (const FormsError& e) {
+    error = e.number();
+  } catch (const std::bad_alloc&) {
+    error = kErrOutOfMemory;
+  }
+  if (error != 0) {
+    // The lists may hold part of the new directory: show the old one again, as far as memory
+    // allows, then say what went wrong.
+    if (shown) {
+      try {
+        Fill(ListDirectory(directory_, pattern_));
+      } catch (const FormsError&) {
+      } catch (const std::bad_alloc&) {
+      }
+    }
+    ShowError(error);
+    return false;
+  }
+  name_box_->SelectAll();
+  return true;
+}
+
+void FileDialog::ChangeToChosen(const ListBox& list) {
+  const int at = list.Highlight();
+  if (at < 0) return;
+  ChangeTo(ResolvePath(directory_, std::string(list.Items()[at])), pattern_);
+}
+
+void FileDialog::Answering(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const std::bad_alloc&) {
+    ShowError(kErrOutOfMemory);
+  }
+}
+
+void FileDialog::ShowError(int number) { MessageBox(facility_, ErrorText(number), 0, title_); }
+
+void FileDialog::Ok() {
+  // Blanks around the name are no part of it; a name of blanks only is none.
+  const std::string typed = name_box_->Text();
+  const size_t first = typed.find_first_not_of(' ');
+  if (first == std::string::npos) return;
+  const std::string name = typed.substr(first, typed.find_last_not_of(' ') + 1 - first);
+  if (HasWildcards(name)) {
+    // A pattern, perhaps with a directory before it: list that directory by it.
+    const size_t slash = name.rfind('/');
+    const std::string where = slash == std::string::npos
+                                  ? directory_
+                                  : ResolvePath(directory_, name.substr(0, slash + 1));
+    if (!ChangeTo(where, name.substr(slash == std::string::npos ? 0 : slash + 1))) {
+      name_box_->SelectAll();
+    }
+    return;
+  }
+  const std::string path = ResolvePath(directory_, name);
+  struct stat st;
+  const bool found = stat(path.c_str(), &st) == 0;
+  const int err = found ? 0 : errno;
+  if (found && S_ISDIR(st.st_mode)) {
+    if (!ChangeTo(path, pattern_)) name_box_->SelectAll();
+    return;
+  }
+  const std::string parent = ParentDirectory(path);
+  struct stat parent_st;
+  const bool parent_found = stat(parent.c_str(), &parent_st) == 0;
+  const int parent_err = parent_found ? (S_ISDIR(parent_st.st_mode) ? 0 : ENOTDIR) : errno;
+  int error = 0;
+  if (name.back() == '/') {  // named as a directory, but none
+    error = found ? kErrPathNotFound : ErrorFromErrno(err);
+  } else if (parent_err != 0) {
+    error = ErrorFromErrno(parent_err);
+  } else if (purpose_ == Purpose::kOpen && !found) {
+    error = ErrorFromErrno(err, Missing::kFile);
+  }
+  if (error != 0) {
+    ShowError(error);
+    name_box_->SelectAll();
+    return;
+  }
+  Take(parent, LastComponent(path));
+}
+
+void FileDialog::Take(const std::string& directory, const std::string& name) {
+  taken_ = ChosenFile{name, directory};
+  form_->EndModal(kTaken);
+}
+
+std::optional<ChosenFile> FileDialog::Run() {
+  if (facility_.Execute(*form_) != kTaken) return std::nullopt;
+  return std::move(taken_);
+}
+
+std::optional<ChosenFile> AskFile(Purpose purpose, Facility& facility, const std::string& file_name,
+                                  const std::string& directory, const std::string& pattern,
+                                  const std::string& title, int fore, int back) {
+  std::unique_ptr<FileDialog> dialog;
+  try {
+    dialog = std::make_unique<FileDialog>(facility, purpose, title, pattern);
+    dialog->SetUp(file_name, directory, fore, back);
+  } catch (const std::bad_alloc&) {
+    dialog.reset();
+    MessageBox(facility, kOutOfMemory, 0, "Fehler");
+    return std::nullopt;
+  }
+  std::optional<ChosenFile> chosen = dialog->Run();
+  dialog.reset();
+  GiveBackFreedMemory();
+  return chosen;
+}
+
+}  // namespace
+
+std::optional<ChosenFile> AskOpenFile(Facility& facility, const std::string& file_name,
+                                      const std::string& directory, const std::string& pattern,
+                                      const std::string& title, int fore, int back, int /*flags*/) {
+  return AskFile(Purpose::kOpen, facility, file_name, directory, pattern, title, fore, back);
+}
+
+std::optional<ChosenFile> AskSaveFile(Facility& facility, const std::string& file_name,
+                                      const std::string& directory, const std::string& pattern,
+                                      const std::string& title, int fore, int back, int /*flags*/) {
+  return AskFile(Purpose::kSave, facility, file_name, directory, pattern, title, fore, back);
+}
+
+}  // namespace tintora

@@ -1,0 +1,37 @@
+// A label: a caption laid out in its rectangle, and a Click handler.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/control.h"
+
+namespace tintora {
+
+class Label : public Control {
+ public:
+  Label(std::string name, int left, int top, int width, int height, std::string caption = {});
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+  // From now on "&" in the caption marks the next letter as its access letter, as in the menus:
+  // the "&" is not shown and the letter shows in this color (error 380 outside 0-15).
+  void SetAccessLetterColor(int color);
+
+  void Paint(Screen& screen, int col, int row, bool focused) const override;
+  void OnMouse(const MouseEvent& event) override;
+  void Click();  // runs on_click
+
+  std::function<void()> on_click;
+
+ private:
+  void Layout();
+
+  std::string caption_;  // UTF-8
+  std::vector<std::u32string> lines_;
+  int access_color_ = -1;                   // -1: "&" is shown as it is
+  int access_line_ = -1, access_col_ = -1;  // where the access letter stands
+};
+
+}  // namespace tintora

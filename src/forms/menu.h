@@ -1,0 +1,81 @@
+// A form's menu bar: titles with access letters, pull-downs with items, separators and key texts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/event.h"
+#include "base/screen.h"
+
+namespace tintora {
+
+struct MenuColors {
+  std::uint8_t back, text, highlight_back, highlight_text, letter;
+};
+
+struct MenuItem {
+  std::string name;
+  std::string caption;              // "&" marks the access letter; empty for a separator
+  std::string key_text;             // shown right-aligned ("Strg+F2")
+  std::vector<KeyEvent> shortcuts;  // run the item from anywhere in the form
+  bool separator = false;
+  std::function<void()> on_click;
+  void Click();
+};
+
+struct Menu {
+  std::string name;
+  std::string caption;  // "&Datei "
+  std::vector<MenuItem> items;
+};
+
+class MenuBar {
+ public:
+  std::vector<Menu> menus;
+
+  // The bar's row on the screen, from its left cell across its width; its form sets it when the
+  // bar is attached (Form::SetMenuBar).
+  void SetPlace(int left, int row, int width);
+
+  // The item of that name; error 380 naming it when there is none.
+  MenuItem& Item(std::string_view name);
+  bool IsOpen() const { return open_ >= 0 || bar_selected_; }
+  void Close();
+
+  // Keys while the menu is open or the bar is selected, Alt+letter and F10 to enter it, and the
+  // items' shortcut keys. True when the key was the menu's.
+  bool OnKey(const KeyEvent& key);
+  // Mouse events in screen coordinates; true when the menu took the event.
+  bool OnMouse(const MouseEvent& event);
+  // Paints the bar at its place and the open pull-down below it.
+  void Paint(Screen& screen, const MenuColors& colors) const;
+
+  // The cells a title or pull-down takes, for tests and clicks (screen coordinates).
+  int TitleColumn(int menu) const;
+  int PullDownLeft(int menu) const;
+  int PullDownWidth(int menu) const;
+
+ private:
+  void Open(int menu);
+  void Move(int step);    // the highlight in the open pull-down
+  void Choose(int item);  // closes the menu, then runs the item's Click
+  int HitTitle(int col) const;
+  int HitItem(int col, int row) const;
+  int left_ = 0, row_ = 0, width_ = 0;  // the bar's place on the screen
+  int open_ = -1;                       // open pull-down, -1 when none
+  int highlight_ = -1;                  // highlighted item of the open pull-down
+  bool bar_selected_ = false;           // F10: a title is highlighted, no pull-down open
+  int selected_title_ = 0;
+  bool pressed_in_menu_ = false;
+};
+
+// The text of a caption without "&", and the access letter (0 when none), lower-cased.
+std::u32string MenuText(const std::string& caption);
+char32_t AccessLetter(const std::string& caption);
+
+}  // namespace tintora

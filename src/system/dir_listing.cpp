@@ -1,0 +1,189 @@
+#include "system/dir_listing.h"
+
+#include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+#include "base/errors.h"
+#include "base/utf8.h"
+
+namespace tintora {
+
+namespace {
+
+std::u32string Folded(std::string_view text) {
+  std::u32string folded = Utf8ToU32(text);
+  for (char32_t& ch : folded) ch = LowerCase(ch);
+  return folded;
+}
+
+// Classic wildcard matching with one backtrack point: the last "*" seen.
+bool MatchGlob(std::u32string_view pattern, std::u32string_view name) {
+  size_t p = 0, n = 0;
+  size_t star = std::u32string_view::npos, star_n = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == U'*') {
+      star = p++;
+      star_n = n;
+    } else if (star != std::u32string_view::npos) {
+      p = star + 1;
+      n = ++star_n;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == U'*') ++p;
+  return p == pattern.size();
+}
+
+bool MatchOne(std::u32string_view pattern, std::u32string_view name) {
+  if (!name.empty() && name[0] == U'.' && (pattern.empty() || pattern[0] != U'.')) return false;
+  if (MatchGlob(pattern, name)) return true;
+  // "x.*" also takes "x": a name without extension has an empty one.
+  return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == U".*" &&
+         MatchGlob(pattern.substr(0, pattern.size() - 2), name);
+}
+
+struct DirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+}  // namespace
+
+bool HasWildcards(std::string_view text) {
+  return text.find_first_of("*?") != std::string_view::npos;
+}
+
+bool MatchesPattern(std::string_view pattern, std::string_view name) {
+  std::u32string folded_name = Folded(name);
+  std::u32string folded_pattern = Folded(pattern);
+  bool any = false;
+  size_t start = 0;
+  while (start <= folded_pattern.size()) {
+    size_t end = folded_pattern.find(U';', start);
+    if (end == std::u32string::npos) end = folded_pattern.size();
+    std::u32string_view one(folded_pattern.data() + start, end - start);
+    while (!one.empty() && one.front() == U' ') one.remove_prefix(1);
+    while (!one.empty() && one.back() == U' ') one.remove_suffix(1);
+    if (!one.empty()) {
+      any = true;
+      if (MatchOne(one, folded_name)) return true;
+    }
+    start = end + 1;
+  }
+  return !any && MatchOne(U"*.*", folded_name);
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (size_t i = 0; i < upper.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(upper[i]);
+    if (byte >= 'a' && byte <= 'z') {
+      upper[i] = static_cast<char>(byte - 0x20);
+    } else if (byte == 0xC3 && i + 1 < upper.size()) {
+      // UTF-8 of U+00E0-U+00FE is C3 A0-BE; the upper-case letter is 0x20 lower (not ÷, B7).
+      unsigned char next = static_cast<unsigned char>(upper[i + 1]);
+      if (next >= 0xA0 && next <= 0xBE && next != 0xB7)
+        upper[i + 1] = static_cast<char>(next - 0x20);
+      ++i;
+    }
+  }
+  return upper;
+}
+
+DirectoryListing ListDirectory(const std::string& directory, std::string_view pattern) {
+  std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
+  if (!dir) throw FormsError(ErrorFromErrno(errno), directory);
+  DirectoryListing listing;
+  const int fd = dirfd(dir.get());
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(dir.get());
+    if (!entry) {
+      if (errno != 0) throw FormsError(ErrorFromErrno(errno), directory);
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    bool is_dir = entry->d_type == DT_DIR;
+    bool is_file = entry->d_type == DT_REG;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      // Follow a link to what it names; a broken one is listed as neither.
+      struct stat st;
+      if (fstatat(fd, entry->d_name, &st, 0) == 0) {
+        is_dir = S_ISDIR(st.st_mode);
+        is_file = S_ISREG(st.st_mode);
+      }
+    }
+    if (is_dir && name[0] != '.') {
+      listing.directories.Add(name);
+    } else if (is_file && MatchesPattern(pattern, name)) {
+      listing.files.Add(name);
+    }
+  }
+  listing.files.Sort();
+  listing.directories.Sort();
+  if (directory != "/") listing.directories.AddFirst("..");
+  listing.files.ShrinkToFit();
+  listing.directories.ShrinkToFit();
+  return listing;
+}
+
+std::string ParentDirectory(const std::string& directory) { return ResolvePath(directory, ".."); }
+
+std::string ResolvePath(const std::string& base, const std::string& path) {
+  // From the root, so that ".." never climbs above it ("/.." is "/" in lexical normal form);
+  // the empty last part that a trailing slash leaves is dropped.
+  std::string resolved = (std::filesystem::path("/") / base / path).lexically_normal().string();
+  while (resolved.size() > 1 && resolved.back() == '/') resolved.pop_back();
+  return resolved;
+}
+
+std::string LastComponent(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+std::string FitPath(const std::string& path, size_t width) {
+  static constexpr std::u32string_view kCut = U"...";
+  const std::u32string text = Utf8ToU32(path);
+  const size_t slash = text.rfind(U'/');
+  if (text.size() <= width || slash == std::u32string::npos || slash == 0) return path;
+  // The last "/" stays with the name; the directory before it gives way in its middle.
+  const std::u32string_view directory = std::u32string_view(text).substr(0, slash);
+  const std::u32string_view end = std::u32string_view(text).substr(slash);
+  const size_t room = width > end.size() + kCut.size() ? width - end.size() - kCut.size() : 0;
+  const size_t head = (room + 1) / 2;
+  std::u32string fitted(directory.substr(0, head));
+  fitted += kCut;
+  fitted += directory.substr(directory.size() - (room - head));
+  fitted += end;
+  return U32ToUtf8(fitted);
+}
+
+std::string CurrentDirectory() {
+  std::error_code error;
+  std::filesystem::path current = std::filesystem::current_path(error);
+  return error ? std::string() : current.string();
+}
+
+std::string HomeDirectory() {
+  // From the password database, looked up once: the dialogs ask for it on every opening.
+  static const std::string home = [] {
+    const passwd* entry = getpwuid(getuid());
+    if (!entry || !entry->pw_dir || entry->pw_dir[0] != '/') return std::string();
+    return ResolvePath("/", entry->pw_dir);
+  }();
+  return home;
+}
+
+}  // namespace tintora

@@ -1,0 +1,50 @@
+// Directory listings, file-name patterns and path arithmetic for the file dialogs, apart from
+// any screen.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "system/name_list.h"
+
+namespace tintora {
+
+// Whether a file name matches a pattern. "*" stands for any run of characters and "?" for one
+// character (a code point); letters match without regard to case; ";" separates alternatives.
+// An alternative ending in ".*" also matches a name without extension, so "*.*" matches every
+// name. A name's leading "." must be matched by a "." in the pattern (hidden names stay hidden).
+// An empty pattern is "*.*".
+bool MatchesPattern(std::string_view pattern, std::string_view name);
+bool HasWildcards(std::string_view text);
+
+// Upper case of the letters a-z and of the Latin-1 letters à-þ; all other bytes stay.
+std::string UpperCase(std::string_view text);
+
+struct DirectoryListing {
+  NameList files;        // regular files matching the pattern, sorted
+  NameList directories;  // ".." first where there is a parent, then sorted
+};
+
+// Lists an absolute directory. Names beginning with "." are left out, except files that the
+// pattern names with a leading ".". Throws FormsError with the mapped error number when the
+// directory cannot be read.
+DirectoryListing ListDirectory(const std::string& directory, std::string_view pattern);
+
+// Path arithmetic on absolute paths, by text alone ("a/link/.." is "a").
+std::string ParentDirectory(const std::string& directory);  // the root's parent is the root
+// `path` taken relative to the absolute `base` unless it is absolute itself; "." and ".." are
+// resolved and repeated or trailing slashes dropped. The result is absolute.
+std::string ResolvePath(const std::string& base, const std::string& path);
+std::string LastComponent(const std::string& path);  // "" for the root
+// `path` in at most `width` code points: where it is longer, the middle of its directory part
+// gives way to "...", so that the start of the path and the end of the directory stay. The
+// file name after the last "/" is kept whole, even where it alone is wider.
+std::string FitPath(const std::string& path, size_t width);
+
+// The process's current directory, or empty when it cannot be told.
+std::string CurrentDirectory();
+// The user's home directory from the password database, or empty.
+std::string HomeDirectory();
+
+}  // namespace tintora

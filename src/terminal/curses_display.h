@@ -1,0 +1,44 @@
+// The display for every terminal that is not the usual ANSI kind: curses draws and refreshes.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "terminal/display.h"
+
+namespace tintora {
+
+class CursesDisplay : public Display {
+ public:
+  // Starts curses on standard input and output for the terminal type; null when it cannot.
+  static std::unique_ptr<CursesDisplay> Create(const char* term, bool utf8);
+  ~CursesDisplay() override;
+  CursesDisplay(const CursesDisplay&) = delete;
+  CursesDisplay& operator=(const CursesDisplay&) = delete;
+
+  // Curses takes the terminal again at the next refresh; the modes go out at once.
+  void Enter(std::string_view modes) override;
+  void Leave() override;
+  void Resize(int cols, int rows) override;
+  void Draw(const Screen* before, const Screen& screen, int rows) override;
+  void DrawText(const std::vector<std::string>& lines) override;
+
+ private:
+  class Styles;
+  struct Out {
+    wchar_t ch = L' ';
+    unsigned attrs = 0;  // curses' attr_t
+    short pair = 0;
+    bool operator==(const Out&) const = default;
+  };
+  using Row = std::array<Out, Screen::kCols>;
+  explicit CursesDisplay(bool utf8);
+  Row Render(const Screen& screen, int row);
+
+  bool utf8_;
+  bool caret_shown_ = false;
+  std::unique_ptr<Styles> styles_;
+  std::array<Row, Screen::kRows> shown_{};  // what was drawn last, row by row
+};
+
+}  // namespace tintora

@@ -1,0 +1,102 @@
+#include "terminal/input_loop.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <string_view>
+
+#include "terminal/terminal_signals.h"
+
+namespace tintora {
+
+using std::chrono::milliseconds;
+
+namespace {
+// How long the rest of an Esc sequence may take before a lone Esc counts as the Esc key.
+constexpr milliseconds kEscDelay{50};
+}  // namespace
+
+InputLoop::InputLoop(Owner& owner, int input_fd) : owner_(owner), input_fd_(input_fd) {}
+
+std::optional<Event> InputLoop::Next(milliseconds timeout) {
+  const bool forever = timeout.count() < 0;
+  const Clock::time_point deadline =
+      forever ? Clock::time_point::max()
+              : Clock::now() + std::min(timeout, milliseconds(std::chrono::hours(24 * 365)));
+  for (;;) {
+    owner_.ServiceSignals();
+    if (!queue_.empty()) {
+      Event event = queue_.front();
+      queue_.pop_front();
+      return event;
+    }
+    Clock::time_point wake = deadline;
+    if (decoder_.Pending()) wake = std::min(wake, esc_deadline_);
+    int wait = -1;
+    if (wake != Clock::time_point::max()) {
+      const auto left = std::chrono::ceil<milliseconds>(wake - Clock::now()).count();
+      wait = static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
+    }
+    pollfd fds[2] = {{SignalWakeFd(), POLLIN, 0}, {input_fd_, POLLIN, 0}};
+    const int ready = poll(fds, open_ ? 2 : 1, wait);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (fds[0].revents != 0) DrainSignalWake();
+    if (open_ && fds[1].revents != 0) {
+      // A new size first: keys are judged against the size they were typed at.
+      owner_.ServiceSignals();
+      ReadInput();
+      continue;
+    }
+    if (ready > 0) continue;  // a signal: its work is done at the top of the loop
+    if (decoder_.Pending() && Clock::now() >= esc_deadline_) {
+      decoder_.Timeout();
+      TakeDecoded();
+      continue;
+    }
+    if (Clock::now() >= deadline) return std::nullopt;
+  }
+}
+
+bool InputLoop::InputWaiting() {
+  // Bytes that have come are decoded now; a lone Esc still waiting for more is no event yet.
+  if (queue_.empty() && open_) {
+    pollfd fd{input_fd_, POLLIN, 0};
+    if (poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0) ReadInput();
+  }
+  return !queue_.empty();
+}
+
+void InputLoop::ReadInput() {
+  char bytes[4096];
+  const ssize_t count = read(input_fd_, bytes, sizeof bytes);
+  if (count > 0) {
+    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
+    esc_deadline_ = Clock::now() + kEscDelay;
+    TakeDecoded();
+    return;
+  }
+  if (count < 0 && errno == EINTR) return;
+  if (count < 0 && errno == EAGAIN) {
+    // Someone made the input non-blocking; only a hang-up or an error ends it then.
+    pollfd fd{input_fd_, POLLIN, 0};
+    if (poll(&fd, 1, 0) <= 0 || (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return;
+  }
+  // End of input: the terminal has gone.
+  open_ = false;
+  owner_.InputEnded();
+}
+
+void InputLoop::TakeDecoded() {
+  for (Event& event : decoder_.Take()) {
+    if (owner_.Accept(event)) queue_.push_back(event);
+  }
+  if (decoder_.TakePaletteAnswer()) owner_.PaletteAnswered();
+}
+
+}  // namespace tintora

@@ -1,0 +1,56 @@
+// Waits in one poll for the terminal's bytes and for signals (through the self-pipe), decodes
+// the bytes into events and decides a lone Esc after a pause.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+
+#include "base/event.h"
+#include "terminal/input_decoder.h"
+
+namespace tintora {
+
+class InputLoop {
+ public:
+  // The terminal behind the loop: does the work that signals left, and judges each event.
+  class Owner {
+   public:
+    virtual ~Owner() = default;
+    // Between waits and before input is read: the work of the signals that came.
+    virtual void ServiceSignals() = 0;
+    // A decoded event; false drops it.
+    virtual bool Accept(const Event& event) = 0;
+    // Input reported end of file, an error or a hang-up.
+    virtual void InputEnded() = 0;
+    // The terminal answered the query for its palette color 15.
+    virtual void PaletteAnswered() {}
+  };
+
+  // Reads input_fd; the signal handlers' self-pipe wakes it.
+  InputLoop(Owner& owner, int input_fd);
+
+  // The next event; nothing when none came within the timeout. A negative timeout waits
+  // without limit.
+  std::optional<Event> Next(std::chrono::milliseconds timeout);
+  // Decodes the bytes that have come; whether an event is waiting now.
+  bool InputWaiting();
+  // Queues an event of the terminal's own (a new size) behind those waiting.
+  void Push(const Event& event) { queue_.push_back(event); }
+  // False once the terminal stopped delivering input.
+  bool open() const { return open_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  void ReadInput();
+  void TakeDecoded();
+
+  Owner& owner_;
+  int input_fd_;
+  bool open_ = true;
+  InputDecoder decoder_;
+  Clock::time_point esc_deadline_;
+  std::deque<Event> queue_;
+};
+
+}  // namespace tintora

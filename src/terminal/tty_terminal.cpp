@@ -1,0 +1,396 @@
+#include "terminal/tty_terminal.h"
+
+#include <langinfo.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "terminal/ansi_display.h"
+#include "terminal/curses_display.h"
+#include "terminal/curses_terminfo.h"
+#include "terminal/terminal_modes.h"
+#include "terminal/terminal_signals.h"
+
+// The terminal's description comes from terminfo. term.h defines a macro for every capability
+// name (lines, columns, bell ...), so names like those are not used as identifiers below.
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+#include <term.h>
+
+namespace tintora {
+namespace {
+
+using std::chrono::milliseconds;
+
+// The query for palette color 15: a terminal that shows 16 colors answers with its value.
+constexpr std::string_view kAskPalette = "\x1b]4;15;?\x07";
+
+constexpr int kMinCols = Screen::kCols;
+constexpr int kMinRows = Screen::kRows - 1;  // with 24 rows the screen's last row is left out
+
+constexpr const char kNotATerminal[] = "tintora: Ein- und Ausgabe müssen ein Terminal sein.";
+constexpr const char kNoCursorControl[] =
+    "tintora: braucht ein Terminal mit Cursor-Steuerung (TERM ist nicht gesetzt oder \"dumb\").";
+constexpr const char kNoSetUp[] = "tintora: das Terminal lässt sich nicht einrichten.";
+
+bool g_instance = false;
+termios g_program_modes{};  // the raw input modes of the program
+
+// --- Terminfo --------------------------------------------------------------------------------
+
+// Whether the capability, with the parameters given, is exactly the expected ANSI sequence.
+template <typename... Args>
+bool CapabilityIs(const char* name, std::string_view expected, Args... args) {
+  const std::string capability = Capability(name);
+  if (capability.empty()) return false;
+  const char* text = sizeof...(args) > 0 ? tiparm(capability.c_str(), args...) : capability.c_str();
+  return text != nullptr && std::string_view(text) == expected;
+}
+
+// Terminals of the xterm kind, which take and answer (or ignore) an OSC palette query.
+bool XtermLike(const char* term) {
+  for (const char* family : {"xterm", "rxvt", "mlterm", "vte", "gnome", "konsole", "putty"}) {
+    if (std::strncmp(term, family, std::strlen(family)) == 0) return true;
+  }
+  return false;
+}
+
+// The terminal's name for an error line, without anything that a terminal would act on.
+std::string Printable(const char* text) {
+  std::string out;
+  for (const char* p = text; *p != '\0' && out.size() < 40; ++p) {
+    out += (*p >= 0x20 && *p < 0x7f) ? *p : '?';
+  }
+  return out;
+}
+
+}  // namespace
+
+// What Create learns from the terminfo entry and the locale before anything is written.
+struct TtyTerminal::Setting {
+  const char* term = nullptr;
+  bool utf8 = false;
+  bool ansi = false;  // the own encoder can draw: the usual ANSI sequences, 16 colors, UTF-8
+  EncoderFeatures features;
+  AnsiStrings strings;
+  bool ask_palette = false;
+  std::string after_leave;  // written after the display gave the terminal back
+  std::string reset;        // everything that undoes the program's output modes
+};
+
+TtyTerminal::TtyTerminal() : input_(*this, STDIN_FILENO) {}
+
+std::unique_ptr<TtyTerminal> TtyTerminal::Create(std::string& error) {
+  if (g_instance) {
+    error = "tintora: das Terminal wird schon benutzt.";
+    return nullptr;
+  }
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    error = kNotATerminal;
+    return nullptr;
+  }
+  Setting setting;
+  setting.term = std::getenv("TERM");
+  if (setting.term == nullptr || *setting.term == '\0' || std::strcmp(setting.term, "dumb") == 0) {
+    error = kNoCursorControl;
+    return nullptr;
+  }
+  // Read the terminal's description before anything starts: curses would already write to it.
+  int status = 0;
+  const bool described = setupterm(setting.term, STDOUT_FILENO, &status) == OK;
+  if (!described || Capability("cup").empty()) {
+    // status 0: no entry, or one too generic for full-screen use; 1: a printing terminal.
+    const std::string why = described || status == 1 ? "kann den Cursor nicht setzen"
+                            : status == 0 ? "ist unbekannt oder kann den Cursor nicht setzen"
+                                          : "hat keine terminfo-Beschreibung";
+    error = "tintora: braucht ein Terminal mit Cursor-Steuerung (\"" + Printable(setting.term) +
+            "\" " + why + ").";
+    if (described) del_curterm(cur_term);
+    return nullptr;
+  }
+  setting.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  // Only where the terminal's own capabilities are the ANSI sequences the encoder sends is it
+  // used: 16 colors, 8 colors with bright as bold, or direct colors where the terminal says so.
+  const int colors = tigetnum("colors");
+  const bool ansi = CapabilityIs("cup", "\x1b[5;10H", 4, 9) &&
+                    CapabilityIs("setaf", "\x1b[31m", 1) && CapabilityIs("setab", "\x1b[44m", 4) &&
+                    CapabilityIs("cuf", "\x1b[3C", 3);
+  const bool sixteen = colors >= 16 && CapabilityIs("setaf", "\x1b[94m", 12) &&
+                       CapabilityIs("setab", "\x1b[103m", 11);
+  const char* colorterm = std::getenv("COLORTERM");
+  const bool direct = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || !Capability("RGB").empty() ||
+                      tigetflag("Tc") > 0 ||
+                      (colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 ||
+                                                std::strcmp(colorterm, "24bit") == 0));
+  setting.ansi = setting.utf8 && ansi && colors >= 8;
+  if (setting.ansi) {
+    setting.features.colors = direct    ? ColorMode::kDirect
+                              : sixteen ? ColorMode::kSixteen
+                                        : ColorMode::kEight;
+    // An xterm-like terminal may show 16 colors although its entry says 8: it is asked for its
+    // palette color 15, and an answer is the proof. Others are not asked: a terminal that does
+    // not know the query (the Linux console) could show it as text.
+    setting.ask_palette = setting.features.colors == ColorMode::kEight && XtermLike(setting.term);
+    setting.features.repeat = CapabilityIs("rep", "x\x1b[4b", 'x', 5);
+    setting.features.erase_with_background =
+        tigetflag("bce") > 0 && CapabilityIs("el", "\x1b[K") &&
+        Capability("clear").find("\x1b[2J") != std::string::npos;
+    setting.strings.enter = Unpadded("smcup") + Unpadded("sgr0") + Unpadded("civis");
+    setting.strings.leave = Unpadded("sgr0") + Unpadded("cnorm") + Unpadded("rmcup");
+    setting.strings.caret_on = Unpadded("cnorm");
+    setting.strings.caret_off = Unpadded("civis");
+  }
+  setting.after_leave = AfterLeave();
+  setting.reset = ResetBytes(setting.after_leave);
+  del_curterm(cur_term);
+
+  g_instance = true;
+  std::unique_ptr<TtyTerminal> terminal(new TtyTerminal());
+  if (!terminal->SetUp(setting)) {
+    error = kNoSetUp;
+    return nullptr;
+  }
+  return terminal;
+}
+
+// Every terminal mode of the start, in one place; curses starts only where it draws.
+bool TtyTerminal::SetUp(const Setting& setting) {
+  SetResetBytes(setting.reset);
+  SignalSetUp signals;
+  if (!InstallSignalHandlers(signals)) return false;
+  can_suspend_ = signals.can_suspend;
+  hangup_handled_ = signals.hangup_handled;
+
+  termios shell{};
+  tcgetattr(STDIN_FILENO, &shell);  // the shell's modes, given back on every way out
+  SaveShellModes(shell);
+  SetRestoreLevel(RestoreLevel::kModes);
+  // Raw input: keys are decoded from the bytes by our own decoder, not by curses. Set before
+  // curses starts, so that curses takes them as the program's modes.
+  g_program_modes = ProgramModes(shell);
+  tcsetattr(STDIN_FILENO, TCSANOW, &g_program_modes);
+
+  if (setting.ansi) {
+    display_ = std::make_unique<AnsiDisplay>(STDOUT_FILENO, setting.strings, setting.features);
+  } else {
+    display_ = CursesDisplay::Create(setting.term, setting.utf8);
+    if (!display_) return false;
+  }
+  mode_on_ = std::string(kMouseOn) + std::string(kAltPrefixOn);
+  mode_off_ = std::string(kMouseOff) + std::string(kAltPrefixOff) + setting.after_leave;
+  palette_asked_ = setting.ask_palette;
+  EnterProgramModes(palette_asked_ ? kAskPalette : std::string_view());
+  return true;
+}
+
+TtyTerminal::~TtyTerminal() {
+  Restore();
+  display_.reset();
+  RemoveSignalHandlers();
+  g_instance = false;
+}
+
+// Gives the terminal back as the shell had it: normal screen, caret, attributes, modes.
+void TtyTerminal::LeaveProgramModes() {
+  EndingSignalsBlocked blocked;
+  SetRestoreLevel(RestoreLevel::kNothing);
+  display_->Leave();
+  WriteAll(STDOUT_FILENO, mode_off_);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &ShellModes());
+}
+
+// Takes the terminal (at the start and again after a stop): the program's modes, and
+// everything drawn anew.
+void TtyTerminal::EnterProgramModes(std::string_view query) {
+  {
+    EndingSignalsBlocked blocked;
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_program_modes);
+    display_->Enter(mode_on_ + std::string(query));
+    SetRestoreLevel(RestoreLevel::kAll);
+  }
+  active_ = true;
+  Reframe();
+}
+
+// After a new size or a stop the terminal's content is unknown: take the size, draw everything
+// again, and tell the facility.
+void TtyTerminal::Reframe() {
+  AdoptSize();
+  last_on_terminal_ = false;
+  if (last_) {
+    Draw(*last_);
+  } else if (TooSmall()) {
+    DrawTooSmall();
+  }
+  input_.Push(ResizeEvent{size_.cols, size_.rows});
+}
+
+void TtyTerminal::Restore() {
+  if (!active_) return;
+  active_ = false;
+  LeaveProgramModes();
+}
+
+void TtyTerminal::ReportAndWait(const std::string& text) {
+  Restore();
+  std::string out = text;
+  if (out.empty() || out.back() != '\n') out += '\n';
+  std::fflush(stdout);
+  WriteAll(STDOUT_FILENO, out);
+  if (!input_.open()) return;
+  // One key, whatever it is: no line editing, no echo, and Ctrl+C is a key as well.
+  termios modes = ShellModes();
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  SetRestoreLevel(RestoreLevel::kModes);
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0) {
+    char bytes[64];  // a key's whole sequence comes in one read, so none of it reaches the shell
+    while (read(STDIN_FILENO, bytes, sizeof bytes) < 0 && errno == EINTR) {
+    }
+  }
+  EndingSignalsBlocked blocked;
+  SetRestoreLevel(RestoreLevel::kNothing);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &ShellModes());
+}
+
+// A stop: hand the terminal back, stop as SIGTSTP's default action does, and take it again.
+// Ctrl+Z stops the whole process group, as the terminal's own Ctrl+Z does, so that a shell
+// without job control between us and the user's shell stops too and the user's shell sees a
+// stopped job; a stop sent to us alone stops only us.
+void TtyTerminal::Suspend(bool whole_group) {
+  LeaveProgramModes();
+  active_ = false;
+  struct sigaction default_action {};
+  struct sigaction ours {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(SIGTSTP, &default_action, &ours);
+  sigset_t tstp;
+  sigset_t old_mask;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  pthread_sigmask(SIG_UNBLOCK, &tstp, &old_mask);
+  // Stops here until the shell continues us. Without a shell to do so (an orphaned process
+  // group) the kernel discards the stop and we go on at once.
+  if (!whole_group || kill(0, SIGTSTP) != 0) raise(SIGTSTP);
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+  ForgetStopAndContinue();
+  // The shell's modes may have changed meanwhile; those are the ones to give back later.
+  termios shell{};
+  tcgetattr(STDIN_FILENO, &shell);
+  SaveShellModes(shell);
+  EnterProgramModes();
+}
+
+// --- Events ----------------------------------------------------------------------------------
+
+void TtyTerminal::ServiceSignals() {
+  const SignalWork work = TakeSignalWork();
+  if (work.stop_asked && active_ && can_suspend_) Suspend(false);
+  // Stopped and continued from outside: the shell may have changed the modes and the screen.
+  if (work.continued && active_) EnterProgramModes();
+  if (work.resized && active_) Reframe();
+}
+
+std::optional<Event> TtyTerminal::Next(milliseconds timeout) { return input_.Next(timeout); }
+
+bool TtyTerminal::InputWaiting() { return input_.InputWaiting(); }
+
+void TtyTerminal::InputEnded() {
+  // The terminal has gone: leave as a hangup does, even where hangups are ignored, since
+  // nothing can reach the program any more.
+  if (hangup_handled_) raise(SIGHUP);
+  EndAsHangup();
+}
+
+void TtyTerminal::PaletteAnswered() {
+  if (!palette_asked_) return;
+  palette_asked_ = false;
+  display_->ShowSixteenColors();
+  last_on_terminal_ = false;
+  if (active_ && last_) Draw(*last_);
+}
+
+bool TtyTerminal::Accept(const Event& event) {
+  if (const auto* key = std::get_if<KeyEvent>(&event)) {
+    if (key->key == Key::kChar && key->ch == U'z' && key->ctrl && !key->alt) {
+      // Where nobody could continue the group, the key does nothing, as the kernel does.
+      if (can_suspend_ && active_ && !ProcessGroupOrphaned()) Suspend(true);
+      return false;
+    }
+  }
+  // While the screen is not shown, keys and clicks would act on something the user cannot see.
+  if (TooSmall() && !std::holds_alternative<ResizeEvent>(event)) return false;
+  return true;
+}
+
+// --- Output ----------------------------------------------------------------------------------
+
+void TtyTerminal::AdoptSize() {
+  winsize window{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
+    size_ = TerminalSize{window.ws_col, window.ws_row};
+  }
+  display_->Resize(DrawnSize(size_.cols, Screen::kCols), DrawnSize(size_.rows, Screen::kRows));
+}
+
+bool TtyTerminal::TooSmall() const { return size_.cols < kMinCols || size_.rows < kMinRows; }
+
+void TtyTerminal::Present(const Screen& screen) {
+  if (!active_) return;
+  if (last_on_terminal_ && last_ && *last_ == screen) return;  // nothing to send
+  Draw(screen);
+  last_ = screen;
+}
+
+void TtyTerminal::Draw(const Screen& screen) {
+  if (TooSmall()) {
+    DrawTooSmall();
+    last_on_terminal_ = false;
+    return;
+  }
+  const bool all = !last_on_terminal_ || !last_ || showing_text_;
+  showing_text_ = false;
+  display_->Draw(all ? nullptr : &*last_, screen, std::min(Screen::kRows, size_.rows));
+  last_on_terminal_ = true;
+}
+
+void TtyTerminal::DrawTooSmall() {
+  const std::string text = "Tintora braucht ein Terminal von mindestens " +
+                           std::to_string(kMinCols) + " x " + std::to_string(kMinRows) +
+                           " Zeichen (jetzt " + std::to_string(size_.cols) + " x " +
+                           std::to_string(size_.rows) + ").";
+  // At the top left, broken between words where the terminal is narrower than the line.
+  std::vector<std::string> text_rows;
+  const int rows = DrawnSize(size_.rows, Screen::kRows);
+  const std::size_t width = static_cast<std::size_t>(std::max(size_.cols, 1));
+  std::size_t begin = 0;
+  while (static_cast<int>(text_rows.size()) < rows && begin < text.size()) {
+    std::size_t end = std::min(text.size(), begin + width);
+    if (end < text.size()) {
+      const std::size_t blank = text.rfind(' ', end);
+      if (blank != std::string::npos && blank > begin) end = blank;
+    }
+    text_rows.push_back(text.substr(begin, end - begin));
+    begin = end;
+    while (begin < text.size() && text[begin] == ' ') ++begin;
+  }
+  display_->DrawText(text_rows);
+  showing_text_ = true;
+}
+
+}  // namespace tintora

@@ -1,0 +1,73 @@
+// The real terminal behind the Terminal seam: set up from its terminfo entry, drawn by one of two
+// displays, read by our own input loop and decoder.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/screen.h"
+#include "terminal/display.h"
+#include "terminal/input_loop.h"
+#include "terminal/terminal.h"
+
+namespace tintora {
+
+// Only one may exist at a time: it owns the process's terminal and its signal handlers.
+class TtyTerminal : public Terminal, private InputLoop::Owner {
+ public:
+  // Checks that standard input and output are a terminal that can address the cursor, then sets it
+  // up. On failure nothing has been written to standard output, the result is empty and error holds
+  // one German line (without line end) for standard error. Call setlocale(LC_CTYPE, "") first.
+  static std::unique_ptr<TtyTerminal> Create(std::string& error);
+
+  ~TtyTerminal() override;
+  TtyTerminal(const TtyTerminal&) = delete;
+  TtyTerminal& operator=(const TtyTerminal&) = delete;
+
+  // A negative timeout waits without limit.
+  std::optional<Event> Next(std::chrono::milliseconds timeout) override;
+  bool InputWaiting() override;
+  void Present(const Screen& screen) override;
+  void Restore() override;
+  void ReportAndWait(const std::string& text) override;
+
+ private:
+  struct TerminalSize {
+    int cols = Screen::kCols;
+    int rows = Screen::kRows;
+  };
+  struct Setting;
+
+  TtyTerminal();
+  bool SetUp(const Setting& setting);
+  void EnterProgramModes(std::string_view query = {});  // query: sent with the modes
+  void LeaveProgramModes();
+  void Suspend(bool whole_group);
+  void ServiceSignals() override;
+  bool Accept(const Event& event) override;
+  void InputEnded() override;
+  void PaletteAnswered() override;
+  void AdoptSize();
+  void Reframe();
+  void Draw(const Screen& screen);
+  void DrawTooSmall();
+  bool TooSmall() const;
+
+  bool active_ = false;          // the display is on and the program's modes are in force
+  bool can_suspend_ = true;      // false when SIGTSTP was ignored at the start (no job control)
+  bool hangup_handled_ = false;  // SIGHUP was not ignored at the start
+  bool showing_text_ = false;    // the terminal shows the too-small message
+  bool palette_asked_ = false;   // whether the terminal shows 16 colors is being asked
+  TerminalSize size_;
+  std::string mode_on_;   // mouse reporting and the Alt prefix, written after the display's Enter
+  std::string mode_off_;  // and their undoing (and a clear where there is no alternate screen)
+  std::unique_ptr<Display> display_;
+  InputLoop input_;
+  std::optional<Screen> last_;     // the screen last presented
+  bool last_on_terminal_ = false;  // the terminal shows last_ as it is; false: draw every cell
+};
+
+}  // namespace tintora

@@ -1,0 +1,54 @@
+// Encodes screen updates for ANSI terminals in few bytes: only the cells that changed, one SGR
+// for both colors and only where they change, cursor moves only where cells are skipped, REP for
+// runs of one character and EL for blank row ends.
+#pragma once
+
+#include <string>
+
+#include "base/screen.h"
+
+namespace tintora {
+
+// How colors are sent: the 16 ANSI colors; 8 colors with a bright foreground as bold (never on
+// shade and block characters, which bold would smear); or direct colors of the PC palette.
+enum class ColorMode { kSixteen, kEight, kDirect };
+
+struct EncoderFeatures {
+  bool repeat = false;                 // REP (CSI n b) repeats the last ASCII character
+  bool erase_with_background = false;  // EL and ED fill with the current background (bce)
+  ColorMode colors = ColorMode::kSixteen;
+};
+
+class UpdateEncoder {
+ public:
+  explicit UpdateEncoder(EncoderFeatures features) : features_(features) {}
+
+  // The bytes that turn a terminal showing `before` into one showing `after`, for the first
+  // `rows` rows. Without `before` the terminal's content is unknown: it is cleared and drawn.
+  // Cells whose foreground equals their background are drawn as blanks.
+  std::string Encode(const Screen* before, const Screen& after, int rows);
+  // Moves the cursor (for the caret).
+  std::string MoveTo(int col, int row);
+  // Something else wrote to the terminal: the cursor and the colors are unknown.
+  void Forget();
+  // From now on colors are sent in this mode (the terminal proved it shows more).
+  void SetColors(ColorMode colors) {
+    features_.colors = colors;
+    attributes_unknown_ = true;  // bold may still be on
+    Forget();
+  }
+
+ private:
+  struct Shown;
+  Shown Show(const Cell& cell) const;
+  int Back(int pc) const;
+  void Pen(std::string& out, int fore, int back);  // fore -1: any
+  void Move(std::string& out, int col, int row, const Screen& after);
+
+  EncoderFeatures features_;
+  int col_ = -1, row_ = -1;          // the cursor, -1 when unknown
+  int fore_ = -1, back_ = -1;        // the colors set, -1 when unknown (ANSI numbers)
+  bool attributes_unknown_ = false;  // the next update starts by resetting them
+};
+
+}  // namespace tintora
