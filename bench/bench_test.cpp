@@ -179,6 +179,48 @@ TEST(PtySessionTest, TheBenchEnvironmentIsTheSameWhateverTheCallersIs) {
                              temp.path().string() + "|path|");
 }
 
+// The program leads a session of its own whose controlling terminal is the pseudo-terminal (job
+// control and a hangup reach it as they would from a real terminal), and it starts with no
+// signal blocked or ignored, whatever the benchmark's own mask and dispositions are.
+TEST(PtySessionTest, TheProgramOwnsItsTerminalAndStartsWithPlainSignals) {
+  auto session = Shell(
+      "read -r pid comm state ppid group leader rest < /proc/$$/stat;"
+      " [ \"$leader\" = $$ ] && [ \"$group\" = $$ ] && printf 'leader|';"
+      " { exec 3</dev/tty; } 2>/dev/null && printf 'tty|'; exec sleep 30");
+  ASSERT_TRUE(session);
+  const Burst burst = session->ReadUntilQuiet(session->spawned(), Millis(300), Millis(10000), true);
+  EXPECT_EQ(burst.bytes, "leader|tty|");
+
+  // One signal ignored by the benchmark, one blocked: either ends a shell that gets it as usual.
+  for (const bool blocked : {false, true}) {
+    const int signal = blocked ? SIGTERM : SIGINT;
+    struct sigaction ignore {};
+    struct sigaction before_action {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigset_t mask;
+    sigset_t before_mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, signal);
+    if (blocked) {
+      pthread_sigmask(SIG_BLOCK, &mask, &before_mask);
+    } else {
+      sigaction(signal, &ignore, &before_action);
+    }
+    auto child = Shell("kill -" + std::string(blocked ? "TERM" : "INT") +
+                       " $$; printf alive; exec sleep 30");
+    if (blocked) {
+      pthread_sigmask(SIG_SETMASK, &before_mask, nullptr);
+    } else {
+      sigaction(signal, &before_action, nullptr);
+    }
+    ASSERT_TRUE(child);
+    const Burst ended = child->ReadUntilQuiet(child->spawned(), Millis(300), Millis(10000), true);
+    EXPECT_EQ(ended.bytes, "") << signal;
+    EXPECT_EQ(child->Finish(Millis(1000)).signal, signal);
+  }
+}
+
 TEST(PtySessionTest, AProgramThatCannotStartIsReported) {
   SpawnOptions options;
   options.argv = {"tintora-bench-no-such-program"};
