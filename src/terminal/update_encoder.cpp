@@ -186,15 +186,7 @@ std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int
         }
         if (changed(c)) last = c;
       }
-      int repeats = last - col;
-      std::string rep = "\x1b[" + std::to_string(repeats) + "b";
-      // Only plain ASCII is repeated: some terminals (tmux among them) repeat nothing else.
-      if (features_.repeat && cell.ch < 0x80 && repeats > 0 &&
-          rep.size() < glyph.size() * repeats) {
-        out += rep;
-      } else {
-        for (int i = 0; i < repeats; ++i) out += glyph;
-      }
+      for (int c = col; c < last; ++c) out += glyph;
       col = last + 1;
       // At the right margin the cursor waits for the next character: its place is unknown.
       col_ = col < Screen::kCols ? col : -1;
