@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "base/glyphs.h"
 #include "base/utf8.h"
 #include "terminal/terminal_colors.h"
 
@@ -39,9 +38,7 @@ int UpdateEncoder::Back(int pc) const {
 
 UpdateEncoder::Shown UpdateEncoder::Show(const Cell& cell) const {
   if (cell.ch == U' ' || cell.fore == cell.back) return Shown{U' ', kAny, Back(cell.back)};
-  int fore = PcToAnsi(cell.fore);
-  if (features_.colors == ColorMode::kEight && fore >= 8 && IsShadeOrBlock(cell.ch)) fore &= 7;
-  return Shown{cell.ch, fore, Back(cell.back)};
+  return Shown{cell.ch, PcToAnsi(cell.fore), Back(cell.back)};
 }
 
 void UpdateEncoder::Forget() { col_ = row_ = fore_ = back_ = -1; }

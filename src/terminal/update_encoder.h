@@ -9,8 +9,8 @@
 
 namespace tintora {
 
-// How colors are sent: the 16 ANSI colors; 8 colors with a bright foreground as bold (never on
-// shade and block characters, which bold would smear); or direct colors of the PC palette.
+// How colors are sent: the 16 ANSI colors; 8 colors with a bright foreground as bold (on every
+// character: the colors are what counts); or direct colors of the PC palette.
 enum class ColorMode { kSixteen, kEight, kDirect };
 
 struct EncoderFeatures {

@@ -7,7 +7,6 @@
 #include <cctype>
 #include <random>
 
-#include "base/glyphs.h"
 #include "base/utf8.h"
 #include "support/harness.h"
 #include "terminal/terminal_colors.h"
@@ -112,7 +111,7 @@ class Model {
   bool bold_ = false;
 };
 
-// With 8 colors a bright foreground is the dark color in bold, but never on a shade or block.
+// With 8 colors a bright foreground is the dark color in bold, shades and blocks included.
 void ExpectShows(const Model& model, const Screen& screen, const std::string& context,
                  ColorMode colors = ColorMode::kSixteen) {
   const bool eight = colors == ColorMode::kEight;
@@ -127,15 +126,14 @@ void ExpectShows(const Model& model, const Screen& screen, const std::string& co
       if (!blank) {
         const int fore = PcToAnsi(cell.fore);
         ASSERT_EQ(shown.fore, eight ? fore & 7 : fore) << context << " at " << col << "," << row;
-        ASSERT_EQ(shown.bold, eight && fore >= 8 && !IsShadeOrBlock(cell.ch))
-            << context << " bold at " << col << "," << row;
+        ASSERT_EQ(shown.bold, eight && fore >= 8) << context << " bold at " << col << "," << row;
       }
     }
   }
 }
 
 void RandomEdit(std::mt19937& random, Screen& screen, int edits) {
-  const char32_t kChars[] = {U' ', U'a', U'─', U'█', U'ä', U'x'};
+  const char32_t kChars[] = {U' ', U'a', U'─', U'█', U'ä', U'x', U'■', U'▒'};
   for (int i = 0; i < edits; ++i) {
     int col = static_cast<int>(random() % Screen::kCols);
     int row = static_cast<int>(random() % Screen::kRows);
