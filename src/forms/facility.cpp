@@ -58,9 +58,9 @@ int Facility::Run(Form& start) {
     terminal_.Restore();
     return end.exit_code;
   } catch (const FormsError& error) {
-    std::string where = error.where().empty() ? handler_trace_.FailedWhere() : error.where();
-    return Report("Fehler " + std::to_string(error.number()) + ": " + error.text() +
-                  (where.empty() ? "" : "\nin " + where));
+    return ReportError(error.number(), error.where());
+  } catch (const FileError& error) {
+    return ReportError(error.number(), error.path());
   } catch (const std::bad_alloc&) {
     return Report("Fehler 7: " + ErrorText(kErrOutOfMemory));
   } catch (const std::exception& error) {
@@ -68,6 +68,12 @@ int Facility::Run(Form& start) {
     return Report(std::string("Interner Fehler: ") + error.what() +
                   (where.empty() ? "" : "\nin " + where));
   }
+}
+
+int Facility::ReportError(int number, const std::string& where) {
+  const std::string place = where.empty() ? handler_trace_.FailedWhere() : where;
+  return Report("Fehler " + std::to_string(number) + ": " + ErrorText(number) +
+                (place.empty() ? "" : "\nin " + place));
 }
 
 int Facility::Report(const std::string& text) {

@@ -88,7 +88,10 @@ class Facility : public FormHost {
   void OnWheel(const MouseEvent& event);
   void BringToFront(Form& form);
   Form* FormAt(int col, int row) const;
+  // The error report: the text, then waits for a key; returns the exit code 255.
   int Report(const std::string& text);
+  // An error number's report, with where it struck: `where`, or else the handler that ran.
+  int ReportError(int number, const std::string& where);
 
   Terminal& terminal_;
   Screen screen_;

@@ -511,5 +511,27 @@ TEST(ErrorReport, AnErrorNoHandlerTakesEndsWith255AndNamesTheHandlerItLeft) {
   }
 }
 
+// A file error that no command shows is reported with the file it struck, or else the handler.
+TEST(ErrorReport, AFileErrorNoHandlerTakesNamesItsFile) {
+  const struct {
+    FileError error;
+    const char* report;
+  } kCases[] = {
+      {FileError(kErrFileNotFound, "/tmp/X.TNT"), "Fehler 53: Datei nicht gefunden\nin /tmp/X.TNT"},
+      {FileError(kErrInputPastEnd),
+       "Fehler 62: Eingabe über das Ende der Datei hinaus\n"
+       "in Main.bz_hit Click"},
+  };
+  for (const auto& c : kCases) {
+    ShowForms s;
+    s.main.Get<Label>("bz_hit").on_click = [&] { throw c.error; };
+    s.terminal.Mouse(MouseAction::kPress, 0, 0);
+    s.terminal.Char(U'x');
+    EXPECT_EQ(s.facility.Run(s.main), 255);
+    EXPECT_EQ(s.terminal.report(),
+              std::string(c.report) + "\nBeliebige Taste zum Fortfahren drücken");
+  }
+}
+
 }  // namespace
 }  // namespace tintora
