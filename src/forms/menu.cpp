@@ -4,7 +4,6 @@
 
 #include "base/errors.h"
 #include "base/utf8.h"
-#include "forms/control.h"
 
 namespace tintora {
 
@@ -41,10 +40,10 @@ char32_t AccessLetter(const std::string& caption) {
   return 0;
 }
 
-void MenuItem::Click() {
-  if (!on_click) return;
-  HandlerScope scope(name + " Click");
-  on_click();
+void MenuBar::Click(const MenuItem& item) const {
+  if (!item.on_click) return;
+  HandlerScope scope(form_ ? form_->handler_trace() : nullptr, item.name + " Click");
+  item.on_click();
 }
 
 MenuItem& MenuBar::Item(std::string_view name) {
@@ -90,7 +89,7 @@ void MenuBar::Choose(int item) {
   MenuItem* chosen = &menus[open_].items[item];
   if (chosen->separator) return;
   Close();
-  chosen->Click();
+  Click(*chosen);
 }
 
 bool MenuBar::OnKey(const KeyEvent& key) {
@@ -100,7 +99,7 @@ bool MenuBar::OnKey(const KeyEvent& key) {
       for (const KeyEvent& shortcut : item.shortcuts) {
         if (SameKey(key, shortcut)) {
           Close();
-          item.Click();
+          Click(item);
           return true;
         }
       }
@@ -280,7 +279,8 @@ bool MenuBar::OnMouse(const MouseEvent& event) {
   return false;
 }
 
-void MenuBar::SetPlace(int left, int row, int width) {
+void MenuBar::Attach(const ControlParent* form, int left, int row, int width) {
+  form_ = form;
   left_ = left;
   row_ = row;
   width_ = width;

@@ -29,7 +29,7 @@ const std::array<std::string_view, kElementCount>& LoadOrder();
 // The order in which loading a color set runs the element selection steps.
 const std::array<std::string_view, kElementCount>& RefreshOrder();
 
-// The German name of color number 0-15 ("Schwarz" ... "Weiss").
+// The German name of color number 0-15 ("Schwarz" ... "Weiss"); another number is error 380.
 std::string_view ColorName(int number);
 
 // "14 04" from 14 and 4: both numbers as two digits (the last two of "00" + number), one blank.
@@ -46,6 +46,7 @@ struct Scheme {
   std::array<std::string, kElementCount> pairs;  // file order
   std::string current_key;
 
+  // An unknown key is error 380.
   const std::string& Pair(std::string_view key) const;
   void SetPair(std::string_view key, std::string pair);
 };

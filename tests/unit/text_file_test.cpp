@@ -68,12 +68,12 @@ int OpenDescriptors() {
   return ec ? -1 : static_cast<int>(std::distance(it, fs::directory_iterator()));
 }
 
-// "ok", or "error <number>" for a FormsError, so that a result can cross a pipe.
+// "ok", or "error <number>" for a FileError, so that a result can cross a pipe.
 std::string Outcome(const std::function<void()>& action) {
   try {
     action();
     return "ok";
-  } catch (const FormsError& e) {
+  } catch (const FileError& e) {
     return "error " + std::to_string(e.number());
   } catch (const std::exception& e) {
     return std::string("exception ") + e.what();
@@ -121,7 +121,7 @@ class ErrorBoxDesk : public testing::ScriptedDesk {
     std::string box;
     Do([&] { box = BoxOnScreen(shown()); });
     Press(Key::kEnter);
-    const FormsError error(number, "somewhere");
+    const FileError error(number, "somewhere");
     RunModal([&] { MessageBox(facility, error.text(), 0, "Fehler"); }, "message box");
     return box;
   }
@@ -255,10 +255,10 @@ TEST(ErrorTextTest, EachErrorAsItsMessageBoxShowsIt) {
     SCOPED_TRACE(number);
     ErrorBoxDesk desk;
     testing::ExpectSameLines(desk.Shown(number), box, "box");
-    const FormsError error(number, "somewhere");
+    const FileError error(number, "somewhere");
     EXPECT_EQ(error.number(), number);
     EXPECT_EQ(error.what(), error.text());
-    EXPECT_EQ(error.where(), "somewhere");
+    EXPECT_EQ(error.path(), "somewhere");
   }
 }
 

@@ -1,5 +1,5 @@
-// The screen update encoder: what it sends, read back by the terminal model, must give the
-// screen in every color mode, and a small change must cost few bytes.
+// The screen update encoder: what it sends, read back by the terminal model without REP, must
+// give the screen in every color mode, and a small change must cost few bytes.
 #include "terminal/update_encoder.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "base/glyphs.h"
+#include "support/harness.h"
 #include "support/screen_model.h"
 
 namespace tintora {
@@ -24,6 +24,9 @@ constexpr int kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15}
 constexpr int kPcRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                             0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                             0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// A terminal like some whose entries promise REP: it has none.
+ScreenModel NoRepeat() { return ScreenModel(Screen::kCols, Screen::kRows, {.repeat = false}); }
 
 // What a terminal in the color mode shows for a PC color number.
 int Shown(int pc, ColorMode colors) {
@@ -48,7 +51,7 @@ std::string Text(int color) {
 }
 
 // Every cell as the terminal shows it. With 8 colors a bright foreground is the dark color in
-// bold, but never on a shade or block; a blank shows only its background.
+// bold, shades and blocks included; a blank shows only its background.
 void ExpectShows(const ScreenModel& model, const Screen& screen, const std::string& context,
                  ColorMode colors = ColorMode::kSixteen) {
   for (int row = 0; row < Screen::kRows; ++row) {
@@ -62,7 +65,7 @@ void ExpectShows(const ScreenModel& model, const Screen& screen, const std::stri
       if (blank) continue;
       ASSERT_EQ(Text(shown.pen.fg), Text(Shown(cell.fore, colors)))
           << context << " at " << col << "," << row;
-      const bool bold = colors == ColorMode::kEight && cell.fore >= 8 && !IsShadeOrBlock(cell.ch);
+      const bool bold = colors == ColorMode::kEight && cell.fore >= 8;
       ASSERT_EQ((shown.pen.attrs & kBold) != 0, bold)
           << context << " bold at " << col << "," << row;
     }
@@ -70,7 +73,7 @@ void ExpectShows(const ScreenModel& model, const Screen& screen, const std::stri
 }
 
 void RandomEdit(std::mt19937& random, Screen& screen, int edits) {
-  const char32_t kChars[] = {U' ', U'a', U'─', U'█', U'ä', U'x'};
+  const char32_t kChars[] = {U' ', U'a', U'─', U'█', U'ä', U'x', U'■', U'▒'};
   for (int i = 0; i < edits; ++i) {
     int col = static_cast<int>(random() % Screen::kCols);
     int row = static_cast<int>(random() % Screen::kRows);
@@ -82,31 +85,28 @@ void RandomEdit(std::mt19937& random, Screen& screen, int edits) {
 }
 
 TEST(UpdateEncoder, WhatItSendsGivesTheScreen) {
-  for (bool repeat : {false, true}) {
-    for (bool bce : {false, true}) {
-      std::mt19937 random(repeat * 2 + bce + 7);
-      UpdateEncoder encoder({repeat, bce});
-      ScreenModel model(Screen::kCols, Screen::kRows, {.repeat = repeat, .back_color_erase = bce});
-      Screen screen;
-      screen.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 3, 7);
-      RandomEdit(random, screen, 40);
-      model.Feed(encoder.Encode(nullptr, screen, Screen::kRows));
-      ExpectShows(model, screen, "first frame");
-      for (int step = 0; step < 200; ++step) {
-        Screen next = screen;
-        RandomEdit(random, next, 1 + step % 5);
-        model.Feed(encoder.Encode(&screen, next, Screen::kRows));
-        ExpectShows(model, next,
-                    "step " + std::to_string(step) + (repeat ? " rep" : "") + (bce ? " bce" : ""));
-        if (HasFatalFailure()) return;
-        screen = next;
-      }
-      // After someone else wrote, a full frame puts everything right.
-      model.Feed("\x1b[1;1Hjunk\x1b[31m");
-      encoder.Forget();
-      model.Feed(encoder.Encode(nullptr, screen, Screen::kRows));
-      ExpectShows(model, screen, "after Forget");
+  for (bool bce : {false, true}) {
+    std::mt19937 random(bce + 7);
+    UpdateEncoder encoder({bce});
+    ScreenModel model(Screen::kCols, Screen::kRows, {.repeat = false, .back_color_erase = bce});
+    Screen screen;
+    screen.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 3, 7);
+    RandomEdit(random, screen, 40);
+    model.Feed(encoder.Encode(nullptr, screen, Screen::kRows));
+    ExpectShows(model, screen, "first frame");
+    for (int step = 0; step < 200; ++step) {
+      Screen next = screen;
+      RandomEdit(random, next, 1 + step % 5);
+      model.Feed(encoder.Encode(&screen, next, Screen::kRows));
+      ExpectShows(model, next, "step " + std::to_string(step) + (bce ? " bce" : ""));
+      if (HasFatalFailure()) return;
+      screen = next;
     }
+    // After someone else wrote, a full frame puts everything right.
+    model.Feed("\x1b[1;1Hjunk\x1b[31m");
+    encoder.Forget();
+    model.Feed(encoder.Encode(nullptr, screen, Screen::kRows));
+    ExpectShows(model, screen, "after Forget");
   }
 }
 
@@ -116,8 +116,8 @@ TEST(UpdateEncoder, EveryColorModeGivesTheScreen) {
   for (ColorMode colors : {ColorMode::kEight, ColorMode::kDirect}) {
     const std::string name = colors == ColorMode::kEight ? "eight" : "direct";
     std::mt19937 random(colors == ColorMode::kEight ? 11 : 13);
-    UpdateEncoder encoder({true, true, colors});
-    ScreenModel model;
+    UpdateEncoder encoder({true, colors});
+    ScreenModel model = NoRepeat();
     Screen screen;
     screen.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 3, 7);
     RandomEdit(random, screen, 40);
@@ -142,6 +142,34 @@ TEST(UpdateEncoder, EveryColorModeGivesTheScreen) {
   }
 }
 
+// The program's own screens, as a terminal without REP shows them: the main window's first
+// frame, then the updates of moving a bar, choosing elements and opening a menu.
+TEST(UpdateEncoder, TheMainWindowNeedsNoRepeat) {
+  testing::Program program;
+  UpdateEncoder encoder({true});
+  ScreenModel model = NoRepeat();
+  Screen shown = program.screen();
+  model.Feed(encoder.Encode(nullptr, shown, Screen::kRows));
+  ExpectShows(model, shown, "first frame");
+  const std::vector<std::pair<const char*, KeyEvent>> steps = {
+      {"bar left", MakeKey(Key::kLeft)},
+      {"bar left again", MakeKey(Key::kLeft)},
+      {"to the elements", MakeKey(Key::kTab, true)},
+      {"next element", MakeKey(Key::kDown)},
+      {"next again", MakeKey(Key::kDown)},
+      {"menu", MakeChar(U'd', true)},
+      {"menu closed", MakeKey(Key::kEsc)},
+  };
+  for (const auto& [what, key] : steps) {
+    program.terminal.Push(key);
+    program.Drive();
+    model.Feed(encoder.Encode(&shown, program.screen(), Screen::kRows));
+    ExpectShows(model, program.screen(), what);
+    if (HasFatalFailure()) return;
+    shown = program.screen();
+  }
+}
+
 // Direct colors draw the PC text-mode palette: each of the 16 colors on each of the 16.
 TEST(UpdateEncoder, DirectColorsAreThePcPalette) {
   Screen screen;
@@ -151,14 +179,14 @@ TEST(UpdateEncoder, DirectColorsAreThePcPalette) {
           Cell{U'x', static_cast<std::uint8_t>(fore), static_cast<std::uint8_t>(back)};
     }
   }
-  UpdateEncoder encoder({true, true, ColorMode::kDirect});
-  ScreenModel model;
+  UpdateEncoder encoder({true, ColorMode::kDirect});
+  ScreenModel model = NoRepeat();
   model.Feed(encoder.Encode(nullptr, screen, Screen::kRows));
   ExpectShows(model, screen, "palette", ColorMode::kDirect);
 }
 
 TEST(UpdateEncoder, SmallChangesCostFewBytes) {
-  UpdateEncoder encoder({true, true});
+  UpdateEncoder encoder({true});
   Screen before;
   before.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 3, 7);
   encoder.Encode(nullptr, before, Screen::kRows);
@@ -168,12 +196,12 @@ TEST(UpdateEncoder, SmallChangesCostFewBytes) {
   EXPECT_EQ(one, "\x1b[6;11H\x1b[36mx");  // a move, one SGR, the character
   Screen run = after;
   run.Fill(0, 6, 60, 1, U'─', 3, 7);
-  std::string line;  // box-drawing characters are not repeated with REP
+  std::string line;
   for (int i = 0; i < 60; ++i) line += "─";
   EXPECT_EQ(encoder.Encode(&after, run, Screen::kRows), "\x1b[7;1H" + line);
   Screen dots = run;
   dots.Fill(0, 7, 30, 1, U'.', 3, 7);
-  EXPECT_EQ(encoder.Encode(&run, dots, Screen::kRows), "\x1b[8;1H.\x1b[29b");
+  EXPECT_EQ(encoder.Encode(&run, dots, Screen::kRows), "\x1b[8;1H" + std::string(30, '.'));
   Screen none = run;
   EXPECT_EQ(encoder.Encode(&run, none, Screen::kRows), "");
   // Rows past the terminal's height are left out.
