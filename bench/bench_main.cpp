@@ -22,6 +22,7 @@
 namespace {
 
 using namespace tintora::bench;
+using tintora::testing::ScreenModel;
 namespace fs = std::filesystem;
 
 // Tintora and its references, in the order of the table and of each round.
