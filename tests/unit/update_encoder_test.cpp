@@ -36,6 +36,7 @@ int Shown(int pc, ColorMode colors) {
     case ColorMode::kDirect:
       return kRgb | kPcRgb[pc];
     case ColorMode::kSixteen:
+    case ColorMode::kNone:  // the encoder is never given it
       break;
   }
   return kAnsi[pc];
