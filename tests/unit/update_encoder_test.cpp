@@ -38,7 +38,6 @@ int Shown(int pc, ColorMode colors) {
     case ColorMode::kNone:  // no colors: the terminal's own
       return testing::kDefault;
     case ColorMode::kSixteen:
-    case ColorMode::kNone:  // the encoder is never given it
       break;
   }
   return kAnsi[pc];
