@@ -36,6 +36,7 @@ int Shown(int pc, ColorMode colors) {
     case ColorMode::kDirect:
       return kRgb | kPcRgb[pc];
     case ColorMode::kSixteen:
+    case ColorMode::kNone:
       break;
   }
   return kAnsi[pc];
