@@ -88,9 +88,9 @@ install:
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:
-	rm -f $(DESTDIR)$(PREFIX)/bin/tintora $(DESTDIR)$(PREFIX)/lib/tintora/tintora_curses.so \
+	rm -f $(DESTDIR)$(PREFIX)/bin/tintora $(DESTDIR)$(PREFIX)/lib/tintora/modules/tintora_curses.so \
 	  $(DESTDIR)$(PREFIX)/share/man/man1/tintora.1
-	rmdir $(DESTDIR)$(PREFIX)/lib/tintora 2>/dev/null || true
+	rmdir $(DESTDIR)$(PREFIX)/lib/tintora/modules $(DESTDIR)$(PREFIX)/lib/tintora 2>/dev/null || true
 
 # The Debian package, built by CPack in $(BUILD) and checked by lintian.
 deb:

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 constexpr char kPrefix[] = "/usr/local";
 constexpr char kBinary[] = "usr/local/bin/tintora";
-constexpr char kModule[] = "usr/local/lib/tintora/tintora_curses.so";
+constexpr char kModule[] = "usr/local/lib/tintora/modules/tintora_curses.so";
 constexpr char kManPage[] = "usr/local/share/man/man1/tintora.1";
 
 // Every regular file under the directory, relative to it.

@@ -79,7 +79,7 @@ TEST_F(PackageTest, HoldsTheProgramTheManualPageAndTheDocumentsOwnedByRoot) {
   }
   const std::map<std::string, std::string> expected = {
       {"usr/bin/tintora", "-rwxr-xr-x"},
-      {"usr/lib/tintora/tintora_curses.so", "-rw-r--r--"},
+      {"usr/lib/tintora/modules/tintora_curses.so", "-rw-r--r--"},
       {"usr/share/man/man1/tintora.1.gz", "-rw-r--r--"},
       {"usr/share/doc/tintora/copyright", "-rw-r--r--"},
       {"usr/share/doc/tintora/changelog.gz", "-rw-r--r--"},
@@ -119,7 +119,7 @@ TEST_F(PackageTest, DependsOnThePackagesOfTheLibrariesTheBinaryNeeds) {
   const ToolResult extract = RunTool("dpkg-deb -x " + Quote(deb_) + " " + Quote(work_ / "root"));
   ASSERT_EQ(extract.status, 0) << extract.output;
   const ToolResult needed = RunTool("objdump -p " + Quote(work_ / "root/usr/bin/tintora") + " " +
-                                    Quote(work_ / "root/usr/lib/tintora/tintora_curses.so") +
+                                    Quote(work_ / "root/usr/lib/tintora/modules/tintora_curses.so") +
                                     " | awk '$1 == \"NEEDED\" { print $2 }' | sort -u");
   ASSERT_EQ(needed.status, 0) << needed.output;
   std::set<std::string> packages;
