@@ -35,7 +35,10 @@ int Shown(int pc, ColorMode colors) {
       return kAnsi[pc] & 7;
     case ColorMode::kDirect:
       return kRgb | kPcRgb[pc];
+    case ColorMode::kNone:  // no colors: the terminal's own
+      return testing::kDefault;
     case ColorMode::kSixteen:
+    case ColorMode::kNone:
       break;
   }
   return kAnsi[pc];
