@@ -38,7 +38,6 @@ int Shown(int pc, ColorMode colors) {
     case ColorMode::kNone:  // no colors: the terminal's own
       return testing::kDefault;
     case ColorMode::kSixteen:
-    case ColorMode::kNone:
       break;
   }
   return kAnsi[pc];
