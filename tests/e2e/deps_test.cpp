@@ -19,9 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every tool the script looks for.
-const std::vector<std::string> kTools = {
-    "c++", "cmake", "tmux", "clang-format", "man", "setfacl", "setfattr", "dpkg-shlibdeps", "file",
-    "lintian", "dialog", "whiptail"};
+const std::vector<std::string> kTools = {"c++",  "cmake",   "tmux",     "clang-format",
+                                         "man",  "setfacl", "setfattr", "dpkg-shlibdeps",
+                                         "file", "lintian", "dialog",   "whiptail"};
 
 struct Case {
   const char* what;
