@@ -33,7 +33,7 @@ constexpr char kEndOfFile = 26;
 // The most of an old file's tail that a rewrite in place keeps in memory to give it back.
 constexpr off_t kKeptTail = 64 * 1024;
 
-[[noreturn]] void Fail(int number, const std::string& name) { throw FormsError(number, name); }
+[[noreturn]] void Fail(int number, const std::string& name) { throw FileError(number, name); }
 
 [[noreturn]] void FailErrno(int err, const std::string& name, Missing missing = Missing::kPath) {
   Fail(ErrorFromErrno(err, missing), name);
@@ -550,22 +550,22 @@ void TextFileWriter::CommitInPlace() {
     // was not touched yet.
     covered.resize(std::min(covered.size(), written));
     const bool restored = written == 0 || GiveBack(fd_, covered, old_size);
-    throw FormsError(ErrorFromErrno(err), name_, !restored);
+    throw FileError(ErrorFromErrno(err), name_, !restored);
   }
   if (tail_size > 0) {
     if (ftruncate(fd_, length) != 0) {
       err = errno;  // the file kept its length
-      throw FormsError(ErrorFromErrno(err), name_, !GiveBack(fd_, covered, old_size));
+      throw FileError(ErrorFromErrno(err), name_, !GiveBack(fd_, covered, old_size));
     }
     if ((err = SyncFile(fd_)) != 0) {
       // Cut already: the old contents come back only where the tail was kept.
       const bool restored = tail_kept && GiveBack(fd_, covered + tail, old_size);
-      throw FormsError(ErrorFromErrno(err), name_, !restored);
+      throw FileError(ErrorFromErrno(err), name_, !restored);
     }
   }
   // Synced already: a failing close leaves bytes that no one can vouch for.
   if (int close_err = CloseFile(std::exchange(fd_, -1))) {
-    throw FormsError(ErrorFromErrno(close_err), name_, true);
+    throw FileError(ErrorFromErrno(close_err), name_, true);
   }
 }
 

@@ -44,6 +44,8 @@ constexpr uid_t kNobody = 65534;
 
 using testing::ReadFile;
 using testing::RunInChild;
+using testing::Skip;
+using testing::SkipReason;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -69,13 +71,13 @@ int OpenDescriptors() {
   return ec ? -1 : static_cast<int>(std::distance(it, fs::directory_iterator()));
 }
 
-// "ok", or "error <number>" for a FormsError (and " damaged" where it says the file lost its
+// "ok", or "error <number>" for a FileError (and " damaged" where it says the file lost its
 // old contents), so that a result can cross a pipe.
 std::string Outcome(const std::function<void()>& action) {
   try {
     action();
     return "ok";
-  } catch (const FormsError& e) {
+  } catch (const FileError& e) {
     return "error " + std::to_string(e.number()) + (e.file_damaged() ? " damaged" : "");
   } catch (const std::exception& e) {
     return std::string("exception ") + e.what();
@@ -123,7 +125,7 @@ class ErrorBoxDesk : public testing::ScriptedDesk {
     std::string box;
     Do([&] { box = BoxOnScreen(shown()); });
     Press(Key::kEnter);
-    const FormsError error(number, "somewhere");
+    const FileError error(number, "somewhere");
     RunModal([&] { MessageBox(facility, error.text(), 0, "Fehler"); }, "message box");
     return box;
   }
@@ -257,10 +259,10 @@ TEST(ErrorTextTest, EachErrorAsItsMessageBoxShowsIt) {
     SCOPED_TRACE(number);
     ErrorBoxDesk desk;
     testing::ExpectSameLines(desk.Shown(number), box, "box");
-    const FormsError error(number, "somewhere");
+    const FileError error(number, "somewhere");
     EXPECT_EQ(error.number(), number);
     EXPECT_EQ(error.what(), error.text());
-    EXPECT_EQ(error.where(), "somewhere");
+    EXPECT_EQ(error.path(), "somewhere");
   }
 }
 
@@ -572,17 +574,17 @@ TEST(TextFileTest, PermissionsOfAnOrdinaryUser) {
 
     const std::string report = RunInChild([&]() -> std::string {
       if (root && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-        return std::string("skip: cannot become uid 65534: ") + std::strerror(errno);
+        return Skip(std::string("cannot become uid 65534: ") + std::strerror(errno));
       }
       if (access(sub.c_str(), X_OK) != 0) {
-        return "skip: the temporary directory is out of reach of uid 65534";
+        return Skip("the temporary directory is out of reach of uid 65534");
       }
       if ((c.dir_mode & 0200) == 0 && access(sub.c_str(), W_OK) == 0) {
-        return "skip: this user may write a read-only directory (a capability?)";
+        return Skip("this user may write a read-only directory (a capability?)");
       }
       return Save(path, kNew);
     });
-    if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
+    if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
 
     EXPECT_EQ(report, Expected(c.expected));
     ASSERT_EQ(chmod(sub.c_str(), 0755), 0);
@@ -604,11 +606,10 @@ TEST(TextFileTest, PermissionsOfAnOrdinaryUser) {
 std::string BecomeUser(const std::string& dir, uid_t uid, gid_t gid,
                        std::vector<gid_t> extra = {}) {
   if (setgroups(extra.size(), extra.data()) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
-    return std::string("skip: cannot become uid ") + std::to_string(uid) + ": " +
-           std::strerror(errno);
+    return Skip("cannot become uid " + std::to_string(uid) + ": " + std::strerror(errno));
   }
   if (access(dir.c_str(), X_OK) != 0) {
-    return "skip: the temporary directory is out of reach of uid " + std::to_string(uid);
+    return Skip("the temporary directory is out of reach of uid " + std::to_string(uid));
   }
   return "";
 }
@@ -648,7 +649,7 @@ TEST(TextFileTest, InPlaceWriteThatFailsGivesTheOldBytesBack) {
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "setrlimit failed";
       return Save(path, std::string(92, 'n'));
     });
-    if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
+    if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
     EXPECT_EQ(report, Expected(kErrDiskFull));
     EXPECT_EQ(ReadFile(path), old);
     EXPECT_EQ(List(sub), std::vector<std::string>{"a.tnt"});
@@ -687,7 +688,7 @@ TEST(TextFileTest, HardLinksAndSharedFilesAreWrittenInPlace) {
       return error;
     return Save(shared, kNew);
   });
-  if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
+  if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
   EXPECT_EQ(report, "ok");
   EXPECT_EQ(ReadFile(shared), kNew);
   const struct stat now = Stat(shared);
@@ -760,7 +761,7 @@ TEST(TextFileTest, LinksInSharedDirectoriesAreFollowedOnlyWhereTheKernelWould) {
       if (std::string error = BecomeUser(shared, kVictim, kVictim); !error.empty()) return error;
       return Read(existing) + ", " + Save(existing, kNew) + ", " + Save(fresh, kNew);
     });
-    if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
+    if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
     const std::string refused = Expected(kErrPermissionDenied);
     EXPECT_EQ(report, c.followed ? "ok, ok, ok" : refused + ", " + refused + ", " + refused);
     EXPECT_EQ(ReadFile(JoinPath(home, "profile")), c.followed ? kNew : kOld);
@@ -901,13 +902,13 @@ TEST(TextFileTest, InPlaceRewriteOfAHugeFileNeedsLittleMemory) {
   }
   const std::string report = RunInChild([&]() -> std::string {
     const rlim_t in_use = AddressSpaceInUse();
-    if (in_use == 0) return "skip: /proc/self/statm cannot be read";
+    if (in_use == 0) return Skip("/proc/self/statm cannot be read");
     const rlim_t room = in_use + (rlim_t{256} << 20);  // far less than the file
     const struct rlimit limit = {room, room};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) return "skip: no address space limit here";
+    if (setrlimit(RLIMIT_AS, &limit) != 0) return Skip("no address space limit here");
     return Save(path, kNew);
   });
-  if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
+  if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
   EXPECT_EQ(report, "ok");
   ASSERT_EQ(Stat(dir / "other.tnt").st_size, static_cast<off_t>(kNew.size()));
   EXPECT_EQ(ReadFile(dir / "other.tnt"), kNew);
