@@ -20,6 +20,7 @@
 namespace {
 
 using namespace tintora::bench;
+using tintora::testing::ScreenModel;
 namespace fs = std::filesystem;
 
 struct Options {

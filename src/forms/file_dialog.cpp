@@ -219,7 +219,7 @@ int FileDialog::FillShown() {
 
 void FileDialog::ShowDirectory() {
   // Cut in the middle where it must: the start of the path and the last folder stay.
-  directory_line_->SetCaption(FitPath(U32ToUtf8(ShowableText(directory_)), kDirectoryLine.width));
+  directory_line_->SetCaption(FitPath(U32ToUtf8(CellText(directory_)), kDirectoryLine.width));
   // The drive that holds the directory is marked: the longest drive that is a part of its path.
   int drive = -1;
   size_t longest = 0;

@@ -65,6 +65,13 @@ class MenuBar {
   void Move(int step);    // the highlight in the open pull-down
   void Choose(int item);  // closes the menu, then runs the item's Click
   void Click(const MenuItem& item) const;
+  // The steps of OnKey.
+  bool RunShortcut(const KeyEvent& key);  // true when it was an item's shortcut key
+  bool Enter(const KeyEvent& key);        // the bar closed: Alt+letter or F10
+  void ChooseByLetter(const KeyEvent& key);
+  void MoveOnBar(Key key);  // F10 selected the bar, no pull-down open
+  void MoveInPullDown(Key key);
+  int TitleFor(char32_t letter) const;  // the title with this access letter, or -1
   int HitTitle(int col) const;
   int HitItem(int col, int row) const;
   const ControlParent* form_ = nullptr;

@@ -11,6 +11,11 @@ namespace tintora {
 
 inline constexpr int kElementCount = 18;
 
+// Controls are named by kind and what they stand for: bz_ a label (bz_wifr3, a preview label of
+// the element "wifr"), op_ an option button (op_wifr), hb_ a horizontal scroll bar (hb_vord),
+// ra_ a frame (ra_elem), mn_ a menu entry (mn_datlad: menu "Datei", command "Farben laden"),
+// bu_ and be_ command buttons (bu_info, be_ja); the small windows' fixed texts are Bezeichnung1,
+// Bezeichnung2 and so on.
 struct Element {
   std::string_view key;                  // "head", never shown or written
   std::string_view option;               // its option button, "op_head"
