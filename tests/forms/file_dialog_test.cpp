@@ -317,6 +317,9 @@ TEST_F(FileDialogTest, RunningOutOfDescriptorsIsReportedAsSuch) {
   dir.File("a.tnt");
   HomeDirectory();  // looked up once, before no file can be opened
   const std::string report = RunInChild([&]() -> std::string {
+    // Once through the same steps first, so that a sanitizer has checked every type it meets
+    // while it could still open what it needs for that.
+    UnlistedStartShows(dir / "missing", "Pfad nicht gefunden");
     const int free_fd = dup(0);
     if (free_fd < 0) return Skip("no descriptor to spare");
     close(free_fd);
