@@ -188,6 +188,48 @@ TEST(PtySessionTest, TheBenchEnvironmentIsTheSameWhateverTheCallersIs) {
                              temp.path().string() + "|path|");
 }
 
+// The program leads a session of its own whose controlling terminal is the pseudo-terminal (job
+// control and a hangup reach it as they would from a real terminal), and it starts with no
+// signal blocked or ignored, whatever the benchmark's own mask and dispositions are.
+TEST(PtySessionTest, TheProgramOwnsItsTerminalAndStartsWithPlainSignals) {
+  auto session = Shell(
+      "read -r pid comm state ppid group leader rest < /proc/$$/stat;"
+      " [ \"$leader\" = $$ ] && [ \"$group\" = $$ ] && printf 'leader|';"
+      " { exec 3</dev/tty; } 2>/dev/null && printf 'tty|'; exec sleep 30");
+  ASSERT_TRUE(session);
+  const Burst burst = session->ReadUntilQuiet(session->spawned(), Millis(300), Millis(10000), true);
+  EXPECT_EQ(burst.bytes, "leader|tty|");
+
+  // One signal ignored by the benchmark, one blocked: either ends a shell that gets it as usual.
+  for (const bool blocked : {false, true}) {
+    const int signal = blocked ? SIGTERM : SIGINT;
+    struct sigaction ignore {};
+    struct sigaction before_action {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigset_t mask;
+    sigset_t before_mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, signal);
+    if (blocked) {
+      pthread_sigmask(SIG_BLOCK, &mask, &before_mask);
+    } else {
+      sigaction(signal, &ignore, &before_action);
+    }
+    auto child = Shell("kill -" + std::string(blocked ? "TERM" : "INT") +
+                       " $$; printf alive; exec sleep 30");
+    if (blocked) {
+      pthread_sigmask(SIG_SETMASK, &before_mask, nullptr);
+    } else {
+      sigaction(signal, &before_action, nullptr);
+    }
+    ASSERT_TRUE(child);
+    const Burst ended = child->ReadUntilQuiet(child->spawned(), Millis(300), Millis(10000), true);
+    EXPECT_EQ(ended.bytes, "") << signal;
+    EXPECT_EQ(child->Finish(Millis(1000)).signal, signal);
+  }
+}
+
 TEST(PtySessionTest, AProgramThatCannotStartIsReported) {
   SpawnOptions options;
   options.argv = {"tintora-bench-no-such-program"};
@@ -196,25 +238,44 @@ TEST(PtySessionTest, AProgramThatCannotStartIsReported) {
   EXPECT_NE(error.find("tintora-bench-no-such-program"), std::string::npos);
 }
 
-TEST(RawLimitTest, WritesTheRecordedBytesExactlyOnePartPerInput) {
+// Both replaying references write the recorded bytes exactly, one part per input; the terminfo
+// floor only where it found the terminal's description.
+TEST(ReplayTest, WritesTheRecordedBytesExactlyOnePartPerInput) {
   const TempDir temp;
   ASSERT_FALSE(temp.path().empty());
   const std::filesystem::path file = temp.path() / "stream";
   const std::vector<std::string> parts = {"\x1b[?1049hFRAME\r\n\n", "one", "\x1b[3;4Htwo"};
   std::ofstream(file, std::ios::binary) << StreamFileText(parts);
-  SpawnOptions options;
-  options.argv = {TINTORA_RAW_LIMIT, file.string()};
-  std::string error;
-  auto session = PtySession::Spawn(options, error);
-  ASSERT_TRUE(session) << error;
-  // The raw limit switches output processing off: the bytes arrive as recorded.
-  Burst burst = session->ReadUntilQuiet(session->spawned(), Millis(200), Millis(10000), true);
-  EXPECT_EQ(burst.bytes, parts[0]);
-  for (std::size_t i = 1; i <= parts.size(); ++i) {
-    const Clock::time_point sent = session->Write("k");
-    burst = session->ReadUntilQuiet(sent, Millis(200), Millis(10000));
-    EXPECT_EQ(burst.bytes, i < parts.size() ? parts[i] : "") << i;
+  for (const char* program : {TINTORA_RAW_LIMIT, TINTORA_TERMINFO_FLOOR}) {
+    SpawnOptions options;
+    options.argv = {program, file.string()};
+    SetBenchEnvironment(options, temp.path().string());
+    std::string error;
+    auto session = PtySession::Spawn(options, error);
+    ASSERT_TRUE(session) << error;
+    // Output processing is off: the bytes arrive as recorded.
+    Burst burst = session->ReadUntilQuiet(session->spawned(), Millis(200), Millis(10000), true);
+    EXPECT_EQ(burst.bytes, parts[0]) << program;
+    for (std::size_t i = 1; i <= parts.size(); ++i) {
+      const Clock::time_point sent = session->Write("k");
+      burst = session->ReadUntilQuiet(sent, Millis(200), Millis(10000));
+      EXPECT_EQ(burst.bytes, i < parts.size() ? parts[i] : "") << program << " " << i;
+    }
   }
+  SpawnOptions unknown;
+  unknown.argv = {TINTORA_TERMINFO_FLOOR, file.string()};
+  SetBenchEnvironment(unknown, temp.path().string());
+  for (std::string& entry : unknown.env) {
+    if (entry.rfind("TERM=", 0) == 0) entry = "TERM=tintora-bench-no-such-terminal";
+  }
+  std::string error;
+  auto session = PtySession::Spawn(unknown, error);
+  ASSERT_TRUE(session) << error;
+  const Burst burst = session->ReadUntilQuiet(session->spawned(), Millis(300), Millis(10000), true);
+  EXPECT_EQ(burst.bytes, "");
+  const Ending ending = session->Finish(Millis(1000));
+  EXPECT_TRUE(ending.exited);
+  EXPECT_EQ(ending.code, 1);
 }
 
 // --- The peers
@@ -229,13 +290,12 @@ TEST(PeerRowTest, HoldsTintoraToTheBestPeerMeasured) {
   };
   PeerRow row;
   row.tintora = summary(2.0);
-  row.raw = summary(1.6);
   row.peers = {summary(4.0), Summary{}, summary(2.5)};  // the second peer was not measured
   EXPECT_DOUBLE_EQ(RatioBestPeer(row), 0.8);
   EXPECT_TRUE(TargetsMet(row));
-  row.raw_limit = 1.2;  // 2.0 / 1.6 = 1.25
+  row.peer_limit = 0.6;
   EXPECT_FALSE(TargetsMet(row));
-  row.raw_limit.reset();
+  row.peer_limit = 1.0;
   row.peers = {summary(1.9)};
   EXPECT_FALSE(TargetsMet(row));
   row.peers = {};
@@ -365,18 +425,23 @@ TEST(ReportTest, SummarizesAndHoldsToTargets) {
 
   Row row;
   row.tintora = Summarize({12});
-  row.floor = Summarize({10});
-  row.raw = Summarize({4});
+  row.references = {Summarize({10}), Summarize({6}), Summarize({4})};
   row.limit = 1.2;
-  EXPECT_DOUBLE_EQ(RatioFloor(row), 1.2);
-  EXPECT_DOUBLE_EQ(RatioRaw(row), 3);
+  EXPECT_DOUBLE_EQ(RatioTo(row.tintora, row.references, Reference::kCursesFloor), 1.2);
+  EXPECT_DOUBLE_EQ(RatioTo(row.tintora, row.references, Reference::kTerminfoFloor), 2);
+  EXPECT_DOUBLE_EQ(RatioTo(row.tintora, row.references, Reference::kRawLimit), 3);
   EXPECT_TRUE(TargetMet(row));
   row.tintora = Summarize({12.5});
   EXPECT_FALSE(TargetMet(row));
-  row.against_floor = false;
+  // Each target is held to the reference it names, not to another.
+  row.against = Reference::kTerminfoFloor;
+  row.limit = 2.1;
+  EXPECT_TRUE(TargetMet(row));
+  row.against = Reference::kRawLimit;
+  EXPECT_FALSE(TargetMet(row));
   row.limit = 3.2;
   EXPECT_TRUE(TargetMet(row));
-  row.raw = Summarize({});
+  row.references[2] = Summarize({});
   EXPECT_FALSE(TargetMet(row));
 }
 
