@@ -73,8 +73,8 @@ std::vector<ControlRow> PreviewRows() {
     std::string_view caption = label.name == "bz_head"   ? HeadCaption()
                                : label.name == "bz_stat" ? StatCaption()
                                                          : std::string_view();
-    rows.push_back({kLabel, label.name, label.left, label.top, label.width, label.height,
-                    kOwnColor, kOwnColor, tab_index++, caption});
+    rows.push_back({kLabel, label.name, label.left, label.top, label.width, label.height, kOwnColor,
+                    kOwnColor, tab_index++, caption});
   }
   return rows;
 }

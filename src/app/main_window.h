@@ -55,11 +55,11 @@ class MainWindow {
   Facility& facility_;
   Form form_;
   Scheme scheme_;
-  ScrollBar* fore_bar_ = nullptr;   // hb_vord
-  ScrollBar* back_bar_ = nullptr;   // hb_hind
-  Label* fore_name_ = nullptr;      // bz_vcol
-  Label* back_name_ = nullptr;      // bz_hcol
-  std::array<OptionButton*, kElementCount> options_{};  // by element, in file order
+  ScrollBar* fore_bar_ = nullptr;                           // hb_vord
+  ScrollBar* back_bar_ = nullptr;                           // hb_hind
+  Label* fore_name_ = nullptr;                              // bz_vcol
+  Label* back_name_ = nullptr;                              // bz_hcol
+  std::array<OptionButton*, kElementCount> options_{};      // by element, in file order
   std::array<std::vector<Label*>, kElementCount> preview_;  // by element, in recolor order
 };
 

@@ -30,8 +30,8 @@ Control& AddControl(Form& form, const ControlRow& row) {
       return form.Add<OptionButton>(name, l, t, w, h, caption, frame);
     }
     case ControlKind::kScrollBar:
-      return form.Add<ScrollBar>(name, l, t, w, h, row.bar.min, row.bar.max,
-                                 row.bar.small_change, row.bar.large_change, row.bar.value);
+      return form.Add<ScrollBar>(name, l, t, w, h, row.bar.min, row.bar.max, row.bar.small_change,
+                                 row.bar.large_change, row.bar.value);
     case ControlKind::kCommandButton:
       return form.Add<CommandButton>(name, l, t, w, h, caption);
     case ControlKind::kTextBox:

@@ -87,9 +87,9 @@ class MenuBar {
 // One row of a menu table: a title of the bar, or an item under the title named as its parent
 // (which comes before it in the table).
 struct MenuRow {
-  std::string_view parent;    // empty for a title of the bar
-  std::string_view name;      // fixed: handlers and tests find the item by it
-  std::string_view caption = {};  // an item without one is a separator line
+  std::string_view parent;         // empty for a title of the bar
+  std::string_view name;           // fixed: handlers and tests find the item by it
+  std::string_view caption = {};   // an item without one is a separator line
   std::string_view key_text = {};  // an item with one has the shortcut key below
   Key key = Key::kChar;
   bool ctrl = false;
