@@ -262,6 +262,41 @@ TEST_F(FileSystemFaults, LinksPlantedInASharedDirectoryAreRefused) {
   EXPECT_EQ(Listing(shared), "NICE.TNT X.TNT tintora.cfg ");
 }
 
+// A current directory deeper than the longest path the system takes whole: a color set there is
+// loaded and saved by the program's own commands, by the full name the dialogs give.
+TEST_F(FileSystemFaults, ColorSetsInADirectoryDeeperThanTheLongestPath) {
+  const std::string level(200, 't');
+  constexpr int kLevels = 30;  // 6,000 bytes
+  const std::string report = RunInChild([&]() -> std::string {
+    for (int i = 0; i < kLevels; ++i) {
+      if (mkdir(level.c_str(), 0755) != 0 || chdir(level.c_str()) != 0) return "mkdir failed";
+    }
+    std::string colors;
+    for (int i = 0; i < 18; ++i) colors += "12 03";
+    WriteFile("BUNT.TNT", colors + "\r\n");
+    std::string report;
+    {
+      CommandsProgram p;
+      if (std::string shown = RunCommand(p, U"BUNT.TNT", true); !shown.empty()) {
+        report += "load: \"" + shown + "\"; ";
+      }
+      if (p.main.scheme().pairs[0] != "12 03") report += "not loaded; ";
+      if (std::string shown = RunCommand(p, U"TIEF.TNT"); !shown.empty()) {
+        report += "save: \"" + shown + "\"; ";
+      }
+    }
+    if (ReadFile("TIEF.TNT") != colors + "\r\n") report += "TIEF.TNT not saved; ";
+    // Taken down here: removing it by its full name would meet the same limit.
+    unlink("BUNT.TNT");
+    unlink("TIEF.TNT");
+    for (int i = 0; i < kLevels; ++i) {
+      if (chdir("..") != 0 || rmdir(level.c_str()) != 0) return report + "not removed";
+    }
+    return report;
+  });
+  EXPECT_EQ(report, "");
+}
+
 TEST_F(FileSystemFaults, LinksAndLongNames) {
   WriteFile("echt.tnt", "old colors");
   fs::create_symlink("echt.tnt", "link.tnt");
