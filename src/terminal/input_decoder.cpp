@@ -380,7 +380,7 @@ void InputDecoder::Decode(bool at_timeout) {
                                       : DecodeChar(rest);
     if (palette) palette_answered_ = true;
     if (step.length == 0) {
-      if (!at_timeout) break;  // wait for the rest; it is at most kMaxSequence bytes
+      if (!at_timeout) break;  // wait for the rest: a sequence, or a palette answer, is bounded
       step = GiveUp(rest);
     }
     if (step.event) events_.push_back(std::move(*step.event));
