@@ -118,5 +118,53 @@ TEST_P(SlowTerminalE2eTest, NonBlockingTerminalGetsEveryByte) {
 INSTANTIATE_TEST_SUITE_P(Displays, SlowTerminalE2eTest, ::testing::ValuesIn(kDisplays),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A terminal description of the test's own, compiled with tic into a directory for TERMINFO:
+// xterm-256color with the capabilities given ("rmcup=...").
+class CraftedTerminfo {
+ public:
+  explicit CraftedTerminfo(const std::string& capabilities) {
+    WriteFile(dir_ / "source",
+              "tintora-crafted|crafted for a test,\n\t" + capabilities + ", use=xterm-256color,\n");
+    int status = -1;
+    Shell("tic -x -o " + Quote(dir_.path()) + " " + Quote(dir_ / "source") + " 2>/dev/null",
+          &status);
+    compiled_ = status == 0;
+  }
+  bool compiled() const { return compiled_; }
+  std::string Env() const { return "TERMINFO=" + dir_.path(); }
+
+ private:
+  TempDir dir_;
+  bool compiled_ = false;
+};
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A signal's reset is written whole however long the terminal's strings are: here a 1,500-byte
+// rmcup.
+TEST(LongResetE2eTest, SigtermWritesTheWholeReset) {
+  std::string rmcup = "\x1b[?1049l";
+  std::string source = "rmcup=\\E[?1049l";
+  while (rmcup.size() < 1500) {
+    rmcup += "\x1b[0m";
+    source += "\\E[0m";
+  }
+  CraftedTerminfo terminfo(source);
+  if (!terminfo.compiled()) GTEST_SKIP() << "tic cannot compile a terminal description here";
+  TempDir dir;
+  Pty pty(ProgramOptions(dir.path(), "tintora-crafted", "C.UTF-8", {terminfo.Env()}));
+  ASSERT_TRUE(pty.ReadUntil("Korvan")) << pty.output();
+  pty.ReadFor(200);
+  const size_t drawn = pty.output().size();
+  pty.Kill(SIGTERM);
+  const int status = pty.ReadToEnd();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  const std::string reset = pty.output().substr(drawn);
+  EXPECT_TRUE(EndsWith(reset, rmcup))
+      << reset.size() << " bytes: " << ::testing::PrintToString(reset);
+}
+
 }  // namespace
 }  // namespace tintora::e2e
