@@ -7,7 +7,7 @@ namespace tintora {
 namespace {
 
 std::uint8_t CheckedColor(int color) {
-  if (color < 0 || color > 15) throw FormsError(kErrInvalidPropertyValue);
+  if (!IsColorNumber(color)) throw FormsError(kErrInvalidPropertyValue);
   return static_cast<std::uint8_t>(color);
 }
 

@@ -14,6 +14,9 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// Whether a number names one of the 16 PC colors.
+constexpr bool IsColorNumber(int color) { return color >= 0 && color <= 15; }
+
 // A form's place is in screen cells, a control's relative to its form's client area; both are
 // fixed when the form or control is made. Colors are PC color numbers 0-15.
 class Area {

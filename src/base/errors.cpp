@@ -68,10 +68,13 @@ int ErrorFromErrno(int err, Missing missing) {
   }
 }
 
-FormsError::FormsError(int number, std::string where, bool file_damaged)
+FormsError::FormsError(int number, std::string where)
+    : std::runtime_error(ErrorText(number)), number_(number), where_(std::move(where)) {}
+
+FileError::FileError(int number, std::string path, bool file_damaged)
     : std::runtime_error(ErrorText(number)),
       number_(number),
-      where_(std::move(where)),
+      path_(std::move(path)),
       file_damaged_(file_damaged) {}
 
 }  // namespace tintora

@@ -1,4 +1,5 @@
-// The facility's one error type: an error number with its German message text.
+// The facility's errors: an error number with its German message text, for a property that was
+// given a value it does not take and for a file or directory that could not be used.
 #pragma once
 
 #include <stdexcept>
@@ -36,18 +37,34 @@ int ErrorFromErrno(int err, Missing missing = Missing::kPath);
 inline constexpr std::string_view kFileDamagedText =
     "Der alte Inhalt der Datei ließ sich nicht wiederherstellen.";
 
+// A property, control or setting given something it does not take (380 and its kind); `where`
+// names it where the thrower knows it.
 class FormsError : public std::runtime_error {
  public:
-  explicit FormsError(int number, std::string where = {}, bool file_damaged = false);
+  explicit FormsError(int number, std::string where = {});
   int number() const { return number_; }
   const std::string& where() const { return where_; }
   std::string text() const { return ErrorText(number_); }
-  // The file named by where() holds neither its old nor its new contents.
-  bool file_damaged() const { return file_damaged_; }
 
  private:
   int number_;
   std::string where_;
+};
+
+// A file or directory that could not be read, written or listed: the error number, the path as
+// the user named it (empty where none was named) and whether the file was left damaged.
+class FileError : public std::runtime_error {
+ public:
+  explicit FileError(int number, std::string path = {}, bool file_damaged = false);
+  int number() const { return number_; }
+  const std::string& path() const { return path_; }
+  std::string text() const { return ErrorText(number_); }
+  // The file holds neither its old nor its new contents.
+  bool file_damaged() const { return file_damaged_; }
+
+ private:
+  int number_;
+  std::string path_;
   bool file_damaged_;
 };
 

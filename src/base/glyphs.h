@@ -30,7 +30,8 @@ char AsciiFallback(char32_t ch);
 // ß as "ss"); empty for every other character.
 std::string_view Transliteration(char32_t ch);
 
-// Shade and block characters (▒ █ ■ ░): never drawn bold, which would smear them.
+// Shade and block characters (▒ █ ■ ░): not drawn bold where bold only lightens, since it smears
+// them.
 bool IsShadeOrBlock(char32_t ch);
 
 // Whether the terminal shows ch in one cell as it is, in the current locale (utf8: a UTF-8 one);

@@ -64,17 +64,17 @@ std::string U32ToUtf8(std::u32string_view text) {
   return out;
 }
 
-char32_t Showable(char32_t ch) {
+char32_t CellChar(char32_t ch) {
   const bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
   const bool surrogate = ch >= 0xD800 && ch <= 0xDFFF;
   return control || surrogate || ch > 0x10FFFF ? U'\uFFFD' : ch;
 }
 
-std::u32string ShowableText(std::string_view text, std::size_t max_chars) {
+std::u32string CellText(std::string_view text, std::size_t max_chars) {
   std::u32string out;
   for (std::size_t i = 0; i < text.size() && out.size() < max_chars;) {
     const Utf8Char c = DecodeUtf8Char(text.substr(i));
-    out += c.status == Utf8Char::kValid ? Showable(c.cp) : U'\uFFFD';
+    out += c.status == Utf8Char::kValid ? CellChar(c.cp) : U'\uFFFD';
     i += c.length;
   }
   return out;

@@ -28,13 +28,14 @@ std::u32string Utf8ToU32(std::string_view text);
 std::string U32ToUtf8(std::u32string_view text);
 std::string U32ToUtf8(char32_t ch);
 
-// A character as a cell may show it: control characters (C0, DEL, C1) and surrogates (which
+// The character a cell holds for ch: control characters (C0, DEL, C1) and surrogates (which
 // stand for bytes that were no UTF-8) become U+FFFD, so that no name or typed text can send a
-// control to the terminal or vanish from the screen.
-char32_t Showable(char32_t ch);
-// The first max_chars characters of a UTF-8 text as cells show them: invalid bytes and control
+// control to the terminal or vanish from the screen. (Whether the terminal can show a cell's
+// character is another question, answered by the displays.)
+char32_t CellChar(char32_t ch);
+// The first max_chars characters of a UTF-8 text as cells hold them: invalid bytes and control
 // characters are U+FFFD. Only what is shown is decoded, so a long text costs nothing.
-std::u32string ShowableText(std::string_view text, std::size_t max_chars = std::u32string::npos);
+std::u32string CellText(std::string_view text, std::size_t max_chars = std::u32string::npos);
 
 // ASCII and Latin-1 letters in lower case, for comparing names and access letters without regard
 // to case; the same whatever the locale.

@@ -13,7 +13,7 @@ std::string EncodeColorSet(const std::array<std::string, kElementCount>& pairs) 
 }
 
 std::array<std::string, kElementCount> DecodeColorSet(std::string_view first90) {
-  if (first90.size() < kColorSetReadLength) throw FormsError(kErrInputPastEnd);
+  if (first90.size() < kColorSetReadLength) throw FileError(kErrInputPastEnd);
   std::array<std::string, kElementCount> pairs;
   for (size_t i = 0; i < pairs.size(); ++i) {
     pairs[i] = std::string(first90.substr(i * kColorSetPairLength, kColorSetPairLength));

@@ -4,13 +4,6 @@
 
 namespace tintora {
 
-namespace {
-std::string& FailedWhereStorage() {
-  static std::string where;
-  return where;
-}
-}  // namespace
-
 Control::Control(std::string name, int left, int top, int width, int height)
     : Area(Rect{left, top, width, height}), name_(std::move(name)) {}
 
@@ -26,20 +19,18 @@ void Control::SetEnabled(bool enabled) {
 
 void Control::RunHandler(const std::function<void()>& handler, const char* event) {
   if (!handler) return;
-  HandlerScope scope((parent_ ? parent_->name() + "." : std::string()) + name_ + " " + event);
+  HandlerScope scope(parent_ ? parent_->handler_trace() : nullptr,
+                     (parent_ ? parent_->name() + "." : std::string()) + name_ + " " + event);
   handler();
 }
 
-HandlerScope::HandlerScope(std::string where)
-    : where_(std::move(where)), exceptions_(std::uncaught_exceptions()) {}
+HandlerScope::HandlerScope(HandlerTrace* trace, std::string where)
+    : trace_(trace), where_(std::move(where)), exceptions_(std::uncaught_exceptions()) {}
 
 HandlerScope::~HandlerScope() {
-  if (std::uncaught_exceptions() > exceptions_ && FailedWhereStorage().empty()) {
-    FailedWhereStorage() = where_;
+  if (trace_ && std::uncaught_exceptions() > exceptions_ && trace_->failed_where_.empty()) {
+    trace_->failed_where_ = where_;
   }
 }
-
-const std::string& HandlerScope::FailedWhere() { return FailedWhereStorage(); }
-void HandlerScope::Reset() { FailedWhereStorage().clear(); }
 
 }  // namespace tintora

@@ -14,12 +14,27 @@ namespace tintora {
 
 class Form;
 
+// The innermost handler that an error left, for the error report; the facility keeps one and
+// clears it before each event.
+class HandlerTrace {
+ public:
+  const std::string& FailedWhere() const { return failed_where_; }
+  void Reset() { failed_where_.clear(); }
+
+ private:
+  friend class HandlerScope;
+  std::string failed_where_;
+};
+
 // What a control asks of the form that holds it; the form implements it.
 class ControlParent {
  public:
   virtual const std::string& name() const = 0;
   // Moves the focus on when it stands on a control that is hidden or disabled now.
   virtual void DropFocusIfGone() = 0;
+  // Where the handlers of its controls note an error that left them; null while no facility
+  // shows the form.
+  virtual HandlerTrace* handler_trace() const = 0;
 
  protected:
   ~ControlParent() = default;
@@ -81,18 +96,17 @@ class Control : public Area {
   bool enabled_ = true;
 };
 
-// Names the form, control and event whose handler an error escaped from, for the error report.
+// Names the form, control and event whose handler an error escaped from in the trace, unless an
+// inner handler named itself first. A null trace notes nothing.
 class HandlerScope {
  public:
-  explicit HandlerScope(std::string where);
+  HandlerScope(HandlerTrace* trace, std::string where);
   ~HandlerScope();
   HandlerScope(const HandlerScope&) = delete;
   HandlerScope& operator=(const HandlerScope&) = delete;
-  // The innermost handler that an error left, or empty; Reset() before each event.
-  static const std::string& FailedWhere();
-  static void Reset();
 
  private:
+  HandlerTrace* trace_;
   std::string where_;
   int exceptions_;
 };

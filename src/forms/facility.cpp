@@ -58,16 +58,22 @@ int Facility::Run(Form& start) {
     terminal_.Restore();
     return end.exit_code;
   } catch (const FormsError& error) {
-    std::string where = error.where().empty() ? HandlerScope::FailedWhere() : error.where();
-    return Report("Fehler " + std::to_string(error.number()) + ": " + error.text() +
-                  (where.empty() ? "" : "\nin " + where));
+    return ReportError(error.number(), error.where());
+  } catch (const FileError& error) {
+    return ReportError(error.number(), error.path());
   } catch (const std::bad_alloc&) {
     return Report("Fehler 7: " + ErrorText(kErrOutOfMemory));
   } catch (const std::exception& error) {
-    std::string where = HandlerScope::FailedWhere();
+    std::string where = handler_trace_.FailedWhere();
     return Report(std::string("Interner Fehler: ") + error.what() +
                   (where.empty() ? "" : "\nin " + where));
   }
+}
+
+int Facility::ReportError(int number, const std::string& where) {
+  const std::string place = where.empty() ? handler_trace_.FailedWhere() : where;
+  return Report("Fehler " + std::to_string(number) + ": " + ErrorText(number) +
+                (place.empty() ? "" : "\nin " + place));
 }
 
 int Facility::Report(const std::string& text) {
@@ -85,7 +91,7 @@ void Facility::Turn() {
   }
   std::optional<Event> event = terminal_.Next(kIdleWait);
   if (!event) return;
-  HandlerScope::Reset();
+  handler_trace_.Reset();
   Dispatch(*event);
 }
 
@@ -94,7 +100,7 @@ void Facility::Load(Form& form) {
   if (form.loaded_) return;
   form.loaded_ = true;
   if (form.on_load) {
-    HandlerScope scope(form.name() + " Load");
+    HandlerScope scope(&handler_trace_, form.name() + " Load");
     form.on_load();
   }
 }

@@ -59,6 +59,7 @@ class Facility : public FormHost {
   // form's cancel and default buttons.
   int Execute(Form& form);
   void Hide(Form& form) override;
+  HandlerTrace& handler_trace() override { return handler_trace_; }
   // Ends the program at once: unwinds every loop to Run, which restores the terminal.
   [[noreturn]] void End(int exit_code = 0);
 
@@ -87,7 +88,10 @@ class Facility : public FormHost {
   void OnWheel(const MouseEvent& event);
   void BringToFront(Form& form);
   Form* FormAt(int col, int row) const;
+  // The error report: the text, then waits for a key; returns the exit code 255.
   int Report(const std::string& text);
+  // An error number's report, with where it struck: `where`, or else the handler that ran.
+  int ReportError(int number, const std::string& where);
 
   Terminal& terminal_;
   Screen screen_;
@@ -102,6 +106,7 @@ class Facility : public FormHost {
   bool has_mouse_ = false;
   DoubleClick double_click_;
   int mouse_col_ = 0, mouse_row_ = 0;
+  HandlerTrace handler_trace_;
 };
 
 }  // namespace tintora

@@ -132,14 +132,8 @@ void FileDialog::SetUp(const std::string& file_name, const std::string& director
   form_->title_bar = true;
   form_->title = title_;
   // Colors outside 0-15 are passed over: the dialog keeps its own.
-  try {
-    form_->SetForeColor(fore);
-  } catch (const FormsError&) {
-  }
-  try {
-    form_->SetBackColor(back);
-  } catch (const FormsError&) {
-  }
+  if (IsColorNumber(fore)) form_->SetForeColor(fore);
+  if (IsColorNumber(back)) form_->SetBackColor(back);
 
   Add<Label>("name_label", kNameLabel, kNameCaption)
       .SetAccessLetterColor(facility_.ScreenColor(kColorMenuAccessLetter));
@@ -198,7 +192,7 @@ void FileDialog::SetUp(const std::string& file_name, const std::string& director
   if (directory_.empty()) directory_ = !home.empty() ? home : "/";  // the current one is gone
   try {
     Fill(ListDirectory(directory_, pattern_));
-  } catch (const FormsError&) {
+  } catch (const FileError&) {
     Fill(DirectoryListing{});  // shown empty; the user may go elsewhere
   }
   name_box_->SetText(UpperCase(file_name));
@@ -212,7 +206,7 @@ void FileDialog::Fill(DirectoryListing listing) {
 
 void FileDialog::ShowDirectory() {
   // Cut in the middle where it must: the start of the path and the last folder stay.
-  directory_line_->SetCaption(FitPath(U32ToUtf8(ShowableText(directory_)), kDirectoryLine.width));
+  directory_line_->SetCaption(FitPath(U32ToUtf8(CellText(directory_)), kDirectoryLine.width));
   // The drive that holds the directory is marked: the longest drive that is a part of its path.
   int drive = -1;
   size_t longest = 0;
@@ -247,7 +241,7 @@ bool FileDialog::ChangeTo(const std::string& directory, const std::string& patte
       pattern_.swap(new_pattern);
       throw;
     }
-  } catch (const FormsError& e) {
+  } catch (const FileError& e) {
     error = e.number();
   } catch (const std::bad_alloc&) {
     error = kErrOutOfMemory;
@@ -258,8 +252,10 @@ bool FileDialog::ChangeTo(const std::string& directory, const std::string& patte
     if (shown) {
       try {
         Fill(ListDirectory(directory_, pattern_));
-      } catch (const FormsError&) {
+      } catch (const FileError&) {
+        Fill(DirectoryListing{});  // no part of another directory stays
       } catch (const std::bad_alloc&) {
+        Fill(DirectoryListing{});
       }
     }
     ShowError(error);

@@ -14,7 +14,7 @@ Form::~Form() {
 void Form::SetMenuBar(std::unique_ptr<MenuBar> bar) {
   menu_bar_ = std::move(bar);
   // The bar's place is known now: the row below the title bar, across the form.
-  if (menu_bar_) menu_bar_->SetPlace(left(), top() + (title_bar ? 1 : 0), width());
+  if (menu_bar_) menu_bar_->Attach(this, left(), top() + (title_bar ? 1 : 0), width());
 }
 
 void Form::CheckOwn(const Control* control) const {

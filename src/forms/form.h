@@ -20,10 +20,11 @@ namespace tintora {
 class Facility;
 class Form;
 
-// What shows forms: told when a form that it shows goes away.
+// What shows forms: told when a form that it shows goes away; keeps the handler trace.
 class FormHost {
  public:
   virtual void Hide(Form& form) = 0;
+  virtual HandlerTrace& handler_trace() = 0;
 
  protected:
   ~FormHost() = default;
@@ -107,6 +108,7 @@ class Form : public Area, public ControlParent {
   void FocusFirst();                // the first tab stop in tab-index order
   void FocusNext(bool backwards);   // Tab and Shift+Tab
   void DropFocusIfGone() override;  // a control's SetVisible and SetEnabled call it
+  HandlerTrace* handler_trace() const override { return host_ ? &host_->handler_trace() : nullptr; }
 
   bool loaded() const { return loaded_; }
   bool visible() const { return visible_; }  // shown (perhaps covered by other forms)

@@ -153,7 +153,7 @@ void ListBox::Paint(Screen& screen, int col, int row, bool focused) const {
   for (int r = 0; r < Rows(); ++r) {
     const int index = top_ + r;
     if (index >= static_cast<int>(items_.size())) break;
-    const std::u32string text = ShowableText(items_[index], std::max(0, inner_width));
+    const std::u32string text = CellText(items_[index], std::max(0, inner_width));
     const bool lit = index == highlight_;
     screen.Fill(inner_col, row + FirstRow() + r, inner_width, 1, U' ', lit ? b : f, lit ? f : b);
     screen.Write(inner_col, row + FirstRow() + r, text, lit ? b : f, lit ? f : b);

@@ -4,7 +4,6 @@
 
 #include "base/errors.h"
 #include "base/utf8.h"
-#include "forms/control.h"
 
 namespace tintora {
 
@@ -41,10 +40,10 @@ char32_t AccessLetter(const std::string& caption) {
   return 0;
 }
 
-void MenuItem::Click() {
-  if (!on_click) return;
-  HandlerScope scope(name + " Click");
-  on_click();
+void MenuBar::Click(const MenuItem& item) const {
+  if (!item.on_click) return;
+  HandlerScope scope(form_ ? form_->handler_trace() : nullptr, item.name + " Click");
+  item.on_click();
 }
 
 MenuItem& MenuBar::Item(std::string_view name) {
@@ -90,83 +89,100 @@ void MenuBar::Choose(int item) {
   MenuItem* chosen = &menus[open_].items[item];
   if (chosen->separator) return;
   Close();
-  chosen->Click();
+  Click(*chosen);
 }
 
 bool MenuBar::OnKey(const KeyEvent& key) {
   // Shortcut keys work with the menu open or closed; an open menu closes first.
+  if (RunShortcut(key)) return true;
+  if (!IsOpen()) return Enter(key);
+  if (key.key == Key::kEsc || key.key == Key::kF10) {
+    Close();
+  } else if (key.key == Key::kChar && !key.ctrl) {
+    ChooseByLetter(key);
+  } else if (bar_selected_) {
+    MoveOnBar(key.key);
+  } else {
+    MoveInPullDown(key.key);
+  }
+  return true;  // an open menu takes every key
+}
+
+bool MenuBar::RunShortcut(const KeyEvent& key) {
   for (Menu& menu : menus) {
     for (MenuItem& item : menu.items) {
       for (const KeyEvent& shortcut : item.shortcuts) {
         if (SameKey(key, shortcut)) {
           Close();
-          item.Click();
+          Click(item);
           return true;
         }
       }
     }
   }
-  auto title_for = [&](char32_t letter) {
-    for (int i = 0; i < static_cast<int>(menus.size()); ++i) {
-      if (AccessLetter(menus[i].caption) == LowerCase(letter)) return i;
-    }
-    return -1;
-  };
-  int count = static_cast<int>(menus.size());
-  if (!IsOpen()) {
-    if (key.key == Key::kChar && key.alt && !key.ctrl) {
-      int title = title_for(key.ch);
-      if (title >= 0) {
-        Open(title);
-        return true;
-      }
-      return false;
-    }
-    if (key.key == Key::kF10 && Plain(key) && !key.shift && count > 0) {
-      bar_selected_ = true;
-      selected_title_ = 0;
-      return true;
-    }
-    return false;
+  return false;
+}
+
+int MenuBar::TitleFor(char32_t letter) const {
+  for (int i = 0; i < static_cast<int>(menus.size()); ++i) {
+    if (AccessLetter(menus[i].caption) == LowerCase(letter)) return i;
   }
-  if (key.key == Key::kEsc || key.key == Key::kF10) {
-    Close();
+  return -1;
+}
+
+bool MenuBar::Enter(const KeyEvent& key) {
+  if (key.key == Key::kChar && key.alt && !key.ctrl) {  // Alt and a title's letter opens it
+    const int title = TitleFor(key.ch);
+    if (title < 0) return false;
+    Open(title);
     return true;
   }
-  if (key.key == Key::kChar && !key.ctrl) {
-    if (key.alt || bar_selected_) {
-      int title = title_for(key.ch);
-      if (title >= 0) Open(title);
-      return true;
-    }
-    const auto& items = menus[open_].items;
-    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-      if (!items[i].separator && AccessLetter(items[i].caption) == LowerCase(key.ch)) {
-        Choose(i);
-        return true;
-      }
-    }
+  if (key.key == Key::kF10 && Plain(key) && !key.shift && !menus.empty()) {  // selects the bar
+    bar_selected_ = true;
+    selected_title_ = 0;
     return true;
   }
-  if (bar_selected_) {
-    switch (key.key) {
-      case Key::kLeft:
-        selected_title_ = (selected_title_ + count - 1) % count;
-        break;
-      case Key::kRight:
-        selected_title_ = (selected_title_ + 1) % count;
-        break;
-      case Key::kEnter:
-      case Key::kDown:
-      case Key::kUp:
-        Open(selected_title_);
-        break;
-      default:
-        break;
-    }
-    return true;
+  return false;
+}
+
+void MenuBar::ChooseByLetter(const KeyEvent& key) {
+  // On the bar, or with Alt, a letter opens a title; in a pull-down it chooses an item.
+  if (key.alt || bar_selected_) {
+    const int title = TitleFor(key.ch);
+    if (title >= 0) Open(title);
+    return;
   }
-  switch (key.key) {
+  const auto& items = menus[open_].items;
+  for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+    if (!items[i].separator && AccessLetter(items[i].caption) == LowerCase(key.ch)) {
+      Choose(i);
+      return;
+    }
+  }
+}
+
+void MenuBar::MoveOnBar(Key key) {
+  const int count = static_cast<int>(menus.size());
+  switch (key) {
+    case Key::kLeft:
+      selected_title_ = (selected_title_ + count - 1) % count;
+      break;
+    case Key::kRight:
+      selected_title_ = (selected_title_ + 1) % count;
+      break;
+    case Key::kEnter:
+    case Key::kDown:
+    case Key::kUp:
+      Open(selected_title_);
+      break;
+    default:
+      break;
+  }
+}
+
+void MenuBar::MoveInPullDown(Key key) {
+  const int count = static_cast<int>(menus.size());
+  switch (key) {
     case Key::kUp:
       Move(-1);
       break;
@@ -185,7 +201,6 @@ bool MenuBar::OnKey(const KeyEvent& key) {
     default:
       break;
   }
-  return true;
 }
 
 int MenuBar::TitleColumn(int menu) const {
@@ -280,7 +295,8 @@ bool MenuBar::OnMouse(const MouseEvent& event) {
   return false;
 }
 
-void MenuBar::SetPlace(int left, int row, int width) {
+void MenuBar::Attach(const ControlParent* form, int left, int row, int width) {
+  form_ = form;
   left_ = left;
   row_ = row;
   width_ = width;

@@ -11,6 +11,7 @@
 
 #include "base/event.h"
 #include "base/screen.h"
+#include "forms/control.h"
 
 namespace tintora {
 
@@ -25,7 +26,6 @@ struct MenuItem {
   std::vector<KeyEvent> shortcuts;  // run the item from anywhere in the form
   bool separator = false;
   std::function<void()> on_click;
-  void Click();
 };
 
 struct Menu {
@@ -38,9 +38,9 @@ class MenuBar {
  public:
   std::vector<Menu> menus;
 
-  // The bar's row on the screen, from its left cell across its width; its form sets it when the
-  // bar is attached (Form::SetMenuBar).
-  void SetPlace(int left, int row, int width);
+  // The form that holds the bar, and the bar's row on the screen, from its left cell across its
+  // width; the form sets them when the bar is attached (Form::SetMenuBar).
+  void Attach(const ControlParent* form, int left, int row, int width);
 
   // The item of that name; error 380 naming it when there is none.
   MenuItem& Item(std::string_view name);
@@ -64,8 +64,17 @@ class MenuBar {
   void Open(int menu);
   void Move(int step);    // the highlight in the open pull-down
   void Choose(int item);  // closes the menu, then runs the item's Click
+  void Click(const MenuItem& item) const;
+  // The steps of OnKey.
+  bool RunShortcut(const KeyEvent& key);  // true when it was an item's shortcut key
+  bool Enter(const KeyEvent& key);        // the bar closed: Alt+letter or F10
+  void ChooseByLetter(const KeyEvent& key);
+  void MoveOnBar(Key key);  // F10 selected the bar, no pull-down open
+  void MoveInPullDown(Key key);
+  int TitleFor(char32_t letter) const;  // the title with this access letter, or -1
   int HitTitle(int col) const;
   int HitItem(int col, int row) const;
+  const ControlParent* form_ = nullptr;
   int left_ = 0, row_ = 0, width_ = 0;  // the bar's place on the screen
   int open_ = -1;                       // open pull-down, -1 when none
   int highlight_ = -1;                  // highlighted item of the open pull-down

@@ -43,7 +43,7 @@ std::string EncodeKeepingBytes(std::u32string_view text) {
 }
 
 // A character that typing may insert: one that a cell shows as itself.
-bool Typeable(char32_t ch) { return Showable(ch) == ch; }
+bool Typeable(char32_t ch) { return CellChar(ch) == ch; }
 
 }  // namespace
 
@@ -205,7 +205,7 @@ void TextBox::Paint(Screen& screen, int col, int row, bool focused) const {
   for (int i = 0; i < inner && scroll_ + i < static_cast<int>(text_.size()); ++i) {
     const int index = scroll_ + i;
     const bool selected = focused && index >= from && index < to;
-    screen.Fill(text_col + i, row + TextRow(), 1, 1, Showable(text_[index]), selected ? b : f,
+    screen.Fill(text_col + i, row + TextRow(), 1, 1, CellChar(text_[index]), selected ? b : f,
                 selected ? f : b);
   }
 }

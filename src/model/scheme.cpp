@@ -1,6 +1,9 @@
 #include "model/scheme.h"
 
-#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "base/errors.h"
 
 namespace tintora {
 
@@ -62,7 +65,7 @@ std::string_view ColorName(int number) {
   static constexpr std::string_view kNames[16] = {
       "Schwarz",    "Blau",     "Grün",     "Cyan",   "Rot",     "Magenta", "Braun", "Hellgrau",
       "Dunkelgrau", "Hellblau", "Hellgrün", "Türkis", "Hellrot", "Violett", "Gelb",  "Weiss"};
-  if (number < 0 || number > 15) throw std::out_of_range("color number");
+  if (number < 0 || number > 15) throw FormsError(kErrInvalidPropertyValue);
   return kNames[number];
 }
 
@@ -97,13 +100,13 @@ int PairBack(std::string_view pair) {
 
 const std::string& Scheme::Pair(std::string_view key) const {
   auto index = FindElement(key);
-  if (!index) throw std::out_of_range("element key");
+  if (!index) throw FormsError(kErrInvalidPropertyValue, std::string(key));
   return pairs[*index];
 }
 
 void Scheme::SetPair(std::string_view key, std::string pair) {
   auto index = FindElement(key);
-  if (!index) throw std::out_of_range("element key");
+  if (!index) throw FormsError(kErrInvalidPropertyValue, std::string(key));
   pairs[*index] = std::move(pair);
 }
 

@@ -11,6 +11,11 @@ namespace tintora {
 
 inline constexpr int kElementCount = 18;
 
+// Controls are named by kind and what they stand for: bz_ a label (bz_wifr3, a preview label of
+// the element "wifr"), op_ an option button (op_wifr), hb_ a horizontal scroll bar (hb_vord),
+// ra_ a frame (ra_elem), mn_ a menu entry (mn_datlad: menu "Datei", command "Farben laden"),
+// bu_ and be_ command buttons (bu_info, be_ja); the small windows' fixed texts are Bezeichnung1,
+// Bezeichnung2 and so on.
 struct Element {
   std::string_view key;                  // "head", never shown or written
   std::string_view option;               // its option button, "op_head"
@@ -29,7 +34,7 @@ const std::array<std::string_view, kElementCount>& LoadOrder();
 // The order in which loading a color set runs the element selection steps.
 const std::array<std::string_view, kElementCount>& RefreshOrder();
 
-// The German name of color number 0-15 ("Schwarz" ... "Weiss").
+// The German name of color number 0-15 ("Schwarz" ... "Weiss"); another number is error 380.
 std::string_view ColorName(int number);
 
 // "14 04" from 14 and 4: both numbers as two digits (the last two of "00" + number), one blank.
@@ -46,6 +51,7 @@ struct Scheme {
   std::array<std::string, kElementCount> pairs;  // file order
   std::string current_key;
 
+  // An unknown key is error 380.
   const std::string& Pair(std::string_view key) const;
   void SetPair(std::string_view key, std::string pair);
 };

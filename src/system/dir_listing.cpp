@@ -103,14 +103,14 @@ std::string UpperCase(std::string_view text) {
 
 DirectoryListing ListDirectory(const std::string& directory, std::string_view pattern) {
   std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
-  if (!dir) throw FormsError(ErrorFromErrno(errno), directory);
+  if (!dir) throw FileError(ErrorFromErrno(errno), directory);
   DirectoryListing listing;
   const int fd = dirfd(dir.get());
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(dir.get());
     if (!entry) {
-      if (errno != 0) throw FormsError(ErrorFromErrno(errno), directory);
+      if (errno != 0) throw FileError(ErrorFromErrno(errno), directory);
       break;
     }
     const std::string_view name = entry->d_name;

@@ -27,7 +27,7 @@ struct DirectoryListing {
 };
 
 // Lists an absolute directory. Names beginning with "." are left out, except files that the
-// pattern names with a leading ".". Throws FormsError with the mapped error number when the
+// pattern names with a leading ".". Throws FileError with the mapped error number when the
 // directory cannot be read.
 DirectoryListing ListDirectory(const std::string& directory, std::string_view pattern);
 

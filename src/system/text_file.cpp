@@ -26,7 +26,7 @@ namespace {
 constexpr int kMaxLinks = 40;  // as many links as the kernel follows before ELOOP
 constexpr char kEndOfFile = 26;
 
-[[noreturn]] void Fail(int number, const std::string& name) { throw FormsError(number, name); }
+[[noreturn]] void Fail(int number, const std::string& name) { throw FileError(number, name); }
 
 [[noreturn]] void FailErrno(int err, const std::string& name, Missing missing = Missing::kPath) {
   Fail(ErrorFromErrno(err, missing), name);
@@ -414,11 +414,11 @@ void TextFileWriter::CommitInPlace() {
   if (err == 0) err = SyncFile(fd_);
   if (err != 0) {
     const bool restored = GiveBack(fd_, old);
-    throw FormsError(ErrorFromErrno(err), name_, !restored);
+    throw FileError(ErrorFromErrno(err), name_, !restored);
   }
   // Synced already: a failing close leaves bytes that no one can vouch for.
   if (int close_err = CloseFile(std::exchange(fd_, -1))) {
-    throw FormsError(ErrorFromErrno(close_err), name_, true);
+    throw FileError(ErrorFromErrno(close_err), name_, true);
   }
 }
 

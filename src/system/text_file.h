@@ -12,7 +12,7 @@ class EndingSignalsBlocked;
 
 // The file's first bytes, at most `limit`, raw (line ends included), up to a byte 26 (which
 // ends the file and is not given); fewer where the file ends sooner. A failure throws the
-// FormsError that ErrorFromErrno gives; something that is not a regular file is error 75.
+// FileError that ErrorFromErrno gives; something that is not a regular file is error 75.
 std::string ReadStart(const std::string& path, size_t limit);
 
 // `name` in the directory `dir`, without doubling a slash that `dir` already ends in; an empty
@@ -37,11 +37,11 @@ class TextFileWriter {
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-  // Checks the target and prepares the temporary file; throws FormsError.
+  // Checks the target and prepares the temporary file; throws FileError.
   void Open(const std::string& path);
   void Print(std::string_view bytes);      // byte for byte
   void PrintLine(std::string_view bytes);  // followed by CR LF
-  // Writes everything out and commits it; throws FormsError, after which the old file is
+  // Writes everything out and commits it; throws FileError, after which the old file is
   // unchanged and the writer is closed. Only where a rewrite in place could not give the old
   // bytes back is the error's file_damaged() set.
   void Close();

@@ -59,6 +59,7 @@ class CursesDisplay::Styles {
     }
     return styles_[index];
   }
+  bool monochrome() const { return mode_ == Mode::kMonochrome; }
 
  private:
   enum class Mode { kMonochrome, kEight, kSixteen };
@@ -203,7 +204,8 @@ CursesDisplay::Row CursesDisplay::Render(const Screen& screen, int row) {
       source.out.ch = static_cast<wchar_t>(AsciiFallback(cell.ch));
       source.two = Transliteration(cell.ch);
     }
-    if (IsShadeOrBlock(cell.ch)) source.out.attrs &= ~A_BOLD;  // bold would smear them
+    // Without colors bold only lightens: shades and blocks go without, which bold would smear.
+    if (styles_->monochrome() && IsShadeOrBlock(cell.ch)) source.out.attrs &= ~A_BOLD;
   }
   auto padding = [&](int col) {  // a blank that may give its place
     const Source& cell = cells[col];

@@ -142,7 +142,6 @@ std::unique_ptr<TtyTerminal> TtyTerminal::Create(std::string& error) {
     // palette color 15, and an answer is the proof. Others are not asked: a terminal that does
     // not know the query (the Linux console) could show it as text.
     setting.ask_palette = setting.features.colors == ColorMode::kEight && XtermLike(setting.term);
-    setting.features.repeat = CapabilityIs("rep", "x\x1b[4b", 'x', 5);
     setting.features.erase_with_background =
         tigetflag("bce") > 0 && CapabilityIs("el", "\x1b[K") &&
         Capability("clear").find("\x1b[2J") != std::string::npos;

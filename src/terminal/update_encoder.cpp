@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "base/glyphs.h"
 #include "base/utf8.h"
 #include "terminal/terminal_colors.h"
 
@@ -39,9 +38,7 @@ int UpdateEncoder::Back(int pc) const {
 
 UpdateEncoder::Shown UpdateEncoder::Show(const Cell& cell) const {
   if (cell.ch == U' ' || cell.fore == cell.back) return Shown{U' ', kAny, Back(cell.back)};
-  int fore = PcToAnsi(cell.fore);
-  if (features_.colors == ColorMode::kEight && fore >= 8 && IsShadeOrBlock(cell.ch)) fore &= 7;
-  return Shown{cell.ch, fore, Back(cell.back)};
+  return Shown{cell.ch, PcToAnsi(cell.fore), Back(cell.back)};
 }
 
 void UpdateEncoder::Forget() { col_ = row_ = fore_ = back_ = -1; }
@@ -186,15 +183,7 @@ std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int
         }
         if (changed(c)) last = c;
       }
-      int repeats = last - col;
-      std::string rep = "\x1b[" + std::to_string(repeats) + "b";
-      // Only plain ASCII is repeated: some terminals (tmux among them) repeat nothing else.
-      if (features_.repeat && cell.ch < 0x80 && repeats > 0 &&
-          rep.size() < glyph.size() * repeats) {
-        out += rep;
-      } else {
-        for (int i = 0; i < repeats; ++i) out += glyph;
-      }
+      for (int c = col; c < last; ++c) out += glyph;
       col = last + 1;
       // At the right margin the cursor waits for the next character: its place is unknown.
       col_ = col < Screen::kCols ? col : -1;

@@ -1,6 +1,6 @@
 // Encodes screen updates for ANSI terminals in few bytes: only the cells that changed, one SGR
-// for both colors and only where they change, cursor moves only where cells are skipped, REP for
-// runs of one character and EL for blank row ends.
+// for both colors and only where they change, cursor moves only where cells are skipped and EL
+// for blank row ends. Nothing rarer: REP, for one, is promised by entries whose terminals lack it.
 #pragma once
 
 #include <string>
@@ -9,12 +9,11 @@
 
 namespace tintora {
 
-// How colors are sent: the 16 ANSI colors; 8 colors with a bright foreground as bold (never on
-// shade and block characters, which bold would smear); or direct colors of the PC palette.
+// How colors are sent: the 16 ANSI colors; 8 colors with a bright foreground as bold (on every
+// character: the colors are what counts); or direct colors of the PC palette.
 enum class ColorMode { kSixteen, kEight, kDirect };
 
 struct EncoderFeatures {
-  bool repeat = false;                 // REP (CSI n b) repeats the last ASCII character
   bool erase_with_background = false;  // EL and ED fill with the current background (bce)
   ColorMode colors = ColorMode::kSixteen;
 };

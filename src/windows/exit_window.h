@@ -1,4 +1,5 @@
-// The exit confirmation "Tintora wirklich beenden?": the only place where the program ends.
+// The exit confirmation "Tintora wirklich beenden?": where the user ends the program ("Ja", exit
+// code 0); otherwise only the facility's error report ends it.
 #pragma once
 
 #include "forms/facility.h"

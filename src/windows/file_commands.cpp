@@ -40,15 +40,14 @@ struct DialogSettings {
 void ShowingFileErrors(MainWindow& window, const std::function<void()>& command) {
   try {
     command();
-  } catch (const FormsError& error) {
-    if (error.number() == kErrInvalidPropertyValue) throw;  // not a file error
+  } catch (const FileError& error) {
     // The file's name on a line of its own says which file it was (for the include file the
     // user chose none); a long directory part is cut in the middle to keep that line whole.
     std::string message = error.text();
     if (error.file_damaged()) message += "\n" + std::string(kFileDamagedText);
-    if (!error.where().empty()) {
+    if (!error.path().empty()) {
       message += std::string("\n") + std::string(kFileLabel) +
-                 FitPath(error.where(), static_cast<size_t>(kMessageLineWidth) - kFileLabel.size());
+                 FitPath(error.path(), static_cast<size_t>(kMessageLineWidth) - kFileLabel.size());
     }
     MessageBox(window.facility(), message, 0, "Fehler");
   }
@@ -91,7 +90,7 @@ void LoadColorSet(MainWindow& window) {
     const std::string start = ReadStart(path, kLoadReadLimit);
     pairs = DecodeIncludeFile(start);
     if (pairs) return;
-    if (start.size() < kColorSetReadLength) throw FormsError(kErrInputPastEnd, path);
+    if (start.size() < kColorSetReadLength) throw FileError(kErrInputPastEnd, path);
     pairs = DecodeColorSet(std::string_view(start).substr(0, kColorSetReadLength));
   });
   if (pairs) window.TakeColorSet(*pairs);

@@ -48,6 +48,8 @@ namespace fs = std::filesystem;
 using testing::CommandsProgram;
 using testing::ReadFile;
 using testing::RunInChild;
+using testing::Skip;
+using testing::SkipReason;
 using testing::WriteFile;
 
 std::string Listing(const std::string& dir) {
@@ -101,16 +103,23 @@ std::string RunCommand(CommandsProgram& p, const std::u32string& save_as) {
   return shown;
 }
 
+// Moves the calling (child) process into a mount namespace of its own whose mounts reach no
+// other namespace; "" or the skip. In a chroot, "/" is no mount point and cannot be made private.
+std::string PrivateMountNamespace() {
+  if (unshare(CLONE_NEWNS) != 0) return Skip("no mount namespace here (unshare refused)");
+  if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    return Skip(std::string("mounts cannot be made private here (") + std::strerror(errno) + ")");
+  }
+  return "";
+}
+
 // Mounts a tiny tmpfs at dir in a mount namespace of the calling (child) process.
 std::string MountTmpfs(const std::string& dir, const char* size) {
-  if (geteuid() != 0) return "SKIP: mounting needs root";
-  if (unshare(CLONE_NEWNS) != 0) return "SKIP: no mount namespace here (unshare refused)";
-  if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-    return "SKIP: mounts cannot be made private here";
-  }
+  if (geteuid() != 0) return Skip("mounting needs root");
+  if (std::string error = PrivateMountNamespace(); !error.empty()) return error;
   std::string options = std::string("size=") + size;
   if (mount("tintora-test", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-    return std::string("SKIP: mounting a tmpfs is not allowed here (") + std::strerror(errno) + ")";
+    return Skip(std::string("mounting a tmpfs is not allowed here (") + std::strerror(errno) + ")");
   }
   return "";
 }
@@ -131,19 +140,13 @@ std::string ExpectAllRefused(const std::string& dir) {
   return report;
 }
 
-class FileSystemFaults : public testing::InTempDir {
- protected:
-  void Expect(const std::string& result) {
-    if (result.rfind("SKIP: ", 0) == 0) GTEST_SKIP() << result.substr(6);
-    EXPECT_EQ(result, "");
-  }
-};
+using FileSystemFaults = testing::InTempDir;
 
 // Fills the disk with a file, then checks a save and the include file against it.
 TEST_F(FileSystemFaults, FullDisk) {
   fs::create_directory("mnt");
   std::string dir = fs::absolute("mnt");
-  Expect(RunInChild([&]() -> std::string {
+  const std::string report = RunInChild([&]() -> std::string {
     if (std::string error = MountTmpfs(dir, "8k"); !error.empty()) return error;
     fs::current_path(dir);
     WriteFile("alt.tnt", "old colors");
@@ -165,20 +168,24 @@ TEST_F(FileSystemFaults, FullDisk) {
     if (ReadFile("tintora.cfg") != "old include") report += "tintora.cfg changed; ";
     if (Listing(".") != before) report += "left behind: " + Listing(".");
     return report;
-  }));
+  });
+  if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
+  EXPECT_EQ(report, "");
 }
 
 TEST_F(FileSystemFaults, ReadOnlyFileSystem) {
   fs::create_directory("mnt");
   std::string dir = fs::absolute("mnt");
-  Expect(RunInChild([&]() -> std::string {
+  const std::string report = RunInChild([&]() -> std::string {
     if (std::string error = MountTmpfs(dir, "64k"); !error.empty()) return error;
     WriteFile(dir + "/alt.tnt", "old colors");
     if (mount("tintora-test", dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
-      return "SKIP: a read-only remount is not allowed here";
+      return Skip("a read-only remount is not allowed here");
     }
     return ExpectAllRefused(dir);
-  }));
+  });
+  if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
+  EXPECT_EQ(report, "");
 }
 
 TEST_F(FileSystemFaults, UserWithoutRights) {
@@ -189,15 +196,17 @@ TEST_F(FileSystemFaults, UserWithoutRights) {
   fs::permissions("locked", fs::perms(0755));  // root's: others may enter, not write
   fs::permissions(".", fs::perms(0755));
   std::string dir = fs::absolute("locked");
-  Expect(RunInChild([&]() -> std::string {
+  const std::string report = RunInChild([&]() -> std::string {
     if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
-      return "SKIP: cannot change to user 65534";
+      return Skip("cannot change to user 65534");
     }
     if (access(dir.c_str(), X_OK) != 0) {
-      return "SKIP: the temporary directory is out of reach of user 65534";
+      return Skip("the temporary directory is out of reach of user 65534");
     }
     return ExpectAllRefused(dir);
-  }));
+  });
+  if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
+  EXPECT_EQ(report, "");
 }
 
 TEST_F(FileSystemFaults, LinksAndLongNames) {
@@ -259,15 +268,12 @@ TEST_F(FileSystemFaults, FileThatCannotBeRenamedOverIsWrittenInPlace) {
   WriteFile("alt.tnt", "old colors");
   WriteFile("quelle.tnt", "source");
   const std::string dir = fs::absolute(".");
-  Expect(RunInChild([&]() -> std::string {
-    if (geteuid() != 0) return "SKIP: binding a file onto another needs root";
-    if (unshare(CLONE_NEWNS) != 0) return "SKIP: no mount namespace here (unshare refused)";
-    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-      return "SKIP: mounts cannot be made private here";
-    }
+  const std::string report = RunInChild([&]() -> std::string {
+    if (geteuid() != 0) return Skip("binding a file onto another needs root");
+    if (std::string error = PrivateMountNamespace(); !error.empty()) return error;
     if (mount((dir + "/quelle.tnt").c_str(), (dir + "/alt.tnt").c_str(), nullptr, MS_BIND,
               nullptr) != 0) {
-      return std::string("SKIP: a bind mount is not allowed here (") + std::strerror(errno) + ")";
+      return Skip(std::string("a bind mount is not allowed here (") + std::strerror(errno) + ")");
     }
     CommandsProgram p;
     std::string report;
@@ -277,7 +283,9 @@ TEST_F(FileSystemFaults, FileThatCannotBeRenamedOverIsWrittenInPlace) {
     if (ReadFile("alt.tnt").size() != 92) report += "alt.tnt not saved; ";
     if (Listing(".") != "alt.tnt quelle.tnt ") report += "left behind: " + Listing(".");
     return report;
-  }));
+  });
+  if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
+  EXPECT_EQ(report, "");
   EXPECT_EQ(ReadFile("quelle.tnt").size(), 92u) << "the bound file took the bytes";
   EXPECT_EQ(ReadFile("alt.tnt"), "old colors");
 }
@@ -308,10 +316,10 @@ TEST_F(FileSystemFaults, FileSizeLimitIsAFullDisk) {
     SCOPED_TRACE(linked ? "written in place" : "replaced by rename");
     WriteFile("alt.tnt", "old colors");
     if (linked) fs::create_hard_link("alt.tnt", "zweit.tnt");
-    Expect(RunInChild([&]() -> std::string {
+    const std::string report = RunInChild([&]() -> std::string {
       signal(SIGXFSZ, SIG_IGN);
       const struct rlimit limit = {40, 40};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "SKIP: no file size limit here";
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return Skip("no file size limit here");
       CommandsProgram p;
       std::string report;
       if (std::string shown = RunCommand(p, U"alt.tnt"); shown != "Diskette/Festplatte voll") {
@@ -319,7 +327,9 @@ TEST_F(FileSystemFaults, FileSizeLimitIsAFullDisk) {
       }
       if (ReadFile("alt.tnt") != "old colors") report += "alt.tnt changed; ";
       return report;
-    }));
+    });
+    if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
+    EXPECT_EQ(report, "");
     EXPECT_EQ(Listing("."), linked ? "alt.tnt zweit.tnt " : "alt.tnt ");
     fs::remove("zweit.tnt");
   }

@@ -12,6 +12,7 @@ namespace {
 // cells, the row one below the label's place in the window's client area.
 const std::vector<CellCheck> kDefaultPreview = {
     {2, 2, U'K', 14, 4},    // bz_head
+    {18, 2, U'■', 14, 4},   //   its square
     {2, 17, U'A', 10, 2},   // bz_stat
     {55, 17, U'-', 10, 2},  //   its last cell
     {1, 9, U'┌', 15, 3},    // bz_lofr1
@@ -40,6 +41,7 @@ const std::vector<CellCheck> kDefaultPreview = {
     {38, 8, U'─', 15, 5},   // bz_trfr2
     {38, 4, U'S', 13, 5},   // bz_trte1
     {48, 7, U'█', 13, 5},   //   the Headway bar
+    {52, 7, U'▒', 13, 5},   //   its shade
     {39, 3, U'M', 14, 5},   // bz_trti1
     {30, 10, U'─', 15, 7},  // bz_edfr1
     {13, 10, U'┌', 15, 7},  // bz_edfr2
@@ -85,7 +87,8 @@ TEST_P(PreviewE2eTest, ClickOnAPieceThenOnAnArrowRecolorsTheWholeElement) {
   EXPECT_EQ(TextAt(tmux.Cells(), 58, 9, 15), "(•) WindowFrame");
 }
 
-INSTANTIATE_TEST_SUITE_P(Terms, PreviewE2eTest, ::testing::Values(kXterm, kScreen), TermTypeName);
+INSTANTIATE_TEST_SUITE_P(Terms, PreviewE2eTest, ::testing::Values(kXterm, kScreen, kCursesEight),
+                         TermTypeName);
 
 }  // namespace
 }  // namespace tintora::e2e

@@ -15,7 +15,6 @@
 #include <sstream>
 #include <thread>
 
-#include "base/glyphs.h"
 #include "base/utf8.h"
 
 namespace tintora::e2e {
@@ -386,9 +385,7 @@ bool Locate(const PaneCells& cells, const std::string& text, int& col, int& row)
     return ::testing::AssertionFailure()
            << "no cell at (" << col << ", " << row << ") in " << cells.size() << " rows";
   }
-  // Shade and block characters are never bold: bold would smear them.
-  const bool bright = fore >= 8 && !IsShadeOrBlock(cell->ch);
-  const bool bold_ok = eight_colors ? cell->bold == bright : !cell->bold;
+  const bool bold_ok = eight_colors ? cell->bold == (fore >= 8) : !cell->bold;
   const int shown = eight_colors ? (fore & 7) : fore;
   if (cell->fore != shown || cell->back != back || !bold_ok || cell->reverse) {
     return ::testing::AssertionFailure()

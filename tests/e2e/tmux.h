@@ -33,13 +33,16 @@ using PaneCells = std::vector<std::vector<PaneCell>>;
 struct TermType {
   const char* name;
   bool eight_colors;
+  bool curses = false;  // its entry is not the usual ANSI kind: curses draws
 };
 constexpr TermType kXterm{"xterm-256color", false};
 constexpr TermType kScreen{"screen", true};
+constexpr TermType kCursesEight{"pcansi", true, true};
 inline void PrintTo(const TermType& type, std::ostream* out) { *out << type.name; }
 // The test name suffix of a terminal type.
 inline std::string TermTypeName(const ::testing::TestParamInfo<TermType>& info) {
-  return info.param.eight_colors ? "EightColors" : "SixteenColors";
+  return std::string(info.param.curses ? "Curses" : "") +
+         (info.param.eight_colors ? "EightColors" : "SixteenColors");
 }
 
 // The shell command that runs the program with the locale and TERM set; the program replaces

@@ -479,19 +479,58 @@ TEST(End, UnwindsNestedLoopsAndReturnsTheExitCode) {
   EXPECT_TRUE(s.terminal.report().empty());
 }
 
-TEST(ErrorReport, AnErrorNoHandlerTakesEndsWith255) {
-  ShowForms s;
-  s.main.Get<Label>("bz_hit").on_click = [] { throw FormsError(kErrInvalidPropertyValue); };
-  s.terminal.Mouse(MouseAction::kPress, 0, 0);
-  s.terminal.Char(U'x');  // the key the report waits for
-  int restores_at_report = -1;
-  EXPECT_EQ(s.facility.Run(s.main), 255);
-  restores_at_report = s.terminal.restores();
-  EXPECT_GE(restores_at_report, 1);
-  EXPECT_EQ(s.terminal.report(),
-            "Fehler 380: Ungültiger Eigenschaftswert\nin Main.bz_hit Click\n"
-            "Beliebige Taste zum Fortfahren drücken");
-  EXPECT_TRUE(s.terminal.Empty());  // the key was taken
+TEST(ErrorReport, AnErrorNoHandlerTakesEndsWith255AndNamesTheHandlerItLeft) {
+  struct Case {
+    const char* source;
+    Event event;
+    const char* where;
+  };
+  for (const Case& c :
+       {Case{"a label's Click", MouseEvent{0, 0, MouseAction::kPress}, "Main.bz_hit Click"},
+        Case{"a menu item's Click", MakeKey(Key::kF4), "mn_boom Click"}}) {
+    SCOPED_TRACE(c.source);
+    ShowForms s;
+    s.main.Get<Label>("bz_hit").on_click = [] { throw FormsError(kErrInvalidPropertyValue); };
+    if (std::holds_alternative<KeyEvent>(c.event)) {  // the menu bar's row is above the label
+      s.main.SetMenuBar(std::make_unique<MenuBar>());
+      s.main.menu_bar()->menus.push_back(Menu{"mn_menu", "&Menu", {}});
+      MenuItem boom;
+      boom.name = "mn_boom";
+      boom.caption = "&Boom";
+      boom.shortcuts = {MakeKey(Key::kF4)};
+      boom.on_click = [] { throw FormsError(kErrInvalidPropertyValue); };
+      s.main.menu_bar()->menus[0].items.push_back(std::move(boom));
+    }
+    s.terminal.Push(c.event);
+    s.terminal.Char(U'x');  // the key the report waits for
+    EXPECT_EQ(s.facility.Run(s.main), 255);
+    EXPECT_GE(s.terminal.restores(), 1);
+    EXPECT_EQ(s.terminal.report(), std::string("Fehler 380: Ungültiger Eigenschaftswert\nin ") +
+                                       c.where + "\nBeliebige Taste zum Fortfahren drücken");
+    EXPECT_TRUE(s.terminal.Empty());  // the key was taken
+  }
+}
+
+// A file error that no command shows is reported with the file it struck, or else the handler.
+TEST(ErrorReport, AFileErrorNoHandlerTakesNamesItsFile) {
+  const struct {
+    FileError error;
+    const char* report;
+  } kCases[] = {
+      {FileError(kErrFileNotFound, "/tmp/X.TNT"), "Fehler 53: Datei nicht gefunden\nin /tmp/X.TNT"},
+      {FileError(kErrInputPastEnd),
+       "Fehler 62: Eingabe über das Ende der Datei hinaus\n"
+       "in Main.bz_hit Click"},
+  };
+  for (const auto& c : kCases) {
+    ShowForms s;
+    s.main.Get<Label>("bz_hit").on_click = [&] { throw c.error; };
+    s.terminal.Mouse(MouseAction::kPress, 0, 0);
+    s.terminal.Char(U'x');
+    EXPECT_EQ(s.facility.Run(s.main), 255);
+    EXPECT_EQ(s.terminal.report(),
+              std::string(c.report) + "\nBeliebige Taste zum Fortfahren drücken");
+  }
 }
 
 }  // namespace

@@ -9,9 +9,23 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tintora::testing {
+
+// A child's report that it cannot do its part here: `Skip(reason)` in the child; the test body
+// asks `SkipReason(report)` and skips itself, since a skip inside a helper would not end the test:
+//   if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
+inline constexpr std::string_view kSkipMark = "skip: ";
+inline std::string Skip(std::string_view reason) {
+  return std::string(kSkipMark) + std::string(reason);
+}
+inline std::optional<std::string> SkipReason(std::string_view report) {
+  if (report.substr(0, kSkipMark.size()) != kSkipMark) return std::nullopt;
+  return std::string(report.substr(kSkipMark.size()));
+}
 
 // Runs `body` in a child and returns the text it reports, followed by what ended the child when
 // that was not a normal exit.

@@ -174,7 +174,7 @@ TEST(ColorSetTest, DecodeOfTooFewBytesIsInputPastEnd) {
   try {
     DecodeColorSet(std::string(kDefaultsColorSet).substr(0, 89));
     FAIL() << "no error";
-  } catch (const FormsError& e) {
+  } catch (const FileError& e) {
     EXPECT_EQ(e.number(), kErrInputPastEnd);
   }
 }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+
+#include "base/errors.h"
 
 namespace tintora {
 namespace {
@@ -59,6 +62,25 @@ TEST(ElementTable, OrdersAndNames) {
   EXPECT_EQ(ColorName(15), "Weiss");
   EXPECT_FALSE(FindElement("none").has_value());
   EXPECT_EQ(*FindElement("sele"), 17);
+}
+
+// A number or key outside the tables is a property error, as a bad value given to a control is.
+TEST(ElementTable, NumbersAndKeysOutsideTheTablesAreError380) {
+  Scheme scheme;
+  const std::function<void()> kCalls[] = {
+      [] { ColorName(16); },
+      [] { ColorName(-1); },
+      [&] { scheme.Pair("none"); },
+      [&] { scheme.SetPair("", "14 04"); },
+  };
+  for (const auto& call : kCalls) {
+    try {
+      call();
+      ADD_FAILURE() << "no error";
+    } catch (const FormsError& error) {
+      EXPECT_EQ(error.number(), kErrInvalidPropertyValue);
+    }
+  }
 }
 
 }  // namespace

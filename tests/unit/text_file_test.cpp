@@ -41,6 +41,8 @@ constexpr uid_t kNobody = 65534;
 
 using testing::ReadFile;
 using testing::RunInChild;
+using testing::Skip;
+using testing::SkipReason;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -66,12 +68,12 @@ int OpenDescriptors() {
   return ec ? -1 : static_cast<int>(std::distance(it, fs::directory_iterator()));
 }
 
-// "ok", or "error <number>" for a FormsError, so that a result can cross a pipe.
+// "ok", or "error <number>" for a FileError, so that a result can cross a pipe.
 std::string Outcome(const std::function<void()>& action) {
   try {
     action();
     return "ok";
-  } catch (const FormsError& e) {
+  } catch (const FileError& e) {
     return "error " + std::to_string(e.number());
   } catch (const std::exception& e) {
     return std::string("exception ") + e.what();
@@ -119,7 +121,7 @@ class ErrorBoxDesk : public testing::ScriptedDesk {
     std::string box;
     Do([&] { box = BoxOnScreen(shown()); });
     Press(Key::kEnter);
-    const FormsError error(number, "somewhere");
+    const FileError error(number, "somewhere");
     RunModal([&] { MessageBox(facility, error.text(), 0, "Fehler"); }, "message box");
     return box;
   }
@@ -253,10 +255,10 @@ TEST(ErrorTextTest, EachErrorAsItsMessageBoxShowsIt) {
     SCOPED_TRACE(number);
     ErrorBoxDesk desk;
     testing::ExpectSameLines(desk.Shown(number), box, "box");
-    const FormsError error(number, "somewhere");
+    const FileError error(number, "somewhere");
     EXPECT_EQ(error.number(), number);
     EXPECT_EQ(error.what(), error.text());
-    EXPECT_EQ(error.where(), "somewhere");
+    EXPECT_EQ(error.path(), "somewhere");
   }
 }
 
@@ -568,17 +570,17 @@ TEST(TextFileTest, PermissionsOfAnOrdinaryUser) {
 
     const std::string report = RunInChild([&]() -> std::string {
       if (root && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-        return std::string("skip: cannot become uid 65534: ") + std::strerror(errno);
+        return Skip(std::string("cannot become uid 65534: ") + std::strerror(errno));
       }
       if (access(sub.c_str(), X_OK) != 0) {
-        return "skip: the temporary directory is out of reach of uid 65534";
+        return Skip("the temporary directory is out of reach of uid 65534");
       }
       if ((c.dir_mode & 0200) == 0 && access(sub.c_str(), W_OK) == 0) {
-        return "skip: this user may write a read-only directory (a capability?)";
+        return Skip("this user may write a read-only directory (a capability?)");
       }
       return Save(path, kNew);
     });
-    if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
+    if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
 
     EXPECT_EQ(report, Expected(c.expected));
     ASSERT_EQ(chmod(sub.c_str(), 0755), 0);
@@ -600,11 +602,10 @@ TEST(TextFileTest, PermissionsOfAnOrdinaryUser) {
 std::string BecomeUser(const std::string& dir, uid_t uid, gid_t gid,
                        std::vector<gid_t> extra = {}) {
   if (setgroups(extra.size(), extra.data()) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
-    return std::string("skip: cannot become uid ") + std::to_string(uid) + ": " +
-           std::strerror(errno);
+    return Skip("cannot become uid " + std::to_string(uid) + ": " + std::strerror(errno));
   }
   if (access(dir.c_str(), X_OK) != 0) {
-    return "skip: the temporary directory is out of reach of uid " + std::to_string(uid);
+    return Skip("the temporary directory is out of reach of uid " + std::to_string(uid));
   }
   return "";
 }
@@ -644,7 +645,7 @@ TEST(TextFileTest, InPlaceWriteThatFailsGivesTheOldBytesBack) {
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "setrlimit failed";
       return Save(path, std::string(92, 'n'));
     });
-    if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
+    if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
     EXPECT_EQ(report, Expected(kErrDiskFull));
     EXPECT_EQ(ReadFile(path), old);
     EXPECT_EQ(List(sub), std::vector<std::string>{"a.tnt"});
@@ -683,7 +684,7 @@ TEST(TextFileTest, HardLinksAndSharedFilesAreWrittenInPlace) {
       return error;
     return Save(shared, kNew);
   });
-  if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
+  if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
   EXPECT_EQ(report, "ok");
   EXPECT_EQ(ReadFile(shared), kNew);
   const struct stat now = Stat(shared);

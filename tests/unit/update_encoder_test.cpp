@@ -7,15 +7,15 @@
 #include <cctype>
 #include <random>
 
-#include "base/glyphs.h"
 #include "base/utf8.h"
+#include "support/harness.h"
 #include "terminal/terminal_colors.h"
 
 namespace tintora {
 namespace {
 
-// Just the sequences the encoder may send: CUP, CUF, SGR colors, REP, EL, ED, and text with
-// xterm's pending wrap at the right margin.
+// Just the sequences the encoder may send: CUP, CUF, SGR colors, EL, ED, and text with xterm's
+// pending wrap at the right margin. Like some terminals whose entries promise it, it has no REP.
 class Model {
  public:
   struct Shown {
@@ -59,7 +59,6 @@ class Model {
     }
     ASSERT_LT(row_, Screen::kRows);
     cells_[row_][col_] = Shown{ch, fore_, back_, bold_};
-    last_ = ch;
     ++col_;
   }
   void Csi(char final, const std::vector<int>& p) {
@@ -70,9 +69,6 @@ class Model {
         break;
       case 'C':
         col_ = std::min(col_ + std::max(p[0], 1), Screen::kCols - 1);
-        break;
-      case 'b':
-        for (int i = 0; i < std::max(p[0], 1); ++i) Put(last_);
         break;
       case 'K':
         for (int c = std::min(col_, Screen::kCols - 1); c < Screen::kCols; ++c) {
@@ -113,10 +109,9 @@ class Model {
   Shown cells_[Screen::kRows][Screen::kCols];
   int col_ = 0, row_ = 0, fore_ = -9, back_ = -9;
   bool bold_ = false;
-  char32_t last_ = U' ';
 };
 
-// With 8 colors a bright foreground is the dark color in bold, but never on a shade or block.
+// With 8 colors a bright foreground is the dark color in bold, shades and blocks included.
 void ExpectShows(const Model& model, const Screen& screen, const std::string& context,
                  ColorMode colors = ColorMode::kSixteen) {
   const bool eight = colors == ColorMode::kEight;
@@ -131,15 +126,14 @@ void ExpectShows(const Model& model, const Screen& screen, const std::string& co
       if (!blank) {
         const int fore = PcToAnsi(cell.fore);
         ASSERT_EQ(shown.fore, eight ? fore & 7 : fore) << context << " at " << col << "," << row;
-        ASSERT_EQ(shown.bold, eight && fore >= 8 && !IsShadeOrBlock(cell.ch))
-            << context << " bold at " << col << "," << row;
+        ASSERT_EQ(shown.bold, eight && fore >= 8) << context << " bold at " << col << "," << row;
       }
     }
   }
 }
 
 void RandomEdit(std::mt19937& random, Screen& screen, int edits) {
-  const char32_t kChars[] = {U' ', U'a', U'─', U'█', U'ä', U'x'};
+  const char32_t kChars[] = {U' ', U'a', U'─', U'█', U'ä', U'x', U'■', U'▒'};
   for (int i = 0; i < edits; ++i) {
     int col = static_cast<int>(random() % Screen::kCols);
     int row = static_cast<int>(random() % Screen::kRows);
@@ -151,31 +145,28 @@ void RandomEdit(std::mt19937& random, Screen& screen, int edits) {
 }
 
 TEST(UpdateEncoder, WhatItSendsGivesTheScreen) {
-  for (bool repeat : {false, true}) {
-    for (bool bce : {false, true}) {
-      std::mt19937 random(repeat * 2 + bce + 7);
-      UpdateEncoder encoder({repeat, bce});
-      Model model(bce);
-      Screen screen;
-      screen.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 3, 7);
-      RandomEdit(random, screen, 40);
-      model.Feed(encoder.Encode(nullptr, screen, Screen::kRows));
-      ExpectShows(model, screen, "first frame");
-      for (int step = 0; step < 200; ++step) {
-        Screen next = screen;
-        RandomEdit(random, next, 1 + step % 5);
-        model.Feed(encoder.Encode(&screen, next, Screen::kRows));
-        ExpectShows(model, next,
-                    "step " + std::to_string(step) + (repeat ? " rep" : "") + (bce ? " bce" : ""));
-        if (HasFatalFailure()) return;
-        screen = next;
-      }
-      // After someone else wrote, a full frame puts everything right.
-      model.Feed("\x1b[1;1Hjunk\x1b[31m");
-      encoder.Forget();
-      model.Feed(encoder.Encode(nullptr, screen, Screen::kRows));
-      ExpectShows(model, screen, "after Forget");
+  for (bool bce : {false, true}) {
+    std::mt19937 random(bce + 7);
+    UpdateEncoder encoder({bce});
+    Model model(bce);
+    Screen screen;
+    screen.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 3, 7);
+    RandomEdit(random, screen, 40);
+    model.Feed(encoder.Encode(nullptr, screen, Screen::kRows));
+    ExpectShows(model, screen, "first frame");
+    for (int step = 0; step < 200; ++step) {
+      Screen next = screen;
+      RandomEdit(random, next, 1 + step % 5);
+      model.Feed(encoder.Encode(&screen, next, Screen::kRows));
+      ExpectShows(model, next, "step " + std::to_string(step) + (bce ? " bce" : ""));
+      if (HasFatalFailure()) return;
+      screen = next;
     }
+    // After someone else wrote, a full frame puts everything right.
+    model.Feed("\x1b[1;1Hjunk\x1b[31m");
+    encoder.Forget();
+    model.Feed(encoder.Encode(nullptr, screen, Screen::kRows));
+    ExpectShows(model, screen, "after Forget");
   }
 }
 
@@ -185,7 +176,7 @@ TEST(UpdateEncoder, EveryColorModeGivesTheScreen) {
   for (ColorMode colors : {ColorMode::kEight, ColorMode::kDirect}) {
     const std::string name = colors == ColorMode::kEight ? "eight" : "direct";
     std::mt19937 random(colors == ColorMode::kEight ? 11 : 13);
-    UpdateEncoder encoder({true, true, colors});
+    UpdateEncoder encoder({true, colors});
     Model model(true);
     Screen screen;
     screen.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 3, 7);
@@ -211,8 +202,36 @@ TEST(UpdateEncoder, EveryColorModeGivesTheScreen) {
   }
 }
 
+// The program's own screens, as a terminal without REP shows them: the main window's first
+// frame, then the updates of moving a bar, choosing elements and opening a menu.
+TEST(UpdateEncoder, TheMainWindowNeedsNoRepeat) {
+  testing::Program program;
+  UpdateEncoder encoder({true});
+  Model model(true);
+  Screen shown = program.screen();
+  model.Feed(encoder.Encode(nullptr, shown, Screen::kRows));
+  ExpectShows(model, shown, "first frame");
+  const std::vector<std::pair<const char*, KeyEvent>> steps = {
+      {"bar left", MakeKey(Key::kLeft)},
+      {"bar left again", MakeKey(Key::kLeft)},
+      {"to the elements", MakeKey(Key::kTab, true)},
+      {"next element", MakeKey(Key::kDown)},
+      {"next again", MakeKey(Key::kDown)},
+      {"menu", MakeChar(U'd', true)},
+      {"menu closed", MakeKey(Key::kEsc)},
+  };
+  for (const auto& [what, key] : steps) {
+    program.terminal.Push(key);
+    program.Drive();
+    model.Feed(encoder.Encode(&shown, program.screen(), Screen::kRows));
+    ExpectShows(model, program.screen(), what);
+    if (HasFatalFailure()) return;
+    shown = program.screen();
+  }
+}
+
 TEST(UpdateEncoder, SmallChangesCostFewBytes) {
-  UpdateEncoder encoder({true, true});
+  UpdateEncoder encoder({true});
   Screen before;
   before.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 3, 7);
   encoder.Encode(nullptr, before, Screen::kRows);
@@ -222,12 +241,12 @@ TEST(UpdateEncoder, SmallChangesCostFewBytes) {
   EXPECT_EQ(one, "\x1b[6;11H\x1b[36mx");  // a move, one SGR, the character
   Screen run = after;
   run.Fill(0, 6, 60, 1, U'─', 3, 7);
-  std::string line;  // box-drawing characters are not repeated with REP
+  std::string line;
   for (int i = 0; i < 60; ++i) line += "─";
   EXPECT_EQ(encoder.Encode(&after, run, Screen::kRows), "\x1b[7;1H" + line);
   Screen dots = run;
   dots.Fill(0, 7, 30, 1, U'.', 3, 7);
-  EXPECT_EQ(encoder.Encode(&run, dots, Screen::kRows), "\x1b[8;1H.\x1b[29b");
+  EXPECT_EQ(encoder.Encode(&run, dots, Screen::kRows), "\x1b[8;1H" + std::string(30, '.'));
   Screen none = run;
   EXPECT_EQ(encoder.Encode(&run, none, Screen::kRows), "");
   // Rows past the terminal's height are left out.

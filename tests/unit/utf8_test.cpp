@@ -86,14 +86,14 @@ TEST(Utf8, ShownTextHasNoControlsAndNoBadBytes) {
       {"", 3, U""},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(ShowableText(c.bytes, c.max_chars), c.shown) << c.bytes;
+    EXPECT_EQ(CellText(c.bytes, c.max_chars), c.shown) << c.bytes;
   }
   // Characters held as code points: the same rule, and a surrogate (a kept raw byte) is shown
   // replaced.
   const char32_t kShownAsIs[] = {U' ', U'~', 0xA0, U'ä', U'▒', 0xFFFD, 0x10FFFF};
-  for (char32_t ch : kShownAsIs) EXPECT_EQ(Showable(ch), ch) << static_cast<int>(ch);
+  for (char32_t ch : kShownAsIs) EXPECT_EQ(CellChar(ch), ch) << static_cast<int>(ch);
   const char32_t kReplaced[] = {0, 0x1B, 0x1F, 0x7F, 0x80, 0x9F, 0xD800, 0xDCFF, 0x110000};
-  for (char32_t ch : kReplaced) EXPECT_EQ(Showable(ch), U'\uFFFD') << static_cast<int>(ch);
+  for (char32_t ch : kReplaced) EXPECT_EQ(CellChar(ch), U'\uFFFD') << static_cast<int>(ch);
 }
 
 }  // namespace
