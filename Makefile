@@ -124,7 +124,7 @@ fuzz-ci:
 	$(MAKE) fuzz FUZZ_SECONDS=15
 
 # The benchmark (bench/README.md): Tintora built optimized in a build of its own, run in a
-# pseudo-terminal against the curses floor, the raw limit and the peers (dialog and whiptail,
+# pseudo-terminal against the curses floor, the terminfo floor, the raw limit and the peers (dialog and whiptail,
 # installed where that can be done); prints one table. Options for the driver go in BENCH_FLAGS,
 # e.g. `make bench BENCH_FLAGS="--runs 20"`.
 bench:
@@ -132,6 +132,8 @@ bench:
 	@scripts/deps peers
 	@$(call configure,$(BENCH_BUILD),-DCMAKE_BUILD_TYPE=Release -DTINTORA_TESTS=OFF \
 	  -DTINTORA_BENCH=ON)
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target tintora tintora_bench curses_floor raw_limit
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target tintora tintora_bench curses_floor \
+	  terminfo_floor raw_limit
 	$(BENCH_BUILD)/bench/tintora_bench --tintora $(BENCH_BUILD)/tintora \
-	  --floor $(BENCH_BUILD)/bench/curses_floor --raw $(BENCH_BUILD)/bench/raw_limit $(BENCH_FLAGS)
+	  --floor $(BENCH_BUILD)/bench/curses_floor --terminfo $(BENCH_BUILD)/bench/terminfo_floor \
+	  --raw $(BENCH_BUILD)/bench/raw_limit $(BENCH_FLAGS)

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,10 +22,15 @@
 namespace {
 
 using namespace tintora::bench;
+using tintora::testing::ScreenModel;
 namespace fs = std::filesystem;
 
+// Tintora and its references, in the order of the table and of each round.
+constexpr int kPrograms = 1 + kReferences;
+using Results = std::array<std::vector<RunResult>, kPrograms>;
+
 struct Options {
-  std::string tintora, floor, raw;
+  std::string tintora, floor, terminfo, raw;
   int runs = 10;
   double quiet_ms = 150;
   bool keep = false;
@@ -32,8 +39,9 @@ struct Options {
 };
 
 void Usage() {
-  std::cerr << "usage: tintora_bench --tintora PATH --floor PATH --raw PATH [--runs N]\n"
-               "                     [--quiet-ms MS] [--keep-files] [--no-peers] [--files N]\n";
+  std::cerr << "usage: tintora_bench --tintora PATH --floor PATH --terminfo PATH --raw PATH\n"
+               "                     [--runs N] [--quiet-ms MS] [--keep-files] [--no-peers]\n"
+               "                     [--files N]\n";
 }
 
 bool ParseArguments(int argc, char** argv, Options& options) {
@@ -44,6 +52,8 @@ bool ParseArguments(int argc, char** argv, Options& options) {
       options.tintora = value();
     } else if (arg == "--floor") {
       options.floor = value();
+    } else if (arg == "--terminfo") {
+      options.terminfo = value();
     } else if (arg == "--raw") {
       options.raw = value();
     } else if (arg == "--runs") {
@@ -60,8 +70,8 @@ bool ParseArguments(int argc, char** argv, Options& options) {
       return false;
     }
   }
-  return !options.tintora.empty() && !options.floor.empty() && !options.raw.empty() &&
-         options.runs > 0 && options.quiet_ms > 0 && options.files >= 0;
+  return !options.tintora.empty() && !options.floor.empty() && !options.terminfo.empty() &&
+         !options.raw.empty() && options.runs > 0 && options.quiet_ms > 0 && options.files >= 0;
 }
 
 // The program's path from PATH, or empty where it is not installed.
@@ -153,8 +163,11 @@ class Bench {
     }
     if (!Record(recorded)) return 1;
     const std::vector<std::string> floor = {Absolute(options_.floor), (work_ / "frames").string()};
+    const std::vector<std::string> terminfo = {Absolute(options_.terminfo),
+                                               (work_ / "stream").string()};
     const std::vector<std::string> raw = {Absolute(options_.raw), (work_ / "stream").string()};
-    for (const auto* argv : {&floor, &raw}) {
+    const std::vector<std::string>* programs[kPrograms] = {&tintora, &floor, &terminfo, &raw};
+    for (const auto* argv : {&floor, &terminfo, &raw}) {
       const RunResult warm = Run(*argv);
       if (!warm.error.empty()) {
         std::cerr << (*argv)[0] << ": " << warm.error << "\n";
@@ -198,7 +211,7 @@ class Bench {
     }
     std::cout << std::flush;
 
-    std::vector<RunResult> results[3];
+    Results results;
     std::vector<std::vector<RunResult>> peer_results(peers.size());
     std::vector<RunResult> many_results;
     auto keep = [](const std::string& name, RunResult result, std::vector<RunResult>& into) {
@@ -210,11 +223,10 @@ class Bench {
       return true;
     };
     for (int run = 0; run < options_.runs; ++run) {
-      int which = 0;
-      for (const auto* argv : {&tintora, &floor, &raw}) {
-        RunResult result = Run(*argv);
+      for (int which = 0; which < kPrograms; ++which) {
+        RunResult result = Run(*programs[which]);
         CheckScreens(which, result);
-        if (!keep((*argv)[0], std::move(result), results[which++])) return 1;
+        if (!keep((*programs[which])[0], std::move(result), results[which])) return 1;
       }
       for (std::size_t i = 0; i < peers.size(); ++i) {
         if (!keep(peer_names_[i], Run(peers[i], {}, fs::path()), peer_results[i])) return 1;
@@ -285,7 +297,7 @@ class Bench {
     }
   }
 
-  std::vector<Row> Rows(const std::vector<RunResult> (&results)[3]) const {
+  std::vector<Row> Rows(const Results& results) const {
     auto collect = [&](int which, auto get) {
       std::vector<double> values;
       for (const RunResult& result : results[which]) {
@@ -294,32 +306,34 @@ class Bench {
       return Summarize(values);
     };
     auto row = [&](std::string figure, bool exact, auto get, std::optional<double> limit,
-                   bool against_floor) {
+                   Reference against) {
       Row r;
       r.figure = std::move(figure);
       r.exact = exact;
       r.tintora = collect(0, get);
-      r.floor = collect(1, get);
-      r.raw = collect(2, get);
+      for (int i = 0; i < kReferences; ++i) r.references[i] = collect(1 + i, get);
       r.limit = limit;
-      r.against_floor = against_floor;
+      r.against = against;
       return r;
     };
     using Value = std::optional<double>;
     std::vector<Row> rows;
     rows.push_back(row(
         "startup (ms)", false, [](const RunResult& r) -> Value { return r.startup_ms; }, 1.2,
-        true));
+        Reference::kTerminfoFloor));
     Row frame = row(
         "first frame (bytes)", true,
-        [](const RunResult& r) -> Value { return static_cast<double>(r.frame_bytes); }, 1.3, false);
+        [](const RunResult& r) -> Value { return static_cast<double>(r.frame_bytes); }, 1.3,
+        Reference::kRawLimit);
     frame.figure +=
         ", tight " + std::to_string(frame_tight_) + " (plain " + std::to_string(plain_[0]) + ")";
     rows.push_back(frame);
     // Shown where a program printed into a cell twice in one frame: it wrote more than the frame.
     auto rewritten = [&](std::string figure, auto get) {
-      Row r = row(std::move(figure), true, get, std::nullopt, false);
-      if (r.tintora.max > 0 || r.floor.max > 0 || r.raw.max > 0) rows.push_back(r);
+      Row r = row(std::move(figure), true, get, std::nullopt, Reference::kRawLimit);
+      const bool any = std::any_of(r.references.begin(), r.references.end(),
+                                   [](const Summary& s) { return s.max > 0; });
+      if (r.tintora.max > 0 || any) rows.push_back(r);
     };
     rewritten("  cells printed twice",
               [](const RunResult& r) -> Value { return static_cast<double>(r.frame_rewritten); });
@@ -331,12 +345,13 @@ class Bench {
       auto bytes = [i](const RunResult& r) -> Value {
         return r.steps[i].done ? Value(static_cast<double>(r.steps[i].bytes)) : std::nullopt;
       };
-      rows.push_back(row(steps_[i].name + ": latency (ms)", false, latency, 1.5, true));
+      rows.push_back(
+          row(steps_[i].name + ": latency (ms)", false, latency, 1.5, Reference::kCursesFloor));
       const int changed = recorded_[i + 1].CountChanged(recorded_[i]);
       rows.push_back(row("  bytes, " + std::to_string(changed) + " cells changed, tight " +
                              std::to_string(step_tight_[i]) + " (plain " +
                              std::to_string(plain_[i + 1]) + ")",
-                         true, bytes, 1.5, false));
+                         true, bytes, 1.5, Reference::kRawLimit));
       rewritten("  cells printed twice", [i](const RunResult& r) -> Value {
         return r.steps[i].done ? Value(r.steps[i].rewritten) : std::nullopt;
       });
@@ -346,12 +361,12 @@ class Bench {
         [](const RunResult& r) -> Value {
           return r.peak_kib >= 0 ? Value(static_cast<double>(r.peak_kib)) : std::nullopt;
         },
-        1.2, true));
+        1.2, Reference::kCursesFloor));
     return rows;
   }
 
   // Startup and peak memory beside the peers.
-  std::vector<PeerRow> PeerRows(const std::vector<RunResult> (&results)[3],
+  std::vector<PeerRow> PeerRows(const Results& results,
                                 const std::vector<std::vector<RunResult>>& peers) const {
     auto summarize = [](const std::vector<RunResult>& runs, auto get) {
       std::vector<double> values;
@@ -360,27 +375,26 @@ class Bench {
       }
       return Summarize(values);
     };
-    auto row = [&](std::string figure, bool exact, auto get, std::optional<double> raw_limit) {
+    auto row = [&](std::string figure, bool exact, auto get, double peer_limit) {
       PeerRow r;
       r.figure = std::move(figure);
       r.exact = exact;
       r.tintora = summarize(results[0], get);
-      r.floor = summarize(results[1], get);
-      r.raw = summarize(results[2], get);
+      for (int i = 0; i < kReferences; ++i) r.references[i] = summarize(results[1 + i], get);
       for (const auto& runs : peers) r.peers.push_back(summarize(runs, get));
-      r.raw_limit = raw_limit;
+      r.peer_limit = peer_limit;
       return r;
     };
     using Value = std::optional<double>;
     return {
         row(
-            "startup (ms)", false, [](const RunResult& r) -> Value { return r.startup_ms; }, 1.3),
+            "startup (ms)", false, [](const RunResult& r) -> Value { return r.startup_ms; }, 0.6),
         row(
             "peak memory (KiB)", true,
             [](const RunResult& r) -> Value {
               return r.peak_kib >= 0 ? Value(static_cast<double>(r.peak_kib)) : std::nullopt;
             },
-            std::nullopt),
+            1.0),
     };
   }
 
@@ -421,10 +435,10 @@ class Bench {
     return rows;
   }
 
-  void Notes(const std::vector<RunResult> (&results)[3]) const {
+  void Notes(const Results& results) const {
     bool rewrote = false;
-    for (int which = 0; which < 3; ++which) {
-      for (const RunResult& r : results[which]) {
+    for (const std::vector<RunResult>& runs : results) {
+      for (const RunResult& r : runs) {
         rewrote = rewrote || r.frame_rewritten > 0;
         for (const StepResult& step : r.steps) rewrote = rewrote || step.rewritten > 0;
       }
@@ -432,8 +446,8 @@ class Bench {
     if (!rewrote) {
       std::cout << "No start and no step printed into a cell twice: nothing beyond the frame.\n";
     }
-    const char* names[3] = {"Tintora", "curses floor", "raw limit"};
-    for (int which = 0; which < 3; ++which) {
+    const char* names[kPrograms] = {"Tintora", "curses floor", "terminfo floor", "raw limit"};
+    for (int which = 0; which < kPrograms; ++which) {
       if (mismatches_[which] > 0) {
         std::cout << "warning: " << names[which] << " showed a screen other than the recorded one "
                   << mismatches_[which] << " times\n";
@@ -455,7 +469,7 @@ class Bench {
   std::size_t frame_tight_ = 0;
   std::vector<std::size_t> step_tight_;
   std::vector<std::size_t> plain_;  // plain encodings' sizes: first frame, then each step
-  int mismatches_[3] = {0, 0, 0};
+  int mismatches_[kPrograms] = {};
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The benchmark's measuring: pty timing and byte counts, the screen model, the tight encoding.
+// The benchmark's measuring: pty timing and byte counts, the tight encoding, the peers and the
+// report.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -12,11 +13,19 @@
 #include "recording.h"
 #include "report.h"
 #include "scenario.h"
-#include "screen_model.h"
+#include "support/screen_model.h"
 #include "tight_encoder.h"
 
 namespace tintora::bench {
 namespace {
+
+using testing::Fed;
+using testing::kBold;
+using testing::kDefault;
+using testing::kDim;
+using testing::kUnderline;
+using testing::Pen;
+using testing::ScreenModel;
 
 // A new empty directory of this test's own, removed at the end of the test.
 class TempDir {
@@ -179,6 +188,48 @@ TEST(PtySessionTest, TheBenchEnvironmentIsTheSameWhateverTheCallersIs) {
                              temp.path().string() + "|path|");
 }
 
+// The program leads a session of its own whose controlling terminal is the pseudo-terminal (job
+// control and a hangup reach it as they would from a real terminal), and it starts with no
+// signal blocked or ignored, whatever the benchmark's own mask and dispositions are.
+TEST(PtySessionTest, TheProgramOwnsItsTerminalAndStartsWithPlainSignals) {
+  auto session = Shell(
+      "read -r pid comm state ppid group leader rest < /proc/$$/stat;"
+      " [ \"$leader\" = $$ ] && [ \"$group\" = $$ ] && printf 'leader|';"
+      " { exec 3</dev/tty; } 2>/dev/null && printf 'tty|'; exec sleep 30");
+  ASSERT_TRUE(session);
+  const Burst burst = session->ReadUntilQuiet(session->spawned(), Millis(300), Millis(10000), true);
+  EXPECT_EQ(burst.bytes, "leader|tty|");
+
+  // One signal ignored by the benchmark, one blocked: either ends a shell that gets it as usual.
+  for (const bool blocked : {false, true}) {
+    const int signal = blocked ? SIGTERM : SIGINT;
+    struct sigaction ignore {};
+    struct sigaction before_action {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigset_t mask;
+    sigset_t before_mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, signal);
+    if (blocked) {
+      pthread_sigmask(SIG_BLOCK, &mask, &before_mask);
+    } else {
+      sigaction(signal, &ignore, &before_action);
+    }
+    auto child = Shell("kill -" + std::string(blocked ? "TERM" : "INT") +
+                       " $$; printf alive; exec sleep 30");
+    if (blocked) {
+      pthread_sigmask(SIG_SETMASK, &before_mask, nullptr);
+    } else {
+      sigaction(signal, &before_action, nullptr);
+    }
+    ASSERT_TRUE(child);
+    const Burst ended = child->ReadUntilQuiet(child->spawned(), Millis(300), Millis(10000), true);
+    EXPECT_EQ(ended.bytes, "") << signal;
+    EXPECT_EQ(child->Finish(Millis(1000)).signal, signal);
+  }
+}
+
 TEST(PtySessionTest, AProgramThatCannotStartIsReported) {
   SpawnOptions options;
   options.argv = {"tintora-bench-no-such-program"};
@@ -187,216 +238,44 @@ TEST(PtySessionTest, AProgramThatCannotStartIsReported) {
   EXPECT_NE(error.find("tintora-bench-no-such-program"), std::string::npos);
 }
 
-TEST(RawLimitTest, WritesTheRecordedBytesExactlyOnePartPerInput) {
+// Both replaying references write the recorded bytes exactly, one part per input; the terminfo
+// floor only where it found the terminal's description.
+TEST(ReplayTest, WritesTheRecordedBytesExactlyOnePartPerInput) {
   const TempDir temp;
   ASSERT_FALSE(temp.path().empty());
   const std::filesystem::path file = temp.path() / "stream";
   const std::vector<std::string> parts = {"\x1b[?1049hFRAME\r\n\n", "one", "\x1b[3;4Htwo"};
   std::ofstream(file, std::ios::binary) << StreamFileText(parts);
-  SpawnOptions options;
-  options.argv = {TINTORA_RAW_LIMIT, file.string()};
+  for (const char* program : {TINTORA_RAW_LIMIT, TINTORA_TERMINFO_FLOOR}) {
+    SpawnOptions options;
+    options.argv = {program, file.string()};
+    SetBenchEnvironment(options, temp.path().string());
+    std::string error;
+    auto session = PtySession::Spawn(options, error);
+    ASSERT_TRUE(session) << error;
+    // Output processing is off: the bytes arrive as recorded.
+    Burst burst = session->ReadUntilQuiet(session->spawned(), Millis(200), Millis(10000), true);
+    EXPECT_EQ(burst.bytes, parts[0]) << program;
+    for (std::size_t i = 1; i <= parts.size(); ++i) {
+      const Clock::time_point sent = session->Write("k");
+      burst = session->ReadUntilQuiet(sent, Millis(200), Millis(10000));
+      EXPECT_EQ(burst.bytes, i < parts.size() ? parts[i] : "") << program << " " << i;
+    }
+  }
+  SpawnOptions unknown;
+  unknown.argv = {TINTORA_TERMINFO_FLOOR, file.string()};
+  SetBenchEnvironment(unknown, temp.path().string());
+  for (std::string& entry : unknown.env) {
+    if (entry.rfind("TERM=", 0) == 0) entry = "TERM=tintora-bench-no-such-terminal";
+  }
   std::string error;
-  auto session = PtySession::Spawn(options, error);
+  auto session = PtySession::Spawn(unknown, error);
   ASSERT_TRUE(session) << error;
-  // The raw limit switches output processing off: the bytes arrive as recorded.
-  Burst burst = session->ReadUntilQuiet(session->spawned(), Millis(200), Millis(10000), true);
-  EXPECT_EQ(burst.bytes, parts[0]);
-  for (std::size_t i = 1; i <= parts.size(); ++i) {
-    const Clock::time_point sent = session->Write("k");
-    burst = session->ReadUntilQuiet(sent, Millis(200), Millis(10000));
-    EXPECT_EQ(burst.bytes, i < parts.size() ? parts[i] : "") << i;
-  }
-}
-
-// --- The screen model ---------------------------------------------------------------------------
-
-ScreenModel Fed(std::string_view bytes, int cols = 80, int rows = 25) {
-  ScreenModel screen(cols, rows);
-  screen.Feed(bytes);
-  return screen;
-}
-
-struct RowCase {
-  const char* what;
-  std::string bytes;
-  int row;
-  std::string text;  // the start of the row
-};
-
-TEST(ScreenModelTest, PlacesText) {
-  const RowCase cases[] = {
-      {"cursor position", "\x1b[3;5Hab", 2, "    ab"},
-      {"home", "xy\x1b[Hz", 0, "zy"},
-      {"relative moves", "\x1b[2;2H\x1b[2C\x1b[Db\x1b[A\x1b[Bc", 1, "  bc"},
-      {"column and row absolute", "\x1b[4d\x1b[3Gq", 3, "  q"},
-      {"carriage return, back space", "abc\rd\bx", 0, "xbc"},
-      {"line feed keeps the column", "ab\ncd", 1, "  cd"},
-      {"tab stops every eight", "a\tb", 0, "a       b"},
-      {"repeat the last character", "x\x1b[4b", 0, "xxxxx"},
-      {"erase characters", "abcdef\x1b[1;2H\x1b[2X", 0, "a  def"},
-      {"insert characters", "abcd\x1b[1;2H\x1b[2@", 0, "a  bcd"},
-      {"delete characters", "abcd\x1b[1;2H\x1b[2P", 0, "ad  "},
-      {"insert mode", "abcd\x1b[1;2H\x1b[4hXY\x1b[4lZ", 0, "aXYZcd"},
-      {"erase to the end of the line", "abcd\x1b[1;3H\x1b[K", 0, "ab    "},
-      {"erase to the start of the line", "abcd\x1b[1;3H\x1b[1K", 0, "   d"},
-      {"erase the display", "abcd\x1b[2J", 0, "    "},
-      {"UTF-8", "\xc3\xbc\xe2\x94\x80\xe2\x96\x88", 0, "ü─█"},
-      {"line drawing set", "\x1b(0qx\x1b(Bq", 0, "─│q"},
-      {"shift out to G1", "\x1b)0a\x0eq\x0fq", 0, "a─q"},
-      {"strings are skipped",
-       "\x1b]0;title\x07"
-       "a\x1bPdata\x1b\\b",
-       0, "ab"},
-      {"save and restore the cursor",
-       "\x1b[2;3H\x1b"
-       "7\x1b[Hx\x1b"
-       "8y",
-       1, "  y"},
-  };
-  for (const RowCase& c : cases) {
-    const ScreenModel screen = Fed(c.bytes);
-    EXPECT_EQ(screen.RowUtf8(c.row).substr(0, c.text.size()), c.text) << c.what;
-  }
-}
-
-TEST(ScreenModelTest, WrapsOnlyWithTheNextCharacter) {
-  ScreenModel screen = Fed(std::string(10, 'a'), 10, 3);
-  EXPECT_EQ(screen.cursor_col(), 9);
-  EXPECT_EQ(screen.cursor_row(), 0);
-  EXPECT_TRUE(screen.wrap_pending());
-  screen.Feed("b");
-  EXPECT_EQ(screen.RowUtf8(1), "b         ");
-  // The bottom right cell is written without scrolling.
-  screen.Feed("\x1b[3;10Hz");
-  EXPECT_EQ(screen.RowUtf8(0), "aaaaaaaaaa");
-  EXPECT_EQ(screen.At(9, 2).ch, U'z');
-  screen.Feed("\x1b[3;10H\r\n");  // a line feed on the last row scrolls
-  EXPECT_EQ(screen.RowUtf8(0), "b         ");
-  // Without autowrap the last column is overwritten.
-  ScreenModel fixed = Fed("\x1b[?7l" + std::string(12, 'a') + "b", 10, 3);
-  EXPECT_EQ(fixed.RowUtf8(0), "aaaaaaaaab");
-  EXPECT_EQ(fixed.RowUtf8(1), "          ");
-}
-
-TEST(ScreenModelTest, ScrollRegionLinesAndIndex) {
-  ScreenModel screen = Fed("1\r\n2\r\n3\r\n4", 4, 4);
-  screen.Feed("\x1b[2;3r\x1b[3;1H\n");  // scrolls rows 2-3 only
-  EXPECT_EQ(screen.RowUtf8(0), "1   ");
-  EXPECT_EQ(screen.RowUtf8(1), "3   ");
-  EXPECT_EQ(screen.RowUtf8(2), "    ");
-  EXPECT_EQ(screen.RowUtf8(3), "4   ");
-  screen.Feed("\x1b[2;1H\x1bM");  // reverse index at the top of the region
-  EXPECT_EQ(screen.RowUtf8(1), "    ");
-  EXPECT_EQ(screen.RowUtf8(2), "3   ");
-  screen.Feed("\x1b[r\x1b[1;1H\x1b[L");
-  EXPECT_EQ(screen.RowUtf8(1), "1   ");
-  screen.Feed("\x1b[M");
-  EXPECT_EQ(screen.RowUtf8(0), "1   ");
-}
-
-struct PenCase {
-  const char* what;
-  std::string sgr;
-  Pen pen;
-};
-
-TEST(ScreenModelTest, ReadsColorsAndAttributes) {
-  const PenCase cases[] = {
-      {"ANSI colors", "\x1b[31;44m", {1, 4, 0}},
-      {"bright colors", "\x1b[91;104m", {9, 12, 0}},
-      {"256 colors", "\x1b[38;5;200;48;5;17m", {200, 17, 0}},
-      {"256 colors with colons", "\x1b[38:5:201m", {201, kDefault, 0}},
-      {"direct colors", "\x1b[38;2;1;2;3m", {kRgb | 0x010203, kDefault, 0}},
-      {"direct colors with colons", "\x1b[48:2::4:5:6m", {kDefault, kRgb | 0x040506, 0}},
-      {"bold and more", "\x1b[1;4;7m", {kDefault, kDefault, kBold | kUnderline | kReverse}},
-      {"reset by 0", "\x1b[31;1m\x1b[0m", {}},
-      {"reset by nothing", "\x1b[31;1m\x1b[m", {}},
-      {"attributes off", "\x1b[1;2;4;7m\x1b[22;24;27m", {}},
-      {"default colors", "\x1b[31;41m\x1b[39;49m", {}},
-      {"the sgr0 of xterm", "\x1b[32m\x1b(B\x1b[m", {}},
-  };
-  for (const PenCase& c : cases) {
-    const ScreenModel screen = Fed(c.sgr + "x");
-    EXPECT_EQ(screen.At(0, 0).pen, c.pen) << c.what;
-  }
-}
-
-TEST(ScreenModelTest, ErasesWithTheBackgroundColor) {
-  const ScreenModel screen = Fed("\x1b[33;44m\x1b[2J\x1b[42m\x1b[2;1H\x1b[K");
-  EXPECT_EQ(screen.At(5, 0).pen.bg, 4);
-  EXPECT_EQ(screen.At(5, 1).pen.bg, 2);
-  EXPECT_EQ(screen.At(5, 1).pen.attrs, 0);
-}
-
-TEST(ScreenModelTest, AlternateScreenIsClearedAndLeftAsItWas) {
-  ScreenModel screen = Fed("main\x1b[2;2H");
-  screen.Feed("\x1b[?1049h\x1b[22;0;0t");
-  EXPECT_TRUE(screen.alternate());
-  EXPECT_EQ(screen.RowUtf8(0).substr(0, 4), "    ");
-  screen.Feed("\x1b[5;5Halt");
-  screen.Feed("\x1b[?1049l");
-  EXPECT_FALSE(screen.alternate());
-  EXPECT_EQ(screen.RowUtf8(0).substr(0, 4), "main");
-  EXPECT_EQ(screen.cursor_col(), 1);
-  EXPECT_EQ(screen.cursor_row(), 1);
-}
-
-TEST(ScreenModelTest, KeepsModesAndAnswersQueries) {
-  ScreenModel screen = Fed("\x1b[?1000;1006h\x1b[?1036h\x1b[?25l\x1b[?1006l\x1b[3;7H\x1b[6n\x1b[c");
-  EXPECT_TRUE(screen.PrivateMode(1000));
-  EXPECT_FALSE(screen.PrivateMode(1006));
-  EXPECT_TRUE(screen.PrivateMode(1036));
-  EXPECT_FALSE(screen.cursor_visible());
-  const std::string replies = screen.TakeReplies();
-  EXPECT_EQ(replies.substr(0, 7), "\x1b[3;7R\x1b");
-  EXPECT_EQ(replies.back(), 'c');
-  EXPECT_EQ(screen.TakeReplies(), "");
-}
-
-TEST(ScreenModelTest, ASequenceSplitAcrossReadsIsOneSequence) {
-  ScreenModel screen;
-  for (char byte : std::string("\x1b[38;5;100m\xe2\x94\x80")) screen.Feed(std::string(1, byte));
-  EXPECT_EQ(screen.At(0, 0).ch, U'─');
-  EXPECT_EQ(screen.At(0, 0).pen.fg, 100);
-}
-
-TEST(LookTest, SameLookDrawnInTwoWays) {
-  // Reverse video with swapped colors, and a blank whatever its foreground.
-  EXPECT_EQ(LookOf(Cell{U'a', {1, 4, kReverse}}), LookOf(Cell{U'a', {4, 1, 0}}));
-  EXPECT_EQ(LookOf(Cell{U' ', {1, 4, kBold}}), LookOf(Cell{U' ', {7, 4, 0}}));
-  EXPECT_EQ(LookOf(Cell{U'x', {1, 4, kInvisible}}), LookOf(Cell{U' ', {2, 4, 0}}));
-  EXPECT_NE(LookOf(Cell{U'a', {1, 4, 0}}), LookOf(Cell{U'a', {2, 4, 0}}));
-  EXPECT_NE(LookOf(Cell{U' ', {1, 4, kUnderline}}), LookOf(Cell{U' ', {1, 4, 0}}));
-  EXPECT_NE(LookOf(Cell{U' ', {kDefault, kDefault, kReverse}}), LookOf(Cell{U' ', {}}));
-}
-
-TEST(ScreenModelTest, CountsChangedCells) {
-  const ScreenModel a = Fed("\x1b[31mab  cd");
-  const ScreenModel b = Fed("\x1b[31mab\x1b[32m  \x1b[31mcX");
-  EXPECT_EQ(a.CountChanged(b), 1);
-}
-
-// A screen of blanks printed before the frame, as a terminal layer that draws twice would send
-// it: every cell printed twice. Erasing prints nothing; REP prints; a reset starts counting anew.
-TEST(ScreenModelTest, CountsCellsPrintedTwice) {
-  struct Case {
-    const char* what;
-    std::string bytes;
-    int twice;
-  };
-  const Case cases[] = {
-      {"each cell once", "ab\r\ncd", 0},
-      {"erased, then printed", "ab\x1b[2J\x1b[Hab", 2},
-      {"a screen of blanks, then a word over it", std::string(80 * 25, ' ') + "\x1b[Hframe", 5},
-      {"a repeat over printed cells", "abc\r\x1b[Hx\x1b[2b", 3},
-  };
-  for (const Case& c : cases) {
-    ScreenModel screen = Fed(c.bytes);
-    EXPECT_EQ(screen.CellsWrittenTwice(), c.twice) << c.what;
-    screen.ResetWrites();
-    screen.Feed("z");
-    EXPECT_EQ(screen.CellsWrittenTwice(), 0) << c.what;
-  }
+  const Burst burst = session->ReadUntilQuiet(session->spawned(), Millis(300), Millis(10000), true);
+  EXPECT_EQ(burst.bytes, "");
+  const Ending ending = session->Finish(Millis(1000));
+  EXPECT_TRUE(ending.exited);
+  EXPECT_EQ(ending.code, 1);
 }
 
 // --- The peers
@@ -411,13 +290,12 @@ TEST(PeerRowTest, HoldsTintoraToTheBestPeerMeasured) {
   };
   PeerRow row;
   row.tintora = summary(2.0);
-  row.raw = summary(1.6);
   row.peers = {summary(4.0), Summary{}, summary(2.5)};  // the second peer was not measured
   EXPECT_DOUBLE_EQ(RatioBestPeer(row), 0.8);
   EXPECT_TRUE(TargetsMet(row));
-  row.raw_limit = 1.2;  // 2.0 / 1.6 = 1.25
+  row.peer_limit = 0.6;
   EXPECT_FALSE(TargetsMet(row));
-  row.raw_limit.reset();
+  row.peer_limit = 1.0;
   row.peers = {summary(1.9)};
   EXPECT_FALSE(TargetsMet(row));
   row.peers = {};
@@ -547,18 +425,23 @@ TEST(ReportTest, SummarizesAndHoldsToTargets) {
 
   Row row;
   row.tintora = Summarize({12});
-  row.floor = Summarize({10});
-  row.raw = Summarize({4});
+  row.references = {Summarize({10}), Summarize({6}), Summarize({4})};
   row.limit = 1.2;
-  EXPECT_DOUBLE_EQ(RatioFloor(row), 1.2);
-  EXPECT_DOUBLE_EQ(RatioRaw(row), 3);
+  EXPECT_DOUBLE_EQ(RatioTo(row.tintora, row.references, Reference::kCursesFloor), 1.2);
+  EXPECT_DOUBLE_EQ(RatioTo(row.tintora, row.references, Reference::kTerminfoFloor), 2);
+  EXPECT_DOUBLE_EQ(RatioTo(row.tintora, row.references, Reference::kRawLimit), 3);
   EXPECT_TRUE(TargetMet(row));
   row.tintora = Summarize({12.5});
   EXPECT_FALSE(TargetMet(row));
-  row.against_floor = false;
+  // Each target is held to the reference it names, not to another.
+  row.against = Reference::kTerminfoFloor;
+  row.limit = 2.1;
+  EXPECT_TRUE(TargetMet(row));
+  row.against = Reference::kRawLimit;
+  EXPECT_FALSE(TargetMet(row));
   row.limit = 3.2;
   EXPECT_TRUE(TargetMet(row));
-  row.raw = Summarize({});
+  row.references[2] = Summarize({});
   EXPECT_FALSE(TargetMet(row));
 }
 

@@ -138,13 +138,16 @@ int main(int argc, char** argv) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return 1;
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return 1;
-  int status = 0;
-  if (setupterm(term, STDOUT_FILENO, &status) != OK) return 1;
-  if (tintora::Capability("cup").empty()) return 1;
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  const std::string after_leave = tintora::AfterLeave();
-  const std::string reset = tintora::ResetBytes(after_leave);
-  del_curterm(cur_term);
+  std::string after_leave;
+  std::string reset;
+  tintora::DisplayChoice choice;
+  {
+    const tintora::TerminfoEntry entry(term);
+    if (!entry.found() || tintora::Capability("cup").empty()) return 1;
+    choice = tintora::ChooseDisplay(entry.Describe(), {term, "", nl_langinfo(CODESET)});
+    after_leave = tintora::AfterLeave();
+    reset = tintora::ResetBytes(after_leave);
+  }
 
   // What TtyTerminal::SetUp and EnterProgramModes do where curses draws, in their order.
   tintora::SetResetBytes(reset);
@@ -156,7 +159,8 @@ int main(int argc, char** argv) {
   tintora::SetRestoreLevel(tintora::RestoreLevel::kModes);
   const termios program = tintora::ProgramModes(shell);
   tcsetattr(STDIN_FILENO, TCSANOW, &program);
-  std::unique_ptr<tintora::CursesDisplay> display = tintora::CursesDisplay::Create(term, utf8);
+  std::unique_ptr<tintora::CursesDisplay> display =
+      tintora::CursesDisplay::Create(term, choice.utf8, choice.features.colors);
   if (!display) return 1;
   {
     tintora::EndingSignalsBlocked blocked;

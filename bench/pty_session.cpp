@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,15 +29,6 @@ timespec ToTimespec(Clock::duration duration) {
   return value;
 }
 
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
 }  // namespace
 
 std::unique_ptr<PtySession> PtySession::Spawn(const SpawnOptions& options, std::string& error) {
@@ -43,7 +36,7 @@ std::unique_ptr<PtySession> PtySession::Spawn(const SpawnOptions& options, std::
     error = "no program given";
     return nullptr;
   }
-  // Everything the child needs is made before the fork: after it only async-signal-safe calls.
+  // Everything the child needs is made before the clock starts.
   std::vector<std::string> env_text;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
@@ -68,49 +61,56 @@ std::unique_ptr<PtySession> PtySession::Spawn(const SpawnOptions& options, std::
   for (std::string& text : argv_text) argv.push_back(text.data());
   argv.push_back(nullptr);
 
-  // The child reports a failed exec through this pipe; a successful exec closes it.
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) {
-    error = std::strerror(errno);
-    return nullptr;
-  }
+  // The terminal is opened before the clock starts; the child gets its side as standard input,
+  // output and error and, as the leader of a new session that opens it, as its controlling
+  // terminal. posix_spawn starts the child without copying the benchmark (the kernel's vfork),
+  // so the start measured is the program's own, not a copy of this process.
   winsize size{};
   size.ws_col = static_cast<unsigned short>(options.cols);
   size.ws_row = static_cast<unsigned short>(options.rows);
   std::unique_ptr<PtySession> session(new PtySession());
+  int child_side = -1;
+  if (openpty(&session->master_, &child_side, nullptr, nullptr, &size) != 0) {
+    error = std::string("openpty: ") + std::strerror(errno);
+    return nullptr;
+  }
+  fcntl(session->master_, F_SETFD, FD_CLOEXEC);
+  fcntl(child_side, F_SETFD, FD_CLOEXEC);
+  char child_name[64];
+  if (const int named = ptsname_r(session->master_, child_name, sizeof child_name); named != 0) {
+    close(child_side);
+    error = std::string("ptsname: ") + std::strerror(named);
+    return nullptr;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, child_name, O_RDWR, 0);
+  posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
+  if (!options.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.cwd.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  // The session is made before the file actions run: the open makes the terminal its own.
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // Signals as a fresh start has them, whatever the benchmark's own: none blocked, none ignored.
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  sigset_t all;
+  sigfillset(&all);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  pid_t pid = -1;
   session->spawned_ = Clock::now();
-  const pid_t pid = forkpty(&session->master_, nullptr, nullptr, &size);
-  if (pid < 0) {
-    error = std::string("forkpty: ") + std::strerror(errno);
-    close(report[0]);
-    close(report[1]);
+  const int failed = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  close(child_side);  // held open until the child has its own, so that the size stays set
+  if (failed != 0) {
+    error = options.argv[0] + ": " + std::strerror(failed);
     return nullptr;
   }
-  if (pid == 0) {
-    close(report[0]);
-    int failure = 0;
-    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) {
-      failure = errno;
-    } else {
-      execvpe(argv[0], argv.data(), envp.data());
-      failure = errno;
-    }
-    WriteAll(report[1], std::string_view(reinterpret_cast<const char*>(&failure), sizeof failure));
-    _exit(127);
-  }
-  close(report[1]);
   session->pid_ = pid;
-  int failure = 0;
-  ssize_t got;
-  do {
-    got = read(report[0], &failure, sizeof failure);
-  } while (got < 0 && errno == EINTR);
-  close(report[0]);
-  if (got == static_cast<ssize_t>(sizeof failure)) {
-    error = options.argv[0] + ": " + std::strerror(failure);
-    session->Finish(Millis(1000));
-    return nullptr;
-  }
   fcntl(session->master_, F_SETFL, fcntl(session->master_, F_GETFL) | O_NONBLOCK);
   return session;
 }

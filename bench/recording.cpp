@@ -1,8 +1,13 @@
 #include "recording.h"
 
-#include "screen_model.h"
+#include "support/screen_model.h"
 
 namespace tintora::bench {
+
+using testing::Cell;
+using testing::kDefault;
+using testing::kRgb;
+using testing::ScreenModel;
 
 namespace {
 

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-namespace tintora::bench {
-
+namespace tintora::testing {
 class ScreenModel;
+}  // namespace tintora::testing
+
+namespace tintora::bench {
 
 // A frames file: a FramesHeader, then for each screen a FrameHeader and cols * rows FrameCells,
 // row by row. The curses floor reads one screen at a time with pread.
@@ -29,11 +31,11 @@ struct FrameCell {
   std::uint32_t ch = ' ';
   std::int32_t fg = -1;  // -1 the terminal's default, else a palette index
   std::int32_t bg = -1;
-  std::uint32_t attrs = 0;  // Attr bits of screen_model.h
+  std::uint32_t attrs = 0;  // Attr bits of support/screen_model.h
 };
 
 // The frames file of the screens, in their order.
-std::string FramesFileText(const std::vector<ScreenModel>& screens);
+std::string FramesFileText(const std::vector<testing::ScreenModel>& screens);
 
 // A stream file: the line "TBRAW <count> <size> <size> ...\n", then the byte strings one after
 // the other. The raw limit writes the first at start and one more after each input.

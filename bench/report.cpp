@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iomanip>
 
 namespace tintora::bench {
 
@@ -43,6 +42,9 @@ double Divide(const Summary& a, const Summary& b) {
   return a.median / b.median;
 }
 
+const char* const kReferenceNames[kReferences] = {"curses floor", "terminfo floor", "raw limit"};
+const char* const kRatioNames[kReferences] = {"x floor", "x tinfo", "x raw"};
+
 }  // namespace
 
 Summary Summarize(std::vector<double> values) {
@@ -57,12 +59,13 @@ Summary Summarize(std::vector<double> values) {
   return summary;
 }
 
-double RatioFloor(const Row& row) { return Divide(row.tintora, row.floor); }
-double RatioRaw(const Row& row) { return Divide(row.tintora, row.raw); }
+double RatioTo(const Summary& tintora, const References& references, Reference reference) {
+  return Divide(tintora, references[static_cast<int>(reference)]);
+}
 
 bool TargetMet(const Row& row) {
   if (!row.limit) return true;
-  const double ratio = row.against_floor ? RatioFloor(row) : RatioRaw(row);
+  const double ratio = RatioTo(row.tintora, row.references, row.against);
   return ratio >= 0 && ratio <= *row.limit;
 }
 
@@ -97,36 +100,31 @@ double RatioBestPeer(const PeerRow& row) {
 
 bool TargetsMet(const PeerRow& row) {
   const double peer = RatioBestPeer(row);
-  if (peer >= 0 && peer > row.peer_limit) return false;
-  const double raw = Divide(row.tintora, row.raw);
-  return !row.raw_limit || (raw >= 0 && raw <= *row.raw_limit);
+  return peer < 0 || peer <= row.peer_limit;
 }
 
 void PrintPeerTable(std::ostream& out, const std::vector<std::string>& peer_names,
                     const std::vector<PeerRow>& rows) {
   std::vector<std::string> head = {"figure", "Tintora"};
   for (const std::string& name : peer_names) head.push_back(name);
-  for (const char* name : {"x peer", "x floor", "x raw", "target"}) head.push_back(name);
+  head.push_back("x peer");
+  for (const char* name : kRatioNames) head.push_back(name);
+  head.push_back("target");
   std::vector<std::vector<std::string>> lines = {head};
   for (const PeerRow& row : rows) {
     std::vector<std::string> cells = {row.figure, Value(row.tintora, row.exact)};
     for (std::size_t i = 0; i < peer_names.size(); ++i) {
       cells.push_back(i < row.peers.size() ? Value(row.peers[i], row.exact) : "-");
     }
-    cells.push_back(Ratio(RatioBestPeer(row)));
-    cells.push_back(Ratio(Divide(row.tintora, row.floor)));
-    cells.push_back(Ratio(Divide(row.tintora, row.raw)));
     const double peer = RatioBestPeer(row);
-    std::string target = "<= " + Ratio(row.peer_limit) + " x peer" +
-                         (peer < 0                 ? " (no peer measured)"
-                          : peer <= row.peer_limit ? " ok"
-                                                   : " MISSED");
-    if (row.raw_limit) {
-      const double raw = Divide(row.tintora, row.raw);
-      target += ", <= " + Ratio(*row.raw_limit) + " x raw" +
-                (raw >= 0 && raw <= *row.raw_limit ? " ok" : " MISSED");
+    cells.push_back(Ratio(peer));
+    for (int i = 0; i < kReferences; ++i) {
+      cells.push_back(Ratio(RatioTo(row.tintora, row.references, static_cast<Reference>(i))));
     }
-    cells.push_back(target);
+    cells.push_back("<= " + Ratio(row.peer_limit) + " x peer" +
+                    (peer < 0          ? " (no peer measured)"
+                     : TargetsMet(row) ? "  ok"
+                                       : "  MISSED"));
     lines.push_back(cells);
   }
   std::vector<bool> right(head.size(), false);
@@ -148,33 +146,28 @@ void PrintSoloTable(std::ostream& out, const std::string& title, const std::vect
 }
 
 void PrintTable(std::ostream& out, const std::vector<Row>& rows) {
-  std::size_t figure_width = 6;
-  std::size_t value_width = 7;
+  std::vector<std::string> head = {"figure", "Tintora"};
+  for (const char* name : kReferenceNames) head.push_back(name);
+  for (const char* name : kRatioNames) head.push_back(name);
+  head.push_back("target");
+  std::vector<std::vector<std::string>> lines = {head};
   for (const Row& row : rows) {
-    figure_width = std::max(figure_width, row.figure.size());
-    for (const Summary* s : {&row.tintora, &row.floor, &row.raw}) {
-      value_width = std::max(value_width, Value(*s, row.exact).size());
+    std::vector<std::string> cells = {row.figure, Value(row.tintora, row.exact)};
+    for (const Summary& reference : row.references) cells.push_back(Value(reference, row.exact));
+    for (int i = 0; i < kReferences; ++i) {
+      cells.push_back(Ratio(RatioTo(row.tintora, row.references, static_cast<Reference>(i))));
     }
-  }
-  auto line = [&](const std::string& figure, const std::string& a, const std::string& b,
-                  const std::string& c, const std::string& d, const std::string& e,
-                  const std::string& target) {
-    out << std::left << std::setw(static_cast<int>(figure_width)) << figure << "  "
-        << std::setw(static_cast<int>(value_width)) << a << "  "
-        << std::setw(static_cast<int>(value_width)) << b << "  "
-        << std::setw(static_cast<int>(value_width)) << c << "  " << std::right << std::setw(7) << d
-        << "  " << std::setw(7) << e << "  " << target << "\n";
-  };
-  line("figure", "Tintora", "curses floor", "raw limit", "x floor", "x raw", "target");
-  for (const Row& row : rows) {
     std::string target;
     if (row.limit) {
-      target = "<= " + Ratio(*row.limit) + (row.against_floor ? " x floor" : " x raw") +
+      target = "<= " + Ratio(*row.limit) + " " + kRatioNames[static_cast<int>(row.against)] +
                (TargetMet(row) ? "  ok" : "  MISSED");
     }
-    line(row.figure, Value(row.tintora, row.exact), Value(row.floor, row.exact),
-         Value(row.raw, row.exact), Ratio(RatioFloor(row)), Ratio(RatioRaw(row)), target);
+    cells.push_back(target);
+    lines.push_back(cells);
   }
+  std::vector<bool> right(head.size(), false);
+  for (int i = 0; i < kReferences; ++i) right[2 + kReferences + i] = true;
+  PrintColumns(out, lines, right);
 }
 
 }  // namespace tintora::bench

@@ -1,6 +1,7 @@
 // The benchmark's figures summed up over the runs, and the one table it prints.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,32 +15,38 @@ struct Summary {
 };
 Summary Summarize(std::vector<double> values);
 
-// One line of the table: a figure of Tintora, the curses floor and the raw limit, and the target
-// (at most `limit` times the reference named by against_floor) it is held to, if any.
+// What every figure of Tintora stands beside, in the order of the table's columns: the curses
+// floor, the terminfo floor, the raw limit.
+enum class Reference { kCursesFloor, kTerminfoFloor, kRawLimit };
+constexpr int kReferences = 3;
+using References = std::array<Summary, kReferences>;
+
+// One line of the table: a figure of Tintora and of the references, and the target (at most
+// `limit` times the reference named by `against`) it is held to, if any.
 struct Row {
   std::string figure;
   bool exact = false;  // counts (bytes): shown without decimals
-  Summary tintora, floor, raw;
+  Summary tintora;
+  References references;
   std::optional<double> limit;
-  bool against_floor = true;
+  Reference against = Reference::kCursesFloor;
 };
 
-// The value the ratio of a row compares with the limit (median over median).
-double RatioFloor(const Row& row);
-double RatioRaw(const Row& row);
+// Tintora's median over the reference's; -1 where either is missing.
+double RatioTo(const Summary& tintora, const References& references, Reference reference);
 bool TargetMet(const Row& row);
 
 void PrintTable(std::ostream& out, const std::vector<Row>& rows);
 
 // A figure of Tintora beside the programs a user would otherwise meet (the peers), held to the
-// faster or smaller of them, and beside the curses floor and the raw limit.
+// faster or smaller of them, and beside the references.
 struct PeerRow {
   std::string figure;
   bool exact = false;
-  Summary tintora, floor, raw;
+  Summary tintora;
+  References references;
   std::vector<Summary> peers;  // in the order of the peers' names
   double peer_limit = 1.0;     // at most this times the best peer
-  std::optional<double> raw_limit;
 };
 
 // Tintora's median over the smallest median of the peers that were measured; -1 without one.

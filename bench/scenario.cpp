@@ -2,6 +2,8 @@
 
 namespace tintora::bench {
 
+using testing::ScreenModel;
+
 namespace {
 
 // A cursor key as the terminal sends it: application mode (DECCKM) or normal mode.

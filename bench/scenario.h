@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pty_session.h"
-#include "screen_model.h"
+#include "support/screen_model.h"
 
 namespace tintora::bench {
 
@@ -15,7 +15,7 @@ struct Step {
   bool measured = true;
   // The bytes to send, made from what the terminal shows now (a click needs the place of a
   // button, a key its encoding in the terminal's modes); empty when the step cannot be done.
-  std::function<std::string(const ScreenModel&)> input;
+  std::function<std::string(const testing::ScreenModel&)> input;
   // The output may begin later than the quiet window (a directory of many files is read
   // first): the window starts with the first byte.
   bool slow = false;
@@ -38,7 +38,7 @@ void SetBenchEnvironment(SpawnOptions& spawn, const std::string& home);
 
 // What a terminal sends for a press and release of the left button on a cell (0-based), in the
 // mouse mode the program switched on; empty when it switched on none.
-std::string Click(const ScreenModel& screen, int col, int row);
+std::string Click(const testing::ScreenModel& screen, int col, int row);
 
 struct Timing {
   Millis quiet{150};   // no output for this long: the frame is done (not counted)
@@ -65,7 +65,7 @@ struct RunResult {
   std::vector<StepResult> steps;
   long peak_kib = -1;
   // screens[0] after the first frame, screens[i + 1] after step i; outputs the bytes of each.
-  std::vector<ScreenModel> screens;
+  std::vector<testing::ScreenModel> screens;
   std::vector<std::string> outputs;
 };
 

@@ -7,6 +7,23 @@
 
 namespace tintora::bench {
 
+using testing::Attr;
+using testing::Cell;
+using testing::kBlink;
+using testing::kBold;
+using testing::kDefault;
+using testing::kDim;
+using testing::kInvisible;
+using testing::kItalic;
+using testing::kReverse;
+using testing::kRgb;
+using testing::kStrike;
+using testing::kUnderline;
+using testing::Look;
+using testing::LookOf;
+using testing::Pen;
+using testing::ScreenModel;
+
 namespace {
 
 std::string Utf8(char32_t ch) { return tintora::U32ToUtf8(ch); }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screen_model.h"
+#include "support/screen_model.h"
 
 namespace tintora::bench {
 
@@ -18,10 +18,10 @@ struct TightOptions {
   bool repeat = true;  // REP for runs of one ASCII character
   bool erase = true;   // EL for a row's blank end, ED for the whole screen
 };
-std::string EncodeTight(const ScreenModel& from, const ScreenModel& to,
+std::string EncodeTight(const testing::ScreenModel& from, const testing::ScreenModel& to,
                         const TightOptions& options = {});
 
 // The shortest SGR sequence that changes the pen `from` into `to` (empty when they are equal).
-std::string SgrChange(const Pen& from, const Pen& to);
+std::string SgrChange(const testing::Pen& from, const testing::Pen& to);
 
 }  // namespace tintora::bench

@@ -41,13 +41,10 @@ constexpr bool kLightBackground[16] = {false, false, true, true, false, false, t
 // The attributes and color pair of each (foreground, background) combination, made on first use.
 class CursesDisplay::Styles {
  public:
-  Styles() {
-    if (!has_colors()) {
-      mode_ = Mode::kMonochrome;
-    } else {
-      mode_ = COLORS >= 16 ? Mode::kSixteen : Mode::kEight;
-    }
-  }
+  explicit Styles(ColorMode colors)
+      : mode_(colors == ColorMode::kNone    ? Mode::kMonochrome
+              : colors == ColorMode::kEight ? Mode::kEight
+                                            : Mode::kSixteen) {}
 
   const Style& For(int fore, int back) {
     fore &= 15;
@@ -116,7 +113,8 @@ class CursesDisplay::Styles {
 
 CursesDisplay::CursesDisplay(bool utf8) : utf8_(utf8) {}
 
-std::unique_ptr<CursesDisplay> CursesDisplay::Create(const char* term, bool utf8) {
+std::unique_ptr<CursesDisplay> CursesDisplay::Create(const char* term, bool utf8,
+                                                     ColorMode colors) {
   // Curses starts in the size the terminal reports, limited to what is drawn.
   winsize window{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
@@ -133,14 +131,14 @@ std::unique_ptr<CursesDisplay> CursesDisplay::Create(const char* term, bool utf8
   typeahead(-1);  // never cut an update short because input is waiting: we read input ourselves
   leaveok(stdscr, TRUE);  // while the caret is hidden, the cursor stays where drawing left it
   curs_set(0);
-  if (has_colors()) {
+  if (colors != ColorMode::kNone) {
     start_color();
     // The terminal's own colors for what curses clears: a clear then reaches the whole terminal,
     // and curses need not write blanks to clear in a color of its own.
     use_default_colors();
   }
   std::unique_ptr<CursesDisplay> display(new CursesDisplay(utf8));
-  display->styles_ = std::make_unique<Styles>();
+  display->styles_ = std::make_unique<Styles>(colors);
   return display;
 }
 

@@ -5,13 +5,14 @@
 #include <memory>
 
 #include "terminal/display.h"
+#include "terminal/update_encoder.h"
 
 namespace tintora {
 
 class CursesDisplay : public Display {
  public:
   // Starts curses on standard input and output for the terminal type; null when it cannot.
-  static std::unique_ptr<CursesDisplay> Create(const char* term, bool utf8);
+  static std::unique_ptr<CursesDisplay> Create(const char* term, bool utf8, ColorMode colors);
   ~CursesDisplay() override;
   CursesDisplay(const CursesDisplay&) = delete;
   CursesDisplay& operator=(const CursesDisplay&) = delete;

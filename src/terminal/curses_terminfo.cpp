@@ -1,5 +1,7 @@
 #include "terminal/curses_terminfo.h"
 
+#include <unistd.h>
+
 #include "terminal/terminal_modes.h"
 
 #define NCURSES_WIDECHAR 1
@@ -8,6 +10,52 @@
 #include <term.h>
 
 namespace tintora {
+namespace {
+
+// The capability with the parameters given, as the terminal would receive it; empty where the
+// entry has none.
+template <typename... Args>
+std::string Instance(const char* name, Args... args) {
+  const std::string capability = Capability(name);
+  if (capability.empty()) return std::string();
+  const char* text = tiparm(capability.c_str(), args...);
+  return text != nullptr ? text : std::string();
+}
+
+}  // namespace
+
+TerminfoEntry::TerminfoEntry(const char* term) {
+  found_ = setupterm(term, STDOUT_FILENO, &status_) == OK;
+}
+
+TerminfoEntry::~TerminfoEntry() {
+  if (found_) del_curterm(cur_term);
+}
+
+TerminalDescription TerminfoEntry::Describe() const {
+  TerminalDescription d;
+  d.colors = tigetnum("colors");
+  d.pairs = tigetnum("pairs");
+  auto has = [](const char* name) { return !Capability(name).empty(); };
+  d.color_strings = (has("setaf") && has("setab")) || (has("setf") && has("setb")) || has("scp");
+  d.direct_colors =
+      tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || has("RGB") || tigetflag("Tc") > 0;
+  d.erase_with_background = tigetflag("bce") > 0;
+  d.cup = Instance("cup", 4, 9);
+  d.cuf = Instance("cuf", 3);
+  d.setaf_red = Instance("setaf", 1);
+  d.setab_blue = Instance("setab", 4);
+  d.setaf_light_red = Instance("setaf", 12);
+  d.setab_light_yellow = Instance("setab", 11);
+  d.el = Capability("el");
+  d.clear = Capability("clear");
+  d.smcup = Unpadded("smcup");
+  d.rmcup = Unpadded("rmcup");
+  d.sgr0 = Unpadded("sgr0");
+  d.civis = Unpadded("civis");
+  d.cnorm = Unpadded("cnorm");
+  return d;
+}
 
 std::string Capability(const char* name) {
   const char* value = tigetstr(name);

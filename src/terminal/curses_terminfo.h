@@ -3,7 +3,30 @@
 
 #include <string>
 
+#include "terminal/display_choice.h"
+
 namespace tintora {
+
+// A terminal type's terminfo entry, read (setupterm) for as long as the object lives; while it
+// does, the functions below read it.
+class TerminfoEntry {
+ public:
+  explicit TerminfoEntry(const char* term);
+  ~TerminfoEntry();
+  TerminfoEntry(const TerminfoEntry&) = delete;
+  TerminfoEntry& operator=(const TerminfoEntry&) = delete;
+
+  bool found() const { return found_; }
+  // Where none was found, setupterm's reason: 0 no entry (or one too generic for full-screen
+  // use), 1 a printing terminal, -1 no terminfo database.
+  int status() const { return status_; }
+  // What the choice of display needs of it.
+  TerminalDescription Describe() const;
+
+ private:
+  bool found_ = false;
+  int status_ = 0;
+};
 
 // A capability string; empty when the entry has none (absent or cancelled).
 std::string Capability(const char* name);

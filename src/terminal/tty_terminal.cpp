@@ -18,15 +18,9 @@
 #include "terminal/ansi_display.h"
 #include "terminal/curses_display.h"
 #include "terminal/curses_terminfo.h"
+#include "terminal/display_choice.h"
 #include "terminal/terminal_modes.h"
 #include "terminal/terminal_signals.h"
-
-// The terminal's description comes from terminfo. term.h defines a macro for every capability
-// name (lines, columns, bell ...), so names like those are not used as identifiers below.
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS 1
-#include <curses.h>
-#include <term.h>
 
 namespace tintora {
 namespace {
@@ -47,25 +41,6 @@ constexpr const char kNoSetUp[] = "tintora: das Terminal lässt sich nicht einri
 bool g_instance = false;
 termios g_program_modes{};  // the raw input modes of the program
 
-// --- Terminfo --------------------------------------------------------------------------------
-
-// Whether the capability, with the parameters given, is exactly the expected ANSI sequence.
-template <typename... Args>
-bool CapabilityIs(const char* name, std::string_view expected, Args... args) {
-  const std::string capability = Capability(name);
-  if (capability.empty()) return false;
-  const char* text = sizeof...(args) > 0 ? tiparm(capability.c_str(), args...) : capability.c_str();
-  return text != nullptr && std::string_view(text) == expected;
-}
-
-// Terminals of the xterm kind, which take and answer (or ignore) an OSC palette query.
-bool XtermLike(const char* term) {
-  for (const char* family : {"xterm", "rxvt", "mlterm", "vte", "gnome", "konsole", "putty"}) {
-    if (std::strncmp(term, family, std::strlen(family)) == 0) return true;
-  }
-  return false;
-}
-
 // The terminal's name for an error line, without anything that a terminal would act on.
 std::string Printable(const char* text) {
   std::string out;
@@ -75,16 +50,27 @@ std::string Printable(const char* text) {
   return out;
 }
 
+// Why a terminal that cannot address the cursor is refused, from what reading its entry found.
+std::string NoCursorControl(const char* term, const TerminfoEntry& entry) {
+  // status 0: no entry, or one too generic for full-screen use; 1: a printing terminal.
+  const std::string why = entry.found() || entry.status() == 1 ? "kann den Cursor nicht setzen"
+                          : entry.status() == 0 ? "ist unbekannt oder kann den Cursor nicht setzen"
+                                                : "hat keine terminfo-Beschreibung";
+  return "tintora: braucht ein Terminal mit Cursor-Steuerung (\"" + Printable(term) + "\" " + why +
+         ").";
+}
+
+TerminalEnvironment Environment(const char* term) {
+  const char* colorterm = std::getenv("COLORTERM");
+  return TerminalEnvironment{term, colorterm != nullptr ? colorterm : "", nl_langinfo(CODESET)};
+}
+
 }  // namespace
 
 // What Create learns from the terminfo entry and the locale before anything is written.
 struct TtyTerminal::Setting {
   const char* term = nullptr;
-  bool utf8 = false;
-  bool ansi = false;  // the own encoder can draw: the usual ANSI sequences, 16 colors, UTF-8
-  EncoderFeatures features;
-  AnsiStrings strings;
-  bool ask_palette = false;
+  DisplayChoice choice;
   std::string after_leave;  // written after the display gave the terminal back
   std::string reset;        // everything that undoes the program's output modes
 };
@@ -92,68 +78,8 @@ struct TtyTerminal::Setting {
 TtyTerminal::TtyTerminal() : input_(*this, STDIN_FILENO) {}
 
 std::unique_ptr<TtyTerminal> TtyTerminal::Create(std::string& error) {
-  if (g_instance) {
-    error = "tintora: das Terminal wird schon benutzt.";
-    return nullptr;
-  }
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    error = kNotATerminal;
-    return nullptr;
-  }
   Setting setting;
-  setting.term = std::getenv("TERM");
-  if (setting.term == nullptr || *setting.term == '\0' || std::strcmp(setting.term, "dumb") == 0) {
-    error = kNoCursorControl;
-    return nullptr;
-  }
-  // Read the terminal's description before anything starts: curses would already write to it.
-  int status = 0;
-  const bool described = setupterm(setting.term, STDOUT_FILENO, &status) == OK;
-  if (!described || Capability("cup").empty()) {
-    // status 0: no entry, or one too generic for full-screen use; 1: a printing terminal.
-    const std::string why = described || status == 1 ? "kann den Cursor nicht setzen"
-                            : status == 0 ? "ist unbekannt oder kann den Cursor nicht setzen"
-                                          : "hat keine terminfo-Beschreibung";
-    error = "tintora: braucht ein Terminal mit Cursor-Steuerung (\"" + Printable(setting.term) +
-            "\" " + why + ").";
-    if (described) del_curterm(cur_term);
-    return nullptr;
-  }
-  setting.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  // Only where the terminal's own capabilities are the ANSI sequences the encoder sends is it
-  // used: 16 colors, 8 colors with bright as bold, or direct colors where the terminal says so.
-  const int colors = tigetnum("colors");
-  const bool ansi = CapabilityIs("cup", "\x1b[5;10H", 4, 9) &&
-                    CapabilityIs("setaf", "\x1b[31m", 1) && CapabilityIs("setab", "\x1b[44m", 4) &&
-                    CapabilityIs("cuf", "\x1b[3C", 3);
-  const bool sixteen = colors >= 16 && CapabilityIs("setaf", "\x1b[94m", 12) &&
-                       CapabilityIs("setab", "\x1b[103m", 11);
-  const char* colorterm = std::getenv("COLORTERM");
-  const bool direct = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || !Capability("RGB").empty() ||
-                      tigetflag("Tc") > 0 ||
-                      (colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 ||
-                                                std::strcmp(colorterm, "24bit") == 0));
-  setting.ansi = setting.utf8 && ansi && colors >= 8;
-  if (setting.ansi) {
-    setting.features.colors = direct    ? ColorMode::kDirect
-                              : sixteen ? ColorMode::kSixteen
-                                        : ColorMode::kEight;
-    // An xterm-like terminal may show 16 colors although its entry says 8: it is asked for its
-    // palette color 15, and an answer is the proof. Others are not asked: a terminal that does
-    // not know the query (the Linux console) could show it as text.
-    setting.ask_palette = setting.features.colors == ColorMode::kEight && XtermLike(setting.term);
-    setting.features.erase_with_background =
-        tigetflag("bce") > 0 && CapabilityIs("el", "\x1b[K") &&
-        Capability("clear").find("\x1b[2J") != std::string::npos;
-    setting.strings.enter = Unpadded("smcup") + Unpadded("sgr0") + Unpadded("civis");
-    setting.strings.leave = Unpadded("sgr0") + Unpadded("cnorm") + Unpadded("rmcup");
-    setting.strings.caret_on = Unpadded("cnorm");
-    setting.strings.caret_off = Unpadded("civis");
-  }
-  setting.after_leave = AfterLeave();
-  setting.reset = ResetBytes(setting.after_leave);
-  del_curterm(cur_term);
-
+  if (!ReadSetting(setting, error)) return nullptr;
   g_instance = true;
   std::unique_ptr<TtyTerminal> terminal(new TtyTerminal());
   if (!terminal->SetUp(setting)) {
@@ -161,6 +87,33 @@ std::unique_ptr<TtyTerminal> TtyTerminal::Create(std::string& error) {
     return nullptr;
   }
   return terminal;
+}
+
+// The checks of Create, and the terminal's description read before anything starts: curses
+// would already write to it.
+bool TtyTerminal::ReadSetting(Setting& setting, std::string& error) {
+  if (g_instance) {
+    error = "tintora: das Terminal wird schon benutzt.";
+    return false;
+  }
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    error = kNotATerminal;
+    return false;
+  }
+  setting.term = std::getenv("TERM");
+  if (setting.term == nullptr || *setting.term == '\0' || std::strcmp(setting.term, "dumb") == 0) {
+    error = kNoCursorControl;
+    return false;
+  }
+  const TerminfoEntry entry(setting.term);
+  if (!entry.found() || Capability("cup").empty()) {
+    error = NoCursorControl(setting.term, entry);
+    return false;
+  }
+  setting.choice = ChooseDisplay(entry.Describe(), Environment(setting.term));
+  setting.after_leave = AfterLeave();
+  setting.reset = ResetBytes(setting.after_leave);
+  return true;
 }
 
 // Every terminal mode of the start, in one place; curses starts only where it draws.
@@ -180,15 +133,16 @@ bool TtyTerminal::SetUp(const Setting& setting) {
   g_program_modes = ProgramModes(shell);
   tcsetattr(STDIN_FILENO, TCSANOW, &g_program_modes);
 
-  if (setting.ansi) {
-    display_ = std::make_unique<AnsiDisplay>(STDOUT_FILENO, setting.strings, setting.features);
+  const DisplayChoice& choice = setting.choice;
+  if (choice.ansi) {
+    display_ = std::make_unique<AnsiDisplay>(STDOUT_FILENO, choice.strings, choice.features);
   } else {
-    display_ = CursesDisplay::Create(setting.term, setting.utf8);
+    display_ = CursesDisplay::Create(setting.term, choice.utf8, choice.features.colors);
     if (!display_) return false;
   }
   mode_on_ = std::string(kMouseOn) + std::string(kAltPrefixOn);
   mode_off_ = std::string(kMouseOff) + std::string(kAltPrefixOff) + setting.after_leave;
-  palette_asked_ = setting.ask_palette;
+  palette_asked_ = choice.ask_palette;
   EnterProgramModes(palette_asked_ ? kAskPalette : std::string_view());
   return true;
 }

@@ -42,6 +42,7 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
   struct Setting;
 
   TtyTerminal();
+  static bool ReadSetting(Setting& setting, std::string& error);
   bool SetUp(const Setting& setting);
   void EnterProgramModes(std::string_view query = {});  // query: sent with the modes
   void LeaveProgramModes();

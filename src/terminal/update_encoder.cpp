@@ -51,6 +51,7 @@ void UpdateEncoder::Pen(std::string& out, int fore, int back) {
   if (set_fore) {
     switch (features_.colors) {
       case ColorMode::kSixteen:
+      case ColorMode::kNone:
         AppendNumber(out, fore < 8 ? 30 + fore : 90 + fore - 8);
         break;
       case ColorMode::kEight: {

@@ -10,8 +10,9 @@
 namespace tintora {
 
 // How colors are sent: the 16 ANSI colors; 8 colors with a bright foreground as bold (on every
-// character: the colors are what counts); or direct colors of the PC palette.
-enum class ColorMode { kSixteen, kEight, kDirect };
+// character: the colors are what counts); or direct colors of the PC palette. kNone, no colors,
+// is only ever curses' (the encoder is not chosen for such a terminal).
+enum class ColorMode { kSixteen, kEight, kDirect, kNone };
 
 struct EncoderFeatures {
   bool erase_with_background = false;  // EL and ED fill with the current background (bce)

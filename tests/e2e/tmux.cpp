@@ -16,12 +16,15 @@
 #include <thread>
 
 #include "base/utf8.h"
+#include "support/screen_model.h"
 
 namespace tintora::e2e {
 
 namespace {
 
 constexpr int kPollMs = 20;
+// Wider than any pane the tests make: a captured row is read as long as it came.
+constexpr int kCaptureCols = 512;
 // Bytes per send-keys command: tmux refuses a command line longer than about 16 KB.
 constexpr size_t kSendChunk = 1000;
 
@@ -40,38 +43,10 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
-// Applies the codes of one SGR sequence to the pen.
-void ApplySgr(const std::vector<int>& codes, PaneCell& pen) {
-  for (size_t k = 0; k < codes.size(); ++k) {
-    const int c = codes[k];
-    if (c == 0) {
-      pen = PaneCell{};
-    } else if (c == 1) {
-      pen.bold = true;
-    } else if (c == 22) {
-      pen.bold = false;
-    } else if (c == 7) {
-      pen.reverse = true;
-    } else if (c == 27) {
-      pen.reverse = false;
-    } else if (c >= 30 && c <= 37) {
-      pen.fore = AnsiToPc(c - 30);
-    } else if (c == 39) {
-      pen.fore = -1;
-    } else if (c >= 40 && c <= 47) {
-      pen.back = AnsiToPc(c - 40);
-    } else if (c == 49) {
-      pen.back = -1;
-    } else if (c >= 90 && c <= 97) {
-      pen.fore = AnsiToPc(c - 90 + 8);
-    } else if (c >= 100 && c <= 107) {
-      pen.back = AnsiToPc(c - 100 + 8);
-    } else if ((c == 38 || c == 48) && k + 2 < codes.size() && codes[k + 1] == 5) {
-      const int n = codes[k + 2];
-      (c == 38 ? pen.fore : pen.back) = n < 16 ? AnsiToPc(n) : -2;  // -2: not a PC color
-      k += 2;
-    }
-  }
+// A color of the terminal model as a PC color number: -1 the default, -2 none of the 16.
+int PcColor(int color) {
+  if (color == testing::kDefault) return -1;
+  return color < 16 ? AnsiToPc(color) : -2;
 }
 
 std::string Describe(const PaneCell& cell) {
@@ -251,43 +226,25 @@ std::string Tmux::Modes() {
 }
 
 PaneCells Tmux::Cells() {
-  PaneCells rows;
+  std::vector<std::string> lines;
   std::istringstream in(Run("capture-pane -p -e -N -t t"));
-  std::string line;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
   // tmux writes an attribute only where it changes, also across the end of a row: the pen
-  // carries over from one row to the next.
-  PaneCell pen;
-  while (std::getline(in, line)) {
-    std::vector<PaneCell> row;
-    const std::u32string text = Utf8ToU32(line);
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == U'\x1b' && i + 1 < text.size() && text[i + 1] == U'[') {
-        size_t end = i + 2;
-        while (end < text.size() && !(text[end] >= U'@' && text[end] <= U'~')) ++end;
-        if (end < text.size() && text[end] == U'm') {
-          std::vector<int> codes;
-          std::string number;
-          for (size_t k = i + 2; k <= end; ++k) {
-            if (text[k] == U';' || text[k] == U':' || text[k] == U'm') {
-              codes.push_back(number.empty() ? 0 : std::stoi(number));
-              number.clear();
-            } else {
-              number += static_cast<char>(text[k]);
-            }
-          }
-          ApplySgr(codes, pen);
-        }
-        i = end;
-        continue;
-      }
-      // Shift out and in (the line-drawing set on and off) take no cell; the letters between
-      // them are the set's letters.
-      if (text[i] == U'\x0e' || text[i] == U'\x0f') continue;
-      PaneCell cell = pen;
-      cell.ch = text[i];
-      row.push_back(cell);
+  // carries over from one row to the next. Each row is put in place and read back as long as
+  // it came; shift out and in take no cell, and without a designated set the letters between
+  // them stay letters.
+  testing::ScreenModel model(kCaptureCols, std::max<int>(lines.size(), 1));
+  PaneCells rows;
+  for (size_t r = 0; r < lines.size(); ++r) {
+    model.Feed("\x1b[" + std::to_string(r + 1) + "H" + lines[r]);
+    const int length = model.cursor_col() + (model.wrap_pending() ? 1 : 0);
+    std::vector<PaneCell>& row = rows.emplace_back();
+    for (int col = 0; col < length; ++col) {
+      const testing::Cell& cell = model.At(col, static_cast<int>(r));
+      row.push_back(PaneCell{cell.ch, PcColor(cell.pen.fg), PcColor(cell.pen.bg),
+                             (cell.pen.attrs & testing::kBold) != 0,
+                             (cell.pen.attrs & testing::kReverse) != 0});
     }
-    rows.push_back(row);
   }
   return rows;
 }

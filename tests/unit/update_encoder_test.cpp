@@ -1,133 +1,73 @@
-// The screen update encoder: what it sends, read back by a small model of an ANSI terminal,
-// must give the screen, and a small change must cost few bytes.
+// The screen update encoder: what it sends, read back by the terminal model without REP, must
+// give the screen in every color mode, and a small change must cost few bytes.
 #include "terminal/update_encoder.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <cstdio>
 #include <random>
+#include <string>
 
-#include "base/utf8.h"
 #include "support/harness.h"
-#include "terminal/terminal_colors.h"
+#include "support/screen_model.h"
 
 namespace tintora {
 namespace {
 
-// Just the sequences the encoder may send: CUP, CUF, SGR colors, EL, ED, and text with xterm's
-// pending wrap at the right margin. Like some terminals whose entries promise it, it has no REP.
-class Model {
- public:
-  struct Shown {
-    char32_t ch = U'?';
-    int fore = -9, back = -9;  // ANSI numbers, direct colors mapped back through the PC palette
-    bool bold = false;
-  };
-  explicit Model(bool bce) : bce_(bce) {}
+using testing::kBold;
+using testing::kRgb;
+using testing::ScreenModel;
 
-  void Feed(const std::string& bytes) {
-    std::u32string text = Utf8ToU32(bytes);
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] != U'\x1b') {
-        Put(text[i]);
-        continue;
-      }
-      ASSERT_LT(i + 1, text.size());
-      ASSERT_EQ(text[i + 1], U'[');
-      size_t end = i + 2;
-      std::vector<int> params{0};
-      while (end < text.size() && (std::isdigit(static_cast<int>(text[end])) || text[end] == ';')) {
-        if (text[end] == U';') {
-          params.push_back(0);
-        } else {
-          params.back() = params.back() * 10 + static_cast<int>(text[end] - U'0');
-        }
-        ++end;
-      }
-      ASSERT_LT(end, text.size());
-      Csi(static_cast<char>(text[end]), params);
-      i = end;
-    }
-  }
-  const Shown& At(int col, int row) const { return cells_[row][col]; }
+// The ANSI color numbers of the PC color numbers (red and blue trade places), and the PC
+// text-mode palette that direct colors draw, as the terminal must show them.
+constexpr int kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+constexpr int kPcRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                            0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                            0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
- private:
-  void Put(char32_t ch) {
-    if (col_ >= Screen::kCols) {  // the pending wrap
-      col_ = 0;
-      ++row_;
-    }
-    ASSERT_LT(row_, Screen::kRows);
-    cells_[row_][col_] = Shown{ch, fore_, back_, bold_};
-    ++col_;
-  }
-  void Csi(char final, const std::vector<int>& p) {
-    switch (final) {
-      case 'H':
-        row_ = std::max(p[0], 1) - 1;
-        col_ = (p.size() > 1 ? std::max(p[1], 1) : 1) - 1;
-        break;
-      case 'C':
-        col_ = std::min(col_ + std::max(p[0], 1), Screen::kCols - 1);
-        break;
-      case 'K':
-        for (int c = std::min(col_, Screen::kCols - 1); c < Screen::kCols; ++c) {
-          cells_[row_][c] = Shown{U' ', fore_, bce_ ? back_ : -7};
-        }
-        break;
-      case 'J':
-        for (auto& row : cells_) {
-          for (auto& cell : row) cell = Shown{U' ', fore_, bce_ ? back_ : -7};
-        }
-        break;
-      case 'm':
-        for (size_t i = 0; i < p.size(); ++i) {
-          const int code = p[i];
-          if (code == 0) bold_ = false, fore_ = back_ = -9;
-          if (code == 1) bold_ = true;
-          if (code == 22) bold_ = false;
-          if (code >= 30 && code <= 37) fore_ = code - 30;
-          if (code >= 90 && code <= 97) fore_ = code - 90 + 8;
-          if (code >= 40 && code <= 47) back_ = code - 40;
-          if (code >= 100 && code <= 107) back_ = code - 100 + 8;
-          if ((code == 38 || code == 48) && i + 4 < p.size() && p[i + 1] == 2) {
-            int ansi = -8;  // a color not in the PC palette
-            for (int pc = 0; pc < 16; ++pc) {
-              const Rgb rgb = PcPalette(pc);
-              if (rgb.r == p[i + 2] && rgb.g == p[i + 3] && rgb.b == p[i + 4]) ansi = PcToAnsi(pc);
-            }
-            (code == 38 ? fore_ : back_) = ansi;
-            i += 4;
-          }
-        }
-        break;
-      default:
-        FAIL() << "unexpected sequence " << final;
-    }
-  }
-  bool bce_;
-  Shown cells_[Screen::kRows][Screen::kCols];
-  int col_ = 0, row_ = 0, fore_ = -9, back_ = -9;
-  bool bold_ = false;
-};
+// A terminal like some whose entries promise REP: it has none.
+ScreenModel NoRepeat() { return ScreenModel(Screen::kCols, Screen::kRows, {.repeat = false}); }
 
-// With 8 colors a bright foreground is the dark color in bold, shades and blocks included.
-void ExpectShows(const Model& model, const Screen& screen, const std::string& context,
+// What a terminal in the color mode shows for a PC color number.
+int Shown(int pc, ColorMode colors) {
+  switch (colors) {
+    case ColorMode::kEight:
+      return kAnsi[pc] & 7;
+    case ColorMode::kDirect:
+      return kRgb | kPcRgb[pc];
+    case ColorMode::kSixteen:
+      break;
+  }
+  return kAnsi[pc];
+}
+
+// A color of the model as text, so that a failure reads "#AA5500" or "ansi 3".
+std::string Text(int color) {
+  if (color == testing::kDefault) return "default";
+  if ((color & kRgb) == 0) return "ansi " + std::to_string(color);
+  char rgb[8];
+  std::snprintf(rgb, sizeof rgb, "#%06X", color & 0xFFFFFF);
+  return rgb;
+}
+
+// Every cell as the terminal shows it. With 8 colors a bright foreground is the dark color in
+// bold, shades and blocks included; a blank shows only its background.
+void ExpectShows(const ScreenModel& model, const Screen& screen, const std::string& context,
                  ColorMode colors = ColorMode::kSixteen) {
-  const bool eight = colors == ColorMode::kEight;
   for (int row = 0; row < Screen::kRows; ++row) {
     for (int col = 0; col < Screen::kCols; ++col) {
       const Cell& cell = screen.At(col, row);
-      const Model::Shown& shown = model.At(col, row);
-      bool blank = cell.ch == U' ' || cell.fore == cell.back;
+      const testing::Cell& shown = model.At(col, row);
+      const bool blank = cell.ch == U' ' || cell.fore == cell.back;
       ASSERT_EQ(shown.ch, blank ? U' ' : cell.ch) << context << " at " << col << "," << row;
-      ASSERT_EQ(shown.back, PcToAnsi(cell.back) & (eight ? 7 : 15))
+      ASSERT_EQ(Text(shown.pen.bg), Text(Shown(cell.back, colors)))
           << context << " at " << col << "," << row;
-      if (!blank) {
-        const int fore = PcToAnsi(cell.fore);
-        ASSERT_EQ(shown.fore, eight ? fore & 7 : fore) << context << " at " << col << "," << row;
-        ASSERT_EQ(shown.bold, eight && fore >= 8) << context << " bold at " << col << "," << row;
-      }
+      if (blank) continue;
+      ASSERT_EQ(Text(shown.pen.fg), Text(Shown(cell.fore, colors)))
+          << context << " at " << col << "," << row;
+      const bool bold = colors == ColorMode::kEight && cell.fore >= 8;
+      ASSERT_EQ((shown.pen.attrs & kBold) != 0, bold)
+          << context << " bold at " << col << "," << row;
     }
   }
 }
@@ -148,7 +88,7 @@ TEST(UpdateEncoder, WhatItSendsGivesTheScreen) {
   for (bool bce : {false, true}) {
     std::mt19937 random(bce + 7);
     UpdateEncoder encoder({bce});
-    Model model(bce);
+    ScreenModel model(Screen::kCols, Screen::kRows, {.repeat = false, .back_color_erase = bce});
     Screen screen;
     screen.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 3, 7);
     RandomEdit(random, screen, 40);
@@ -177,7 +117,7 @@ TEST(UpdateEncoder, EveryColorModeGivesTheScreen) {
     const std::string name = colors == ColorMode::kEight ? "eight" : "direct";
     std::mt19937 random(colors == ColorMode::kEight ? 11 : 13);
     UpdateEncoder encoder({true, colors});
-    Model model(true);
+    ScreenModel model = NoRepeat();
     Screen screen;
     screen.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 3, 7);
     RandomEdit(random, screen, 40);
@@ -207,7 +147,7 @@ TEST(UpdateEncoder, EveryColorModeGivesTheScreen) {
 TEST(UpdateEncoder, TheMainWindowNeedsNoRepeat) {
   testing::Program program;
   UpdateEncoder encoder({true});
-  Model model(true);
+  ScreenModel model = NoRepeat();
   Screen shown = program.screen();
   model.Feed(encoder.Encode(nullptr, shown, Screen::kRows));
   ExpectShows(model, shown, "first frame");
@@ -228,6 +168,21 @@ TEST(UpdateEncoder, TheMainWindowNeedsNoRepeat) {
     if (HasFatalFailure()) return;
     shown = program.screen();
   }
+}
+
+// Direct colors draw the PC text-mode palette: each of the 16 colors on each of the 16.
+TEST(UpdateEncoder, DirectColorsAreThePcPalette) {
+  Screen screen;
+  for (int fore = 0; fore < 16; ++fore) {
+    for (int back = 0; back < 16; ++back) {
+      screen.At(fore, back) =
+          Cell{U'x', static_cast<std::uint8_t>(fore), static_cast<std::uint8_t>(back)};
+    }
+  }
+  UpdateEncoder encoder({true, ColorMode::kDirect});
+  ScreenModel model = NoRepeat();
+  model.Feed(encoder.Encode(nullptr, screen, Screen::kRows));
+  ExpectShows(model, screen, "palette", ColorMode::kDirect);
 }
 
 TEST(UpdateEncoder, SmallChangesCostFewBytes) {

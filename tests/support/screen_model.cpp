@@ -1,10 +1,10 @@
-#include "screen_model.h"
+#include "support/screen_model.h"
 
 #include <algorithm>
 
 #include "base/utf8.h"
 
-namespace tintora::bench {
+namespace tintora::testing {
 
 namespace {
 
@@ -33,9 +33,20 @@ Look LookOf(const Cell& cell) {
   return look;
 }
 
-ScreenModel::ScreenModel(int cols, int rows)
-    : cols_(cols), rows_(rows), main_(cols * rows), alt_(cols * rows), writes_(cols * rows) {
+ScreenModel::ScreenModel(int cols, int rows, Capabilities capabilities)
+    : cols_(cols),
+      rows_(rows),
+      capabilities_(capabilities),
+      main_(cols * rows),
+      alt_(cols * rows),
+      writes_(cols * rows) {
   Reset();
+}
+
+ScreenModel Fed(std::string_view bytes, int cols, int rows, Capabilities capabilities) {
+  ScreenModel screen(cols, rows, capabilities);
+  screen.Feed(bytes);
+  return screen;
 }
 
 int ScreenModel::CellsWrittenTwice() const {
@@ -131,10 +142,13 @@ int ScreenModel::CountChanged(const ScreenModel& other) const {
 }
 
 Cell ScreenModel::Blank() const {
-  // Erased cells take the current background (xterm's back color erase), nothing else.
+  // Erased cells take the current colors (xterm's back color erase), nothing else; without
+  // back color erase, the terminal's defaults.
   Cell cell;
-  cell.pen.fg = pen_.fg;
-  cell.pen.bg = pen_.bg;
+  if (capabilities_.back_color_erase) {
+    cell.pen.fg = pen_.fg;
+    cell.pen.bg = pen_.bg;
+  }
   return cell;
 }
 
@@ -497,6 +511,7 @@ void ScreenModel::Csi(unsigned char final_byte) {
       ScrollDown(top_, bottom_, n);
       break;
     case 'b':
+      if (!capabilities_.repeat) break;
       for (int i = 0; i < n && last_printed_ != 0; ++i) Print(last_printed_);
       break;
     case 'r': {
@@ -663,4 +678,4 @@ void ScreenModel::Sgr() {
   }
 }
 
-}  // namespace tintora::bench
+}  // namespace tintora::testing

@@ -1,4 +1,6 @@
 // A small terminal emulator that reads back what a program drew: the cells, their colors, modes.
+// The unit tests read the update encoder's output with it, the end-to-end tests tmux's captures,
+// the benchmark what a program sent to its pseudo-terminal.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tintora::bench {
+namespace tintora::testing {
 
 // A color as the pen holds it: kDefault, 0-255 (the 256-color palette) or kRgb | 0xRRGGBB.
 constexpr int kDefault = -1;
@@ -53,9 +55,15 @@ struct Look {
 };
 Look LookOf(const Cell& cell);
 
+// What the modelled terminal does beyond the sequences every ANSI terminal takes.
+struct Capabilities {
+  bool repeat = true;            // REP (CSI b) repeats the last character; else it is ignored
+  bool back_color_erase = true;  // erased cells take the current background; else the default
+};
+
 class ScreenModel {
  public:
-  explicit ScreenModel(int cols = 80, int rows = 25);
+  explicit ScreenModel(int cols = 80, int rows = 25, Capabilities capabilities = {});
 
   // Interprets bytes as the terminal receives them; a sequence may be split across calls.
   void Feed(std::string_view bytes);
@@ -125,6 +133,7 @@ class ScreenModel {
   int Param(std::size_t index, int fallback) const;
 
   int cols_, rows_;
+  Capabilities capabilities_;
   std::vector<Cell> main_, alt_;
   int col_ = 0, row_ = 0;
   bool wrap_pending_ = false;
@@ -153,4 +162,8 @@ class ScreenModel {
   std::string replies_;
 };
 
-}  // namespace tintora::bench
+// A model of cols x rows that was fed the bytes.
+ScreenModel Fed(std::string_view bytes, int cols = 80, int rows = 25,
+                Capabilities capabilities = {});
+
+}  // namespace tintora::testing
