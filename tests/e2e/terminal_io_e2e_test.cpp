@@ -166,5 +166,40 @@ TEST(LongResetE2eTest, SigtermWritesTheWholeReset) {
       << reset.size() << " bytes: " << ::testing::PrintToString(reset);
 }
 
+// Under TERM=xterm the program asks for palette color 15. An answer that pauses in the middle
+// for longer than a second (a slow link) is still an answer: the program turns to 16 colors, and
+// nothing of it is typed into the name box, whose keys after it stay.
+TEST(PaletteAnswerE2eTest, AnAnswerWithAGapIsNoKeys) {
+  TempDir dir;
+  PaneCells expected;
+  {
+    Tmux sixteen(ProgramCommand(kXterm.name), 80, 25, dir.path());
+    ASSERT_TRUE(WaitMainWindow(sixteen)) << sixteen.Joined();
+    sixteen.Send(kF2);
+    ASSERT_TRUE(sixteen.WaitFor("Abbrechen")) << sixteen.Joined();
+    sixteen.Send("ab");
+    ASSERT_TRUE(sixteen.WaitFor("ab")) << sixteen.Joined();
+    expected = sixteen.Cells();
+  }
+  Pty pty(ProgramOptions(dir.path(), "xterm"));
+  ASSERT_TRUE(pty.ReadUntil("\x1b]4;15;?\x07")) << pty.output();
+  ASSERT_TRUE(pty.ReadUntil("Korvan")) << pty.output();
+  pty.ReadFor(200);
+  const size_t before_dialog = pty.output().size();
+  pty.Send(kF2);
+  ASSERT_TRUE(pty.ReadUntil("Abbrechen", before_dialog)) << pty.output();
+  pty.Send("\x1b]4;1");
+  pty.ReadFor(1500);
+  pty.Send(
+      "5;rgb:ffff/ffff/ffff\x07"
+      "ab");
+  pty.ReadFor(1000);
+  Viewer viewer;
+  viewer.Show(pty.output(), "Farben speichern");
+  EXPECT_TRUE(viewer.tmux().WaitUntil([&] {
+    return SameScreen(expected, viewer.tmux().Cells(), 25);
+  })) << SameScreen(expected, viewer.tmux().Cells(), 25).message();
+}
+
 }  // namespace
 }  // namespace tintora::e2e
