@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/theme.h"
 #include "forms/facility.h"
 #include "terminal/tty_terminal.h"
 #include "windows/menu_commands.h"
@@ -17,7 +18,7 @@ int main() {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  tintora::Facility facility(*terminal);
+  tintora::Facility facility(*terminal, tintora::kTintoraTheme);
   tintora::MainWindow main_window(facility);
   tintora::MenuCommands commands(main_window);
   return facility.Run(main_window.form());

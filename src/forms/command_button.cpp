@@ -7,11 +7,10 @@ namespace tintora {
 
 CommandButton::CommandButton(std::string name, int left, int top, int width, int height,
                              std::string caption)
-    : Control(std::move(name), left, top, width, height), caption_(std::move(caption)) {
-  SetForeColor(0);
-}
+    : Control(std::move(name), left, top, width, height), caption_(std::move(caption)) {}
 
-void CommandButton::Paint(Screen& screen, int col, int row, bool focused) const {
+void CommandButton::Paint(Screen& screen, const Theme& theme, int col, int row,
+                          bool focused) const {
   const auto f = ForeColor(), b = BackColor();
   screen.Fill(col, row, width(), height(), U' ', f, b);
   // The focused button is drawn with a double line, so the focus shows without colors too.
@@ -20,7 +19,7 @@ void CommandButton::Paint(Screen& screen, int col, int row, bool focused) const 
   int inner = height() >= 3 ? width() - 2 : width();
   if (static_cast<int>(caption.size()) > inner) caption.resize(inner);
   int text_col = col + (width() - static_cast<int>(caption.size())) / 2;
-  screen.Write(text_col, row + height() / 2, caption, focused ? 15 : f, b);
+  screen.Write(text_col, row + height() / 2, caption, focused ? theme.button_focus_text : f, b);
 }
 
 void CommandButton::OnMouse(const MouseEvent& event) {

@@ -17,7 +17,7 @@ class CommandButton : public Control {
   int modal_result = 0;
 
   bool Focusable() const override { return true; }
-  void Paint(Screen& screen, int col, int row, bool focused) const override;
+  void Paint(Screen& screen, const Theme& theme, int col, int row, bool focused) const override;
   // A press arms the button; the release on it clicks.
   void OnMouse(const MouseEvent& event) override;
   bool OnKey(const KeyEvent& key) override;

@@ -9,6 +9,7 @@
 #include "base/area.h"
 #include "base/event.h"
 #include "base/screen.h"
+#include "forms/theme.h"
 
 namespace tintora {
 
@@ -64,8 +65,9 @@ class Control : public Area {
 
   // Whether the control can take the keyboard focus (tab stops decide whether Tab reaches it).
   virtual bool Focusable() const { return false; }
-  // Paints at the screen position of the control's top-left cell.
-  virtual void Paint(Screen& screen, int col, int row, bool focused) const = 0;
+  // Paints at the screen position of the control's top-left cell; parts that the control has no
+  // color property for take the theme's colors.
+  virtual void Paint(Screen& screen, const Theme& theme, int col, int row, bool focused) const = 0;
   // Mouse events with col and row relative to the control; drags and releases go to the
   // control that took the press.
   virtual void OnMouse(const MouseEvent& event) { (void)event; }

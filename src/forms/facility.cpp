@@ -14,10 +14,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kIdleWait{60000};
 
-// The facility's own values; a program changes some of them at start.
-constexpr std::array<std::uint8_t, kScreenColorCount> kDefaultColors = {
-    0, 1, 15, 7, 0, 8, 0, 0, 0, 7, 0, 0, 7, 14, 0, 0, 1, 15};
-
 // Restores the modal stack when a modal Execute is left, normally or not.
 class ModalGuard {
  public:
@@ -41,10 +37,8 @@ MouseEvent ForControl(MouseEvent event, const Form& form, const Control& control
 
 }  // namespace
 
-Facility::Facility(Terminal& terminal)
-    : terminal_(terminal),
-      colors_(kDefaultColors),
-      double_click_([&terminal] { return terminal.Now(); }) {}
+Facility::Facility(Terminal& terminal, const Theme& theme)
+    : terminal_(terminal), theme_(theme), double_click_([&terminal] { return terminal.Now(); }) {}
 
 Facility::~Facility() {
   for (Form* form : z_order_) form->host_ = nullptr;  // forms that outlive the facility
@@ -159,17 +153,17 @@ void Facility::SetScreenColor(int setting, int color) {
   if (setting < 0 || setting >= kScreenColorCount || color < 0 || color > 15) {
     throw FormsError(kErrInvalidPropertyValue);
   }
-  colors_[setting] = static_cast<std::uint8_t>(color);
+  theme_.screen_colors[setting] = static_cast<std::uint8_t>(color);
 }
 
 int Facility::ScreenColor(int setting) const {
   if (setting < 0 || setting >= kScreenColorCount) throw FormsError(kErrInvalidPropertyValue);
-  return colors_[setting];
+  return theme_.screen_colors[setting];
 }
 
 void Facility::Paint() {
   screen_.Clear();
-  screen_.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 7, colors_[kColorDesktop]);
+  screen_.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 7, theme_.screen_colors[kColorDesktop]);
   for (Form* form : z_order_) PaintForm(*form, form == active_);
   if (active_) {
     Control* focus = active_->Focused();
@@ -188,8 +182,10 @@ void Facility::PaintForm(const Form& form, bool active) {
                form.BackColor());
   int row = form.top();
   if (form.title_bar) {
-    std::uint8_t back = active ? colors_[kColorActiveTitleBack] : colors_[kColorInactiveTitleBack];
-    std::uint8_t text = active ? colors_[kColorActiveTitleText] : colors_[kColorInactiveTitleText];
+    std::uint8_t back = active ? theme_.screen_colors[kColorActiveTitleBack]
+                               : theme_.screen_colors[kColorInactiveTitleBack];
+    std::uint8_t text = active ? theme_.screen_colors[kColorActiveTitleText]
+                               : theme_.screen_colors[kColorInactiveTitleText];
     screen_.Fill(form.left(), row, form.width(), 1, U' ', text, back);
     std::u32string title = Utf8ToU32(form.title);
     if (static_cast<int>(title.size()) > form.width()) title.resize(form.width());
@@ -200,13 +196,14 @@ void Facility::PaintForm(const Form& form, bool active) {
   Control* focus = active ? form.Focused() : nullptr;
   for (Control* control : form.Controls()) {
     if (!control->visible()) continue;
-    control->Paint(screen_, form.ClientLeft() + control->left(), form.ClientTop() + control->top(),
-                   control == focus);
+    control->Paint(screen_, theme_, form.ClientLeft() + control->left(),
+                   form.ClientTop() + control->top(), control == focus);
   }
   if (form.menu_bar()) {
-    MenuColors colors{colors_[kColorMenuBack], colors_[kColorMenuText],
-                      colors_[kColorMenuHighlightBack], colors_[kColorMenuHighlightText],
-                      colors_[kColorMenuAccessLetter]};
+    MenuColors colors{theme_.screen_colors[kColorMenuBack], theme_.screen_colors[kColorMenuText],
+                      theme_.screen_colors[kColorMenuHighlightBack],
+                      theme_.screen_colors[kColorMenuHighlightText],
+                      theme_.screen_colors[kColorMenuAccessLetter]};
     form.menu_bar()->Paint(screen_, colors);
   }
 }

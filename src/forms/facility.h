@@ -2,7 +2,6 @@
 // report.
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -12,31 +11,15 @@
 #include "base/screen.h"
 #include "forms/double_click.h"
 #include "forms/form.h"
+#include "forms/theme.h"
 #include "terminal/terminal.h"
 
 namespace tintora {
 
-inline constexpr int kScreenColorCount = 18;
-
-// What the numbered screen color settings color.
-enum ScreenColorSetting : int {
-  kColorDesktop = 0,
-  kColorActiveTitleBack = 1,  // active window's frame and title bar without control box
-  kColorActiveTitleText = 2,
-  kColorInactiveTitleBack = 3,
-  kColorInactiveTitleText = 4,
-  kColorMenuBack = 9,
-  kColorMenuText = 10,
-  kColorMenuHighlightBack = 11,
-  kColorMenuHighlightText = 12,
-  kColorMenuAccessLetter = 13,
-  kColorControlBoxTitleBack = 16,  // active window's title bar with a control box
-  kColorControlBoxTitleText = 17,
-};
-
 class Facility : public FormHost {
  public:
-  explicit Facility(Terminal& terminal);
+  // The theme gives the screen color settings at start and the colors of the controls' parts.
+  Facility(Terminal& terminal, const Theme& theme);
   ~Facility();
   Facility(const Facility&) = delete;
   Facility& operator=(const Facility&) = delete;
@@ -65,6 +48,7 @@ class Facility : public FormHost {
 
   void SetScreenColor(int setting, int color);  // error 380 outside 0-17 or 0-15
   int ScreenColor(int setting) const;
+  const Theme& theme() const { return theme_; }
 
   Form* ActiveForm() const { return active_; }
   bool IsShown(const Form& form) const;
@@ -95,7 +79,7 @@ class Facility : public FormHost {
 
   Terminal& terminal_;
   Screen screen_;
-  std::array<std::uint8_t, kScreenColorCount> colors_;
+  Theme theme_;
   std::vector<Form*> z_order_;
   std::vector<Form*> modal_stack_;
   Form* active_ = nullptr;

@@ -7,7 +7,7 @@ namespace tintora {
 Frame::Frame(std::string name, int left, int top, int width, int height, std::string caption)
     : Control(std::move(name), left, top, width, height), caption_(std::move(caption)) {}
 
-void Frame::Paint(Screen& screen, int col, int row, bool) const {
+void Frame::Paint(Screen& screen, const Theme&, int col, int row, bool) const {
   const auto f = ForeColor(), b = BackColor();
   screen.Fill(col, row, width(), height(), U' ', f, b);
   if (width() < 2 || height() < 2) return;

@@ -11,7 +11,7 @@ class Frame : public Control {
  public:
   Frame(std::string name, int left, int top, int width, int height, std::string caption);
   const std::string& Caption() const { return caption_; }
-  void Paint(Screen& screen, int col, int row, bool focused) const override;
+  void Paint(Screen& screen, const Theme& theme, int col, int row, bool focused) const override;
 
  private:
   std::string caption_;

@@ -48,7 +48,7 @@ void Label::Layout() {
   }
 }
 
-void Label::Paint(Screen& screen, int col, int row, bool) const {
+void Label::Paint(Screen& screen, const Theme&, int col, int row, bool) const {
   screen.Fill(col, row, width(), height(), U' ', ForeColor(), BackColor());
   for (size_t i = 0; i < lines_.size(); ++i) {
     std::u32string line = lines_[i];

@@ -19,7 +19,7 @@ class Label : public Control {
   // the "&" is not shown and the letter shows in this color (error 380 outside 0-15).
   void SetAccessLetterColor(int color);
 
-  void Paint(Screen& screen, int col, int row, bool focused) const override;
+  void Paint(Screen& screen, const Theme& theme, int col, int row, bool focused) const override;
   void OnMouse(const MouseEvent& event) override;
   void Click();  // runs on_click
 

@@ -139,7 +139,7 @@ int ListBox::ItemAt(int col, int row) const {
   return index < static_cast<int>(items_.size()) ? index : -1;
 }
 
-void ListBox::Paint(Screen& screen, int col, int row, bool focused) const {
+void ListBox::Paint(Screen& screen, const Theme&, int col, int row, bool focused) const {
   const auto f = ForeColor(), b = BackColor();
   screen.Fill(col, row, width(), height(), U' ', f, b);
   const int inner_col = col + (border_ ? 1 : 0);

@@ -26,7 +26,7 @@ class ListBox : public Control {
   int Rows() const;                      // how many items show at once
 
   bool Focusable() const override { return true; }
-  void Paint(Screen& screen, int col, int row, bool focused) const override;
+  void Paint(Screen& screen, const Theme& theme, int col, int row, bool focused) const override;
   // Up, Down, PgUp, PgDn, Home, End move the highlight; a typed letter goes to the next item
   // that begins with it; Enter runs on_choose when there is one, else goes to the form.
   bool OnKey(const KeyEvent& key) override;

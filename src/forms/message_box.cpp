@@ -1,7 +1,6 @@
 #include "forms/message_box.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <vector>
 
 #include "base/caption_layout.h"
@@ -18,8 +17,6 @@ constexpr int kLastRow = Screen::kRows - 2;  // a 24-row terminal does not show 
 constexpr int kButtonHeight = 3;
 constexpr int kButtonGap = 2;
 constexpr int kMinButtonWidth = 10;
-constexpr std::uint8_t kFore = 0;  // black on light gray
-constexpr std::uint8_t kBack = 7;
 
 struct ButtonEntry {
   const char* caption;
@@ -80,22 +77,23 @@ int MessageBox(Facility& facility, const std::string& message, int buttons,
   const int left = (Screen::kCols - width) / 2;
   const int top = std::max(0, std::min((Screen::kRows - height) / 2, kLastRow + 1 - height));
 
+  const ColorPair colors = facility.theme().message_box;
   Form form("MessageBox", left, top, width, height);
   form.title_bar = true;
   form.title = title;
-  form.SetForeColor(kFore);
-  form.SetBackColor(kBack);
+  form.SetForeColor(colors.fore);
+  form.SetBackColor(colors.back);
   auto& label = form.Add<Label>("message", kMessageBoxMargin, 1, text_width, lines, message);
-  label.SetForeColor(kFore);
-  label.SetBackColor(kBack);
+  label.SetForeColor(colors.fore);
+  label.SetBackColor(colors.back);
 
   int col = (width - buttons_width) / 2;
   for (size_t i = 0; i < set.buttons.size(); ++i) {
     const ButtonEntry& entry = set.buttons[i];
     auto& button = form.Add<CommandButton>("button" + std::to_string(i + 1), col, lines + 2,
                                            ButtonWidth(entry), kButtonHeight, entry.caption);
-    button.SetForeColor(kFore);
-    button.SetBackColor(kBack);
+    button.SetForeColor(colors.fore);
+    button.SetBackColor(colors.back);
     button.tab_stop = true;
     button.tab_index = static_cast<int>(i);
     button.modal_result = entry.answer;

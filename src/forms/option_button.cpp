@@ -34,7 +34,7 @@ void OptionButton::SetValue(bool on) {
   RunHandler(on_click, "Click");
 }
 
-void OptionButton::Paint(Screen& screen, int col, int row, bool focused) const {
+void OptionButton::Paint(Screen& screen, const Theme& theme, int col, int row, bool focused) const {
   const auto f = ForeColor(), b = BackColor();
   screen.Fill(col, row, width(), height(), U' ', f, b);
   std::u32string text = value_ ? U"(•) " : U"( ) ";
@@ -43,7 +43,7 @@ void OptionButton::Paint(Screen& screen, int col, int row, bool focused) const {
   screen.Write(col, row, text, f, b);
   if (focused) {  // the caption shows the focus, so the marker keeps the group's selection
     std::u32string caption = text.size() > 4 ? text.substr(4) : U"";
-    screen.Write(col + 4, row, caption, 15, 1);
+    screen.Write(col + 4, row, caption, theme.option_focus.fore, theme.option_focus.back);
   }
 }
 

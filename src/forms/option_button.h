@@ -30,7 +30,7 @@ class OptionButton : public Control {
   }
 
   bool Focusable() const override { return true; }
-  void Paint(Screen& screen, int col, int row, bool focused) const override;
+  void Paint(Screen& screen, const Theme& theme, int col, int row, bool focused) const override;
   void OnMouse(const MouseEvent& event) override;
   bool OnKey(const KeyEvent& key) override;
   void OnFocus() override;

@@ -1,7 +1,6 @@
 #include "forms/scroll_bar.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "base/errors.h"
 
@@ -37,19 +36,19 @@ int ScrollBar::ValueAtCell(int col) const {
   return min_ + (cell * span + (track - 1) / 2) / (track - 1);
 }
 
-void ScrollBar::Paint(Screen& screen, int col, int row, bool focused) const {
-  const std::uint8_t arrow_fore = focused ? 15 : 0;
-  const std::uint8_t arrow_back = focused ? 1 : 3;
-  screen.Fill(col, row, width(), height(), U'▒', 1, 7);
+void ScrollBar::Paint(Screen& screen, const Theme& theme, int col, int row, bool focused) const {
+  const ColorPair arrow = focused ? theme.bar_arrow_focus : theme.bar_arrow;
+  const ColorPair thumb = focused ? theme.bar_thumb_focus : theme.bar_thumb;
+  screen.Fill(col, row, width(), height(), U'▒', theme.bar_track.fore, theme.bar_track.back);
   for (int r = row; r < row + height(); ++r) {
-    screen.Set(col, r, Cell{U'◄', arrow_fore, arrow_back});
-    if (width() > 1) screen.Set(col + width() - 1, r, Cell{U'►', arrow_fore, arrow_back});
+    screen.Set(col, r, Cell{U'◄', arrow.fore, arrow.back});
+    if (width() > 1) screen.Set(col + width() - 1, r, Cell{U'►', arrow.fore, arrow.back});
   }
   int track = width() - 2;
   int span = max_ - min_;
   if (track < 1) return;
   int cell = span <= 0 ? 0 : ((value_ - min_) * (track - 1) + span / 2) / span;
-  screen.Fill(col + 1 + cell, row, 1, height(), U'█', focused ? 9 : 1, 7);
+  screen.Fill(col + 1 + cell, row, 1, height(), U'█', thumb.fore, thumb.back);
 }
 
 void ScrollBar::OnMouse(const MouseEvent& event) {

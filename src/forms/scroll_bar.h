@@ -22,7 +22,7 @@ class ScrollBar : public Control {
   int SmallChange() const { return small_; }
 
   bool Focusable() const override { return true; }
-  void Paint(Screen& screen, int col, int row, bool focused) const override;
+  void Paint(Screen& screen, const Theme& theme, int col, int row, bool focused) const override;
   void OnMouse(const MouseEvent& event) override;
   bool OnKey(const KeyEvent& key) override;
 

@@ -193,7 +193,7 @@ bool TextBox::CaretAt(int& col, int& row) const {
   return true;
 }
 
-void TextBox::Paint(Screen& screen, int col, int row, bool focused) const {
+void TextBox::Paint(Screen& screen, const Theme&, int col, int row, bool focused) const {
   const auto f = ForeColor(), b = BackColor();
   screen.Fill(col, row, width(), height(), U' ', f, b);
   if (border_ && width() >= 2 && height() >= 2) {

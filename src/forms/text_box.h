@@ -27,7 +27,7 @@ class TextBox : public Control {
   int ScrollOffset() const { return scroll_; }  // the first character shown
 
   bool Focusable() const override { return true; }
-  void Paint(Screen& screen, int col, int row, bool focused) const override;
+  void Paint(Screen& screen, const Theme& theme, int col, int row, bool focused) const override;
   // Left, Right, Home, End (with Shift: extend the selection), Backspace, Delete and typed
   // characters; all other keys go to the form.
   bool OnKey(const KeyEvent& key) override;

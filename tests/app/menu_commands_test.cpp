@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/commands_harness.h"
+#include "app/theme.h"
 
 namespace tintora::testing {
 namespace {
@@ -359,7 +360,7 @@ TEST_F(MenuCommandsTest, JaEndsWithExitCodeZeroAndWritesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedTerminal terminal;
-    Facility facility(terminal);
+    Facility facility(terminal, kTintoraTheme);
     MainWindow main(facility);
     MenuCommands commands(main);
     terminal.Click(70, 1 + 8);       // op_wifr

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "app/theme.h"
 #include "forms/facility.h"
 #include "terminal/scripted_terminal.h"
 
@@ -24,7 +25,7 @@ class ScriptedDesk {
   }
 
   ScriptedTerminal terminal;
-  Facility facility{terminal};
+  Facility facility{terminal, kTintoraTheme};
   Form base{"base", 0, 0, Screen::kCols, Screen::kRows};
 
   const Screen& shown() const { return terminal.screen(); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/theme.h"
 #include "forms/facility.h"
 #include "forms/list_box.h"
 #include "support/drive.h"
@@ -76,7 +77,7 @@ TEST(DoubleClickTest, APressKnownAsDoubleStaysOneAndTheNextStartsAnew) {
 // Through the facility: a list box takes an item on a double click only.
 TEST(DoubleClickTest, TheFacilityMarksPressesByItsClock) {
   ScriptedTerminal terminal;
-  Facility facility(terminal);
+  Facility facility(terminal, kTintoraTheme);
   Time now{};
   facility.SetClock([&] { return now; });
   Form form("Test", 0, 0, 80, 25);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/theme.h"
 #include "base/errors.h"
 #include "forms/command_button.h"
 #include "forms/frame.h"
@@ -24,7 +25,7 @@ namespace {
 // A form at the top-left with a menu bar, two bars, a frame group and a form group.
 struct TestForm {
   ScriptedTerminal terminal;
-  Facility facility{terminal};
+  Facility facility{terminal, kTintoraTheme};
   Form form{"Test", 0, 0, 80, 25};
   std::vector<std::string> log;
 
@@ -304,7 +305,7 @@ TEST(Menu, PullDownDrawsCaptionsAndKeyTexts) {
 
 struct ShowForms {
   ScriptedTerminal terminal;
-  Facility facility{terminal};
+  Facility facility{terminal, kTintoraTheme};
   Form main{"Main", 0, 0, 80, 25};
   Form dialog{"Dialog", 10, 5, 30, 8};
   std::vector<std::string> log;
@@ -364,7 +365,7 @@ TEST(Show, ModelessReturnsAtOnceAndAClickActivatesTheOtherForm) {
 // cancel button that end it with their results, and a third that ends it from code.
 struct ExecuteForms {
   ScriptedTerminal terminal;
-  Facility facility{terminal};
+  Facility facility{terminal, kTintoraTheme};
   Form main{"Main", 0, 0, 80, 25};
   Form dialog{"Dialog", 10, 5, 40, 10};
   TextBox& box = dialog.Add<TextBox>("tb_name", 1, 1, 20, 1);

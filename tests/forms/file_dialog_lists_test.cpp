@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/theme.h"
 #include "forms/allocations.h"
 #include "forms/file_dialog.h"
 #include "forms/file_dialog_desk.h"
@@ -195,7 +196,7 @@ TEST(ListBoxTest, KeysMoveTheHighlightAndScroll) {
     SCOPED_TRACE(::testing::PrintToString(c.keys.size()) + " keys, highlight " +
                  std::to_string(c.highlight));
     ScriptedTerminal terminal;
-    Facility facility(terminal);
+    Facility facility(terminal, kTintoraTheme);
     Form form("form", 0, 0, 30, 10);
     ListBox& list = form.Add<ListBox>("list", 0, 0, 10, 7, true);
     list.tab_stop = true;
@@ -214,7 +215,7 @@ TEST(ListBoxTest, KeysMoveTheHighlightAndScroll) {
 
 TEST(ListBoxTest, LettersJumpAndEdgesScroll) {
   ScriptedTerminal terminal;
-  Facility facility(terminal);
+  Facility facility(terminal, kTintoraTheme);
   Form form("form", 0, 0, 30, 10);
   ListBox& list = form.Add<ListBox>("list", 0, 0, 10, 4, true);  // two rows
   list.tab_stop = true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/theme.h"
 #include "forms/file_dialog.h"
 #include "forms/file_dialog_desk.h"
 #include "forms/text_box.h"
@@ -172,7 +173,7 @@ TEST(TextBoxTest, EditingKeys) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.initial);
     ScriptedTerminal terminal;
-    Facility facility(terminal);
+    Facility facility(terminal, kTintoraTheme);
     Form form("form", 0, 0, 20, 3);
     TextBox& box = form.Add<TextBox>("box", 1, 1, 8, 1);
     box.tab_stop = true;
@@ -186,7 +187,7 @@ TEST(TextBoxTest, EditingKeys) {
 
 TEST(TextBoxTest, ScrollsToTheCaretAndShowsBadBytesReplaced) {
   ScriptedTerminal terminal;
-  Facility facility(terminal);
+  Facility facility(terminal, kTintoraTheme);
   Form form("form", 0, 0, 20, 3);
   TextBox& box = form.Add<TextBox>("box", 1, 1, 8, 1);
   box.tab_stop = true;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/theme.h"
 #include "forms/facility.h"
 #include "forms/form.h"
 #include "support/drive.h"
@@ -22,7 +23,7 @@ namespace {
 struct Lists {
   static constexpr int kLeft = 2, kTop = 2, kWidth = 12, kHeight = 6;
   ScriptedTerminal terminal;
-  Facility facility{terminal};
+  Facility facility{terminal, kTintoraTheme};
   Form form{"Lists", 0, 0, Screen::kCols, Screen::kRows};
   ListBox& list = form.Add<ListBox>("list", kLeft, kTop, kWidth, kHeight, true);
   ListBox& other = form.Add<ListBox>("other", 30, kTop, kWidth, kHeight, true);

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/theme.h"
 #include "forms/command_button.h"
 #include "forms/facility.h"
 #include "forms/frame.h"
@@ -24,7 +25,7 @@ namespace {
 // beyond, and reaches past the edge.
 struct EdgeForm {
   ScriptedTerminal terminal;
-  Facility facility{terminal};
+  Facility facility{terminal, kTintoraTheme};
   Form form{"Edge", 0, 0, Screen::kCols, Screen::kRows};
 
   EdgeForm() {
@@ -77,7 +78,7 @@ TEST(ScreenEdge, ControlsPastTheEdgeAreCutOffAndNeverWrapIntoTheNextRow) {
 
 TEST(ScreenEdge, APullDownLongerThanTheScreenStopsAtItsLastRow) {
   ScriptedTerminal terminal;
-  Facility facility(terminal);
+  Facility facility(terminal, kTintoraTheme);
   Form form("Menu", 0, 0, Screen::kCols, Screen::kRows);
   auto bar = std::make_unique<MenuBar>();
   bar->menus.push_back(Menu{"mn_lang", "&Lang", {}});

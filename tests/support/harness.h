@@ -8,6 +8,7 @@
 
 #include "app/main_window.h"
 #include "app/preview.h"
+#include "app/theme.h"
 #include "base/utf8.h"
 #include "forms/facility.h"
 #include "support/drive.h"
@@ -17,7 +18,7 @@ namespace tintora::testing {
 
 struct Program {
   ScriptedTerminal terminal;
-  Facility facility{terminal};
+  Facility facility{terminal, kTintoraTheme};
   MainWindow main{facility};
 
   Program() {

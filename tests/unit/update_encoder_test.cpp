@@ -35,6 +35,8 @@ int Shown(int pc, ColorMode colors) {
       return kAnsi[pc] & 7;
     case ColorMode::kDirect:
       return kRgb | kPcRgb[pc];
+    case ColorMode::kNone:  // no colors: the terminal's own
+      return testing::kDefault;
     case ColorMode::kSixteen:
       break;
   }

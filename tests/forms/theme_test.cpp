@@ -1,0 +1,76 @@
+// The facility draws the parts that no color property covers in the colors of the theme the
+// program gives it, so another program's theme changes them all.
+#include "forms/theme.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/theme.h"
+#include "forms/command_button.h"
+#include "forms/facility.h"
+#include "forms/option_button.h"
+#include "forms/scroll_bar.h"
+#include "terminal/scripted_terminal.h"
+
+namespace tintora {
+namespace {
+
+// Every entry differs from the program's theme and from the controls' own colors.
+constexpr Theme kOtherTheme = {
+    .screen_colors = {6, 13, 11, 2, 10, 8, 0, 0, 0, 7, 0, 0, 7, 14, 0, 0, 1, 15},
+    .option_focus = {.fore = 2, .back = 4},
+    .button_focus_text = 13,
+    .bar_track = {.fore = 5, .back = 6},
+    .bar_arrow = {.fore = 10, .back = 2},
+    .bar_arrow_focus = {.fore = 12, .back = 5},
+    .bar_thumb = {.fore = 11, .back = 0},
+    .bar_thumb_focus = {.fore = 14, .back = 6},
+    .message_box = {.fore = 15, .back = 4},
+};
+
+TEST(Theme, ColorsTheControlsPartsTheTitleBarAndTheDesktop) {
+  struct Part {
+    const char* what;
+    const char* focused;  // the control that has the focus
+    int col, row;         // on the screen
+    std::uint8_t fore, back;
+  };
+  // The form's client area starts at column 10, row 6 (below its title bar).
+  const Part kParts[] = {
+      {"the desktop", "op_a", 0, 0, 7, 6},
+      {"the active title bar", "op_a", 12, 5, 11, 13},
+      {"a focused option's caption", "op_a", 14, 6, 2, 4},
+      {"a bar's arrow", "op_a", 10, 8, 10, 2},
+      {"a bar's track", "op_a", 12, 8, 5, 6},
+      {"a bar's thumb", "op_a", 11, 8, 11, 0},
+      {"a focused bar's arrow", "hb_a", 15, 8, 12, 5},
+      {"a focused bar's thumb", "hb_a", 11, 8, 14, 6},
+      {"a focused button's caption", "bu_a", 13, 11, 13, 3},
+  };
+  for (const Part& part : kParts) {
+    SCOPED_TRACE(part.what);
+    ScriptedTerminal terminal;
+    Facility facility(terminal, kOtherTheme);
+    Form form("Form", 10, 5, 30, 10);
+    form.title_bar = true;
+    form.title = "Titel";
+    auto& option = form.Add<OptionButton>("op_a", 0, 0, 10, 1, "Eins");
+    auto& bar = form.Add<ScrollBar>("hb_a", 0, 2, 6, 1, 0, 3, 1, 1, 0);
+    auto& button = form.Add<CommandButton>("bu_a", 0, 4, 8, 3, "OK");
+    button.SetBackColor(3);
+    for (Control* control : {static_cast<Control*>(&option), static_cast<Control*>(&bar),
+                             static_cast<Control*>(&button)}) {
+      control->tab_stop = true;
+    }
+    facility.Start(form);
+    form.SetFocus(form.Find(part.focused));
+    facility.Paint();
+    const Cell& cell = facility.screen().At(part.col, part.row);
+    EXPECT_EQ(cell.fore, part.fore);
+    EXPECT_EQ(cell.back, part.back);
+  }
+}
+
+}  // namespace
+}  // namespace tintora
