@@ -268,10 +268,10 @@ TEST(ErrorTextTest, EachErrorAsItsMessageBoxShowsIt) {
 
 TEST(ErrorTextTest, ErrnoMapping) {
   const std::pair<int, int> cases[] = {
-      {ENOTDIR, 76},      {EACCES, 70}, {EPERM, 70},  {EROFS, 70},     {ETXTBSY, 70},
-      {ENOSPC, 61},       {EDQUOT, 61}, {EFBIG, 61},  {EINVAL, 64},    {EILSEQ, 64},
-      {ENAMETOOLONG, 64}, {ENXIO, 71},  {ENODEV, 71}, {ENOMEDIUM, 71}, {EIO, 57},
-      {EISDIR, 75},       {ELOOP, 75},  {EBUSY, 75},  {ENOMEM, 7},
+      {ENOTDIR, 76}, {EACCES, 70},    {EPERM, 70},  {EROFS, 70},  {ETXTBSY, 70},      {ENOSPC, 61},
+      {EDQUOT, 61},  {EFBIG, 61},     {EINVAL, 64}, {EILSEQ, 64}, {ENAMETOOLONG, 64}, {ENXIO, 71},
+      {ENODEV, 71},  {ENOMEDIUM, 71}, {EIO, 57},    {EISDIR, 75}, {ELOOP, 75},        {EBUSY, 75},
+      {ENOMEM, 7},   {EMFILE, 67},    {ENFILE, 67},
   };
   for (const auto& [err, number] : cases) {
     EXPECT_EQ(ErrorFromErrno(err), number) << std::strerror(err);
