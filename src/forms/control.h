@@ -15,6 +15,13 @@ namespace tintora {
 
 class Form;
 
+// A mouse event as a control receives it: col and row relative to the control, and what the
+// facility knows of a press.
+struct ControlMouseEvent : MouseEvent {
+  bool double_click = false;  // it completes a double click on this control
+  bool gave_focus = false;    // it gave this control the keyboard focus
+};
+
 // The innermost handler that an error left, for the error report; the facility keeps one and
 // clears it before each event.
 class HandlerTrace {
@@ -34,7 +41,7 @@ class ControlParent {
   // Moves the focus on when it stands on a control that is hidden or disabled now.
   virtual void DropFocusIfGone() = 0;
   // Where the handlers of its controls note an error that left them; null while no facility
-  // shows the form.
+  // has loaded the form.
   virtual HandlerTrace* handler_trace() const = 0;
 
  protected:
@@ -70,7 +77,7 @@ class Control : public Area {
   virtual void Paint(Screen& screen, const Theme& theme, int col, int row, bool focused) const = 0;
   // Mouse events with col and row relative to the control; drags and releases go to the
   // control that took the press.
-  virtual void OnMouse(const MouseEvent& event) { (void)event; }
+  virtual void OnMouse(const ControlMouseEvent& event) { (void)event; }
   // A key while the control has the focus; false lets the form handle it.
   virtual bool OnKey(const KeyEvent& key) {
     (void)key;

@@ -26,10 +26,13 @@ struct DirectoryListing {
   NameList directories;  // ".." first where there is a parent, then sorted
 };
 
-// Lists an absolute directory. Names beginning with "." are left out, except files that the
-// pattern names with a leading ".". Throws FileError with the mapped error number when the
-// directory cannot be read.
+// Lists an absolute directory, of any depth. Names beginning with "." are left out, except files
+// that the pattern names with a leading ".". Throws FileError with the mapped error number when
+// the directory cannot be read.
 DirectoryListing ListDirectory(const std::string& directory, std::string_view pattern);
+// What the lists show of a directory that cannot be listed: ".." where it has a parent, so that
+// the user can leave it.
+DirectoryListing UnreadableListing(const std::string& directory);
 
 // Path arithmetic on absolute paths, by text alone ("a/link/.." is "a").
 std::string ParentDirectory(const std::string& directory);  // the root's parent is the root
@@ -38,8 +41,9 @@ std::string ParentDirectory(const std::string& directory);  // the root's parent
 std::string ResolvePath(const std::string& base, const std::string& path);
 std::string LastComponent(const std::string& path);  // "" for the root
 // `path` in at most `width` code points: where it is longer, the middle of its directory part
-// gives way to "...", so that the start of the path and the end of the directory stay. The
-// file name after the last "/" is kept whole, even where it alone is wider.
+// gives way to "...", so that the start of the path, the end of the directory and the whole last
+// part (from the last "/") stay. Where the last part with "..." is wider than `width` alone, the
+// path is cut in its middle instead, so that its start and the end of the last part stay.
 std::string FitPath(const std::string& path, size_t width);
 
 // The process's current directory, or empty when it cannot be told.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <optional>
 #include <string>
 
 #include "base/glyphs.h"
@@ -20,12 +21,51 @@
 namespace tintora {
 namespace {
 
-SCREEN* g_screen = nullptr;
-
 struct Style {
   attr_t attrs = A_NORMAL;
   short pair = 0;
   bool blank = false;  // text in its own background color: drawn as a blank of that color
+};
+
+// Curses starts in the size the terminal reports, limited to what is drawn: its buffers would be
+// as large as the terminal, and what it sets up at the start must hold the rows drawn. It reads
+// that size from LINES and COLUMNS alone, which are set for its start and put back as they were.
+class StartingSize {
+ public:
+  StartingSize() {
+    winsize window{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 ||
+        window.ws_col == 0) {
+      return;
+    }
+    Set(lines_, "LINES", DrawnSize(window.ws_row, Screen::kRows));
+    Set(columns_, "COLUMNS", DrawnSize(window.ws_col, Screen::kCols));
+  }
+  ~StartingSize() {
+    PutBack(lines_, "LINES");
+    PutBack(columns_, "COLUMNS");
+  }
+  StartingSize(const StartingSize&) = delete;
+  StartingSize& operator=(const StartingSize&) = delete;
+
+ private:
+  struct Saved {
+    bool set = false;                // this object set the variable
+    std::optional<std::string> old;  // its value before, if it had one
+  };
+  static void Set(Saved& saved, const char* name, int value) {
+    if (const char* old = std::getenv(name)) saved.old = old;
+    saved.set = setenv(name, std::to_string(value).c_str(), 1) == 0;
+  }
+  static void PutBack(const Saved& saved, const char* name) {
+    if (!saved.set) return;
+    if (saved.old) {
+      setenv(name, saved.old->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  Saved lines_, columns_;
 };
 
 // Backgrounds drawn in reverse video on a terminal without colors: the light ones (green, cyan,
@@ -111,20 +151,19 @@ class CursesDisplay::Styles {
   std::array<bool, 256> known_{};
 };
 
-CursesDisplay::CursesDisplay(bool utf8) : utf8_(utf8) {}
+CursesDisplay::CursesDisplay(SCREEN* curses, bool utf8) : screen_(curses), utf8_(utf8) {}
 
 std::unique_ptr<CursesDisplay> CursesDisplay::Create(const char* term, bool utf8,
                                                      ColorMode colors) {
-  // Curses starts in the size the terminal reports, limited to what is drawn.
-  winsize window{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
-    setenv("LINES", std::to_string(DrawnSize(window.ws_row, Screen::kRows)).c_str(), 1);
-    setenv("COLUMNS", std::to_string(DrawnSize(window.ws_col, Screen::kCols)).c_str(), 1);
+  SCREEN* screen = nullptr;
+  {
+    const StartingSize size;
+    use_env(TRUE);
+    use_tioctl(FALSE);
+    screen = newterm(term, stdout, stdin);
   }
-  use_env(TRUE);
-  use_tioctl(FALSE);
-  g_screen = newterm(term, stdout, stdin);
-  if (g_screen == nullptr) return nullptr;
+  if (screen == nullptr) return nullptr;
+  std::unique_ptr<CursesDisplay> display(new CursesDisplay(screen, utf8));
   raw();          // no line editing
   noecho();       // typed keys do not appear by themselves
   nonl();         // Enter arrives as CR; curses may use LF for moving down
@@ -137,19 +176,14 @@ std::unique_ptr<CursesDisplay> CursesDisplay::Create(const char* term, bool utf8
     // and curses need not write blanks to clear in a color of its own.
     use_default_colors();
   }
-  std::unique_ptr<CursesDisplay> display(new CursesDisplay(utf8));
   display->styles_ = std::make_unique<Styles>(colors);
   return display;
 }
 
-CursesDisplay::~CursesDisplay() {
-  if (g_screen != nullptr) {
-    delscreen(g_screen);
-    g_screen = nullptr;
-  }
-}
+CursesDisplay::~CursesDisplay() { delscreen(screen_); }
 
 void CursesDisplay::Enter(std::string_view modes) {
+  Invalidate();
   std::fflush(stdout);
   WriteAll(STDOUT_FILENO, modes);
 }
@@ -162,49 +196,51 @@ void CursesDisplay::Leave() {
 
 void CursesDisplay::Resize(int cols, int rows) {
   if (rows != LINES || cols != COLS) resizeterm(rows, cols);
+  rows_ = rows < Screen::kRows ? rows : Screen::kRows;
 }
 
-// One row as curses is to show it: each cell's character (or stand-in) with its attributes.
+// A cell as curses is to show it, before German letters written with two take their room.
+struct CursesDisplay::Source {
+  Out out;
+  std::string_view two;  // two letters for the cell, else empty
+  bool boundary;         // a line or block character: text never moves across it
+  int back;              // blanks of one background look alike whatever their foreground
+};
+
+// The cell's character, or its stand-in, with its attributes.
+CursesDisplay::Source CursesDisplay::SourceOf(const Cell& cell) {
+  const Style& style = styles_->For(cell.fore, cell.back);
+  const Glyph* glyph = FindGlyph(cell.ch);
+  Source source{Out{L' ', style.attrs, style.pair},
+                {},
+                glyph != nullptr && glyph->line_drawing != 0,
+                cell.back};
+  if (style.blank) return source;
+  if (Showable(cell.ch, utf8_)) {
+    source.out.ch = static_cast<wchar_t>(cell.ch);
+  } else if (!utf8_ && source.boundary) {
+    if (glyph->bold_line && (source.out.attrs & A_BOLD) != 0) {
+      // Bold already shows a bright foreground: the double line keeps its ASCII look ("=").
+      source.out.ch = static_cast<wchar_t>(glyph->ascii);
+    } else {
+      source.out.ch = static_cast<wchar_t>(glyph->line_drawing);
+      source.out.attrs |= A_ALTCHARSET;
+      if (glyph->bold_line) source.out.attrs |= A_BOLD;  // else a double line looks single
+    }
+  } else {
+    source.out.ch = static_cast<wchar_t>(AsciiFallback(cell.ch));
+    source.two = Transliteration(cell.ch);
+  }
+  // Without colors bold only lightens: shades and blocks go without, which bold would smear.
+  if (styles_->monochrome() && IsShadeOrBlock(cell.ch)) source.out.attrs &= ~A_BOLD;
+  return source;
+}
+
 // Where a German letter is written with two (ä as "ae"), the letters after it move right by one,
 // taking the place of a blank that pads the text: one at the end of its run of cells on the same
 // background, or the first of two blanks; a line or block character ends the run. Without such a
 // blank the letter gets its one-letter stand-in.
-CursesDisplay::Row CursesDisplay::Render(const Screen& screen, int row) {
-  struct Source {
-    Out out;
-    std::string_view two;  // two letters for the cell, else empty
-    bool boundary;         // a line or block character: text never moves across it
-    int back;              // blanks of one background look alike whatever their foreground
-  };
-  std::array<Source, Screen::kCols> cells;
-  for (int col = 0; col < Screen::kCols; ++col) {
-    const Cell& cell = screen.At(col, row);
-    const Style& style = styles_->For(cell.fore, cell.back);
-    Source& source = cells[col];
-    source.out = Out{L' ', style.attrs, style.pair};
-    source.two = {};
-    source.back = cell.back;
-    const Glyph* glyph = FindGlyph(cell.ch);
-    source.boundary = glyph != nullptr && glyph->line_drawing != 0;
-    if (style.blank) continue;
-    if (Showable(cell.ch, utf8_)) {
-      source.out.ch = static_cast<wchar_t>(cell.ch);
-    } else if (!utf8_ && source.boundary) {
-      if (glyph->bold_line && (source.out.attrs & A_BOLD) != 0) {
-        // Bold already shows a bright foreground: the double line keeps its ASCII look ("=").
-        source.out.ch = static_cast<wchar_t>(glyph->ascii);
-      } else {
-        source.out.ch = static_cast<wchar_t>(glyph->line_drawing);
-        source.out.attrs |= A_ALTCHARSET;
-        if (glyph->bold_line) source.out.attrs |= A_BOLD;  // else a double line looks single
-      }
-    } else {
-      source.out.ch = static_cast<wchar_t>(AsciiFallback(cell.ch));
-      source.two = Transliteration(cell.ch);
-    }
-    // Without colors bold only lightens: shades and blocks go without, which bold would smear.
-    if (styles_->monochrome() && IsShadeOrBlock(cell.ch)) source.out.attrs &= ~A_BOLD;
-  }
+CursesDisplay::Row CursesDisplay::Place(const Sources& cells) {
   auto padding = [&](int col) {  // a blank that may give its place
     const Source& cell = cells[col];
     if (cell.out.ch != L' ' || cell.boundary) return false;
@@ -241,32 +277,41 @@ CursesDisplay::Row CursesDisplay::Render(const Screen& screen, int row) {
   return out;
 }
 
-void CursesDisplay::Draw(const Screen* before, const Screen& screen, int rows) {
-  const bool all = before == nullptr;
+// One row as curses is to show it.
+CursesDisplay::Row CursesDisplay::Render(const Screen& screen, int row) {
+  Sources cells;
+  for (int col = 0; col < Screen::kCols; ++col) cells[col] = SourceOf(screen.At(col, row));
+  return Place(cells);
+}
+
+void CursesDisplay::Draw(const Screen& screen) {
+  const bool all = !shown_;
   if (all) {
     clearok(curscr, TRUE);
     erase();
+    shown_.emplace();
   }
   std::array<cchar_t, Screen::kCols> run;
-  for (int row = 0; row < rows; ++row) {
+  for (int row = 0; row < rows_; ++row) {
     const Row now = Render(screen, row);
+    Row& shown = (*shown_)[row];
     int col = 0;
     while (col < Screen::kCols) {
-      if (!all && shown_[row][col] == now[col]) {
+      if (!all && shown[col] == now[col]) {
         ++col;
         continue;
       }
       const int start = col;
       int length = 0;
-      for (; col < Screen::kCols && (all || !(shown_[row][col] == now[col])); ++col) {
+      for (; col < Screen::kCols && (all || !(shown[col] == now[col])); ++col) {
         wchar_t text[2] = {now[col].ch, 0};
         setcchar(&run[length++], text, now[col].attrs, now[col].pair, nullptr);
       }
       mvadd_wchnstr(row, start, run.data(), length);
     }
-    shown_[row] = now;
+    shown = now;
   }
-  const bool caret = CaretShown(screen, rows);
+  const bool caret = CaretShown(screen, rows_);
   leaveok(stdscr, caret ? FALSE : TRUE);
   if (caret) move(screen.caret_row, screen.caret_col);
   if (caret != caret_shown_) {
@@ -277,6 +322,7 @@ void CursesDisplay::Draw(const Screen* before, const Screen& screen, int rows) {
 }
 
 void CursesDisplay::DrawText(const std::vector<std::string>& lines) {
+  Invalidate();
   clearok(curscr, TRUE);
   erase();
   attrset(A_NORMAL);

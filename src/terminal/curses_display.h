@@ -3,9 +3,12 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "terminal/display.h"
 #include "terminal/update_encoder.h"
+
+struct screen;  // curses' SCREEN
 
 namespace tintora {
 
@@ -21,7 +24,8 @@ class CursesDisplay : public Display {
   void Enter(std::string_view modes) override;
   void Leave() override;
   void Resize(int cols, int rows) override;
-  void Draw(const Screen* before, const Screen& screen, int rows) override;
+  void Draw(const Screen& screen) override;
+  void Invalidate() override { shown_.reset(); }
   void DrawText(const std::vector<std::string>& lines) override;
 
  private:
@@ -33,13 +37,20 @@ class CursesDisplay : public Display {
     bool operator==(const Out&) const = default;
   };
   using Row = std::array<Out, Screen::kCols>;
-  explicit CursesDisplay(bool utf8);
+  struct Source;
+  using Sources = std::array<Source, Screen::kCols>;
+  CursesDisplay(screen* curses, bool utf8);
   Row Render(const Screen& screen, int row);
+  Source SourceOf(const Cell& cell);
+  static Row Place(const Sources& cells);
 
+  screen* screen_;  // curses' state for the terminal, ours alone
   bool utf8_;
+  int rows_ = Screen::kRows;
   bool caret_shown_ = false;
   std::unique_ptr<Styles> styles_;
-  std::array<Row, Screen::kRows> shown_{};  // what was drawn last, row by row
+  // What the terminal shows, row by row; empty when that is unknown.
+  std::optional<std::array<Row, Screen::kRows>> shown_;
 };
 
 }  // namespace tintora

@@ -39,7 +39,6 @@ constexpr const char kNoCursorControl[] =
 constexpr const char kNoSetUp[] = "tintora: das Terminal lässt sich nicht einrichten.";
 
 bool g_instance = false;
-termios g_program_modes{};  // the raw input modes of the program
 
 // The terminal's name for an error line, without anything that a terminal would act on.
 std::string Printable(const char* text) {
@@ -71,8 +70,9 @@ TerminalEnvironment Environment(const char* term) {
 struct TtyTerminal::Setting {
   const char* term = nullptr;
   DisplayChoice choice;
-  std::string after_leave;  // written after the display gave the terminal back
-  std::string reset;        // everything that undoes the program's output modes
+  std::string clear_before_leave;  // written before the display gives the terminal back
+  std::string after_leave;         // written after the display gave the terminal back
+  std::string reset;               // everything that undoes the program's output modes
 };
 
 TtyTerminal::TtyTerminal() : input_(*this, STDIN_FILENO) {}
@@ -111,6 +111,7 @@ bool TtyTerminal::ReadSetting(Setting& setting, std::string& error) {
     return false;
   }
   setting.choice = ChooseDisplay(entry.Describe(), Environment(setting.term));
+  setting.clear_before_leave = ClearBeforeLeave();
   setting.after_leave = AfterLeave();
   setting.reset = ResetBytes(setting.after_leave);
   return true;
@@ -130,8 +131,8 @@ bool TtyTerminal::SetUp(const Setting& setting) {
   SetRestoreLevel(RestoreLevel::kModes);
   // Raw input: keys are decoded from the bytes by our own decoder, not by curses. Set before
   // curses starts, so that curses takes them as the program's modes.
-  g_program_modes = ProgramModes(shell);
-  tcsetattr(STDIN_FILENO, TCSANOW, &g_program_modes);
+  program_modes_ = ProgramModes(shell);
+  tcsetattr(STDIN_FILENO, TCSANOW, &program_modes_);
 
   const DisplayChoice& choice = setting.choice;
   if (choice.ansi) {
@@ -145,8 +146,10 @@ bool TtyTerminal::SetUp(const Setting& setting) {
     }
   }
   mode_on_ = std::string(kMouseOn) + std::string(kAltPrefixOn);
+  clear_before_leave_ = setting.clear_before_leave;
   mode_off_ = std::string(kMouseOff) + std::string(kAltPrefixOff) + setting.after_leave;
   palette_asked_ = choice.ask_palette;
+  if (palette_asked_) input_.ExpectPaletteAnswer();
   EnterProgramModes(palette_asked_ ? kAskPalette : std::string_view());
   return true;
 }
@@ -162,6 +165,8 @@ TtyTerminal::~TtyTerminal() {
 void TtyTerminal::LeaveProgramModes() {
   EndingSignalsBlocked blocked;
   SetRestoreLevel(RestoreLevel::kNothing);
+  if (drawn_) WriteAll(STDOUT_FILENO, clear_before_leave_);  // only on the alternate screen
+  drawn_ = false;
   display_->Leave();
   WriteAll(STDOUT_FILENO, mode_off_);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &ShellModes());
@@ -172,7 +177,7 @@ void TtyTerminal::LeaveProgramModes() {
 void TtyTerminal::EnterProgramModes(std::string_view query) {
   {
     EndingSignalsBlocked blocked;
-    tcsetattr(STDIN_FILENO, TCSANOW, &g_program_modes);
+    tcsetattr(STDIN_FILENO, TCSANOW, &program_modes_);
     display_->Enter(mode_on_ + std::string(query));
     SetRestoreLevel(RestoreLevel::kAll);
   }
@@ -184,9 +189,9 @@ void TtyTerminal::EnterProgramModes(std::string_view query) {
 // again, and tell the facility.
 void TtyTerminal::Reframe() {
   AdoptSize();
-  last_on_terminal_ = false;
-  if (last_) {
-    Draw(*last_);
+  display_->Invalidate();
+  if (presented_) {
+    Draw(*presented_);
   } else if (TooSmall()) {
     DrawTooSmall();
   }
@@ -278,8 +283,7 @@ void TtyTerminal::PaletteAnswered() {
   if (!palette_asked_) return;
   palette_asked_ = false;
   display_->ShowSixteenColors();
-  last_on_terminal_ = false;
-  if (active_ && last_) Draw(*last_);
+  if (active_ && presented_) Draw(*presented_);
 }
 
 bool TtyTerminal::Accept(const Event& event) {
@@ -309,21 +313,17 @@ bool TtyTerminal::TooSmall() const { return size_.cols < kMinCols || size_.rows 
 
 void TtyTerminal::Present(const Screen& screen) {
   if (!active_) return;
-  if (last_on_terminal_ && last_ && *last_ == screen) return;  // nothing to send
+  presented_ = screen;
   Draw(screen);
-  last_ = screen;
 }
 
 void TtyTerminal::Draw(const Screen& screen) {
   if (TooSmall()) {
     DrawTooSmall();
-    last_on_terminal_ = false;
-    return;
+  } else {
+    display_->Draw(screen);
   }
-  const bool all = !last_on_terminal_ || !last_ || showing_text_;
-  showing_text_ = false;
-  display_->Draw(all ? nullptr : &*last_, screen, std::min(Screen::kRows, size_.rows));
-  last_on_terminal_ = true;
+  drawn_ = true;
 }
 
 void TtyTerminal::DrawTooSmall() {
@@ -347,7 +347,7 @@ void TtyTerminal::DrawTooSmall() {
     while (begin < text.size() && text[begin] == ' ') ++begin;
   }
   display_->DrawText(text_rows);
-  showing_text_ = true;
+  drawn_ = true;
 }
 
 }  // namespace tintora

@@ -21,19 +21,24 @@
 #include <string>
 
 #include "app/commands_harness.h"
+#include "files/color_set_format.h"
 #include "support/child.h"
 
 // Fault injection: this test program's own fsync, which the program's text files call. By
-// default it is the system's; a test makes the next calls fail with EIO, or has a signal sent
-// to the process from inside the call (a signal that arrives while a save is being synced).
+// default it is the system's; a test makes the next calls fail with EIO (after a number that
+// succeed), or has a signal sent to the process from inside the call (a signal that arrives
+// while a save is being synced).
 namespace {
+std::atomic<int> g_good_syncs{0};
 std::atomic<int> g_failing_syncs{0};
 std::atomic<int> g_signal_in_sync{0};
 }  // namespace
 
 extern "C" int fsync(int fd) {
   if (const int signal = g_signal_in_sync.exchange(0)) kill(getpid(), signal);
-  if (g_failing_syncs > 0) {
+  if (g_good_syncs > 0) {
+    --g_good_syncs;
+  } else if (g_failing_syncs > 0) {
     --g_failing_syncs;
     errno = EIO;
     return -1;
@@ -80,15 +85,16 @@ std::string ShownError(const Screen& screen) {
   return "";
 }
 
-// Runs a command of the program (F2 and a name, or "Farben benutzen") and returns the error text
-// shown, then closes the message box and checks that the program still answers keys.
-std::string RunCommand(CommandsProgram& p, const std::u32string& save_as) {
+// Runs a command of the program (F2 and a name, Ctrl+F2 and a name where `load`, or "Farben
+// benutzen") and returns the error text shown, then closes the message box and checks that the
+// program still answers keys.
+std::string RunCommand(CommandsProgram& p, const std::u32string& save_as, bool load = false) {
   std::string shown;
   if (save_as.empty()) {
     p.terminal.Char(U'd', true);
     p.terminal.Char(U'b');
   } else {
-    p.terminal.Key(Key::kF2);
+    p.terminal.Key(Key::kF2, false, /*ctrl=*/load);
     p.terminal.Type(save_as);
     p.terminal.Key(Key::kEnter);
   }
@@ -209,6 +215,93 @@ TEST_F(FileSystemFaults, UserWithoutRights) {
   EXPECT_EQ(report, "");
 }
 
+// In a sticky directory that everyone may write, links that another user planted there lead
+// nowhere: "Farben benutzen" over a planted "tintora.cfg", a save as a planted dangling name and
+// a load of a planted color set are refused with "Zugriff verweigert", and the files they point
+// at in the user's home stay as they were (none is made).
+TEST_F(FileSystemFaults, LinksPlantedInASharedDirectoryAreRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "planting a link of another user needs root";
+  constexpr uid_t kPlanter = 4245, kVictim = 4246;
+  fs::permissions(".", fs::perms(0711));
+  const std::string home = fs::absolute("home"), shared = fs::absolute("shared");
+  fs::create_directory(home);
+  WriteFile(home + "/profile", "victim's profile");
+  WriteFile(home + "/secret.tnt", std::string(90, '9') + "\r\n");
+  ASSERT_EQ(chmod((home + "/secret.tnt").c_str(), 0600), 0);
+  for (const char* name : {"", "/profile", "/secret.tnt"}) {
+    ASSERT_EQ(chown((home + name).c_str(), kVictim, kVictim), 0);
+  }
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms(01777));
+  const std::pair<const char*, std::string> kPlanted[] = {{"tintora.cfg", home + "/profile"},
+                                                          {"X.TNT", home + "/new.tnt"},
+                                                          {"NICE.TNT", home + "/secret.tnt"}};
+  for (const auto& [name, to] : kPlanted) {
+    const std::string link = shared + "/" + name;
+    ASSERT_EQ(symlink(to.c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), kPlanter, kPlanter), 0);
+  }
+  const std::string report = RunInChild([&]() -> std::string {
+    if (setgroups(0, nullptr) != 0 || setgid(kVictim) != 0 || setuid(kVictim) != 0) {
+      return Skip("cannot change to user 4246");
+    }
+    if (access(shared.c_str(), X_OK) != 0) {
+      return Skip("the temporary directory is out of reach of user 4246");
+    }
+    fs::current_path(shared);
+    CommandsProgram p;
+    std::string report;
+    for (const auto& [what, load] :
+         {std::pair(U"", false), std::pair(U"X.TNT", false), std::pair(U"NICE.TNT", true)}) {
+      if (std::string shown = RunCommand(p, what, load); shown != "Zugriff verweigert") {
+        report += "shown: \"" + shown + "\"; ";
+      }
+    }
+    if (p.main.scheme().pairs[0] != "14 04") report += "the planted color set was loaded; ";
+    return report;
+  });
+  if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
+  EXPECT_EQ(report, "");
+  EXPECT_EQ(ReadFile(home + "/profile"), "victim's profile");
+  EXPECT_EQ(Listing(home), "profile secret.tnt ");
+  EXPECT_EQ(Listing(shared), "NICE.TNT X.TNT tintora.cfg ");
+}
+
+// A current directory deeper than the longest path the system takes whole: a color set there is
+// loaded and saved by the program's own commands, by the full name the dialogs give.
+TEST_F(FileSystemFaults, ColorSetsInADirectoryDeeperThanTheLongestPath) {
+  const std::string level(200, 't');
+  constexpr int kLevels = 30;  // 6,000 bytes
+  const std::string report = RunInChild([&]() -> std::string {
+    for (int i = 0; i < kLevels; ++i) {
+      if (mkdir(level.c_str(), 0755) != 0 || chdir(level.c_str()) != 0) return "mkdir failed";
+    }
+    std::string colors;
+    for (int i = 0; i < 18; ++i) colors += "12 03";
+    WriteFile("BUNT.TNT", colors + "\r\n");
+    std::string report;
+    {
+      CommandsProgram p;
+      if (std::string shown = RunCommand(p, U"BUNT.TNT", true); !shown.empty()) {
+        report += "load: \"" + shown + "\"; ";
+      }
+      if (p.main.scheme().pairs[0] != "12 03") report += "not loaded; ";
+      if (std::string shown = RunCommand(p, U"TIEF.TNT"); !shown.empty()) {
+        report += "save: \"" + shown + "\"; ";
+      }
+    }
+    if (ReadFile("TIEF.TNT") != colors + "\r\n") report += "TIEF.TNT not saved; ";
+    // Taken down here: removing it by its full name would meet the same limit.
+    unlink("BUNT.TNT");
+    unlink("TIEF.TNT");
+    for (int i = 0; i < kLevels; ++i) {
+      if (chdir("..") != 0 || rmdir(level.c_str()) != 0) return report + "not removed";
+    }
+    return report;
+  });
+  EXPECT_EQ(report, "");
+}
+
 TEST_F(FileSystemFaults, LinksAndLongNames) {
   WriteFile("echt.tnt", "old colors");
   fs::create_symlink("echt.tnt", "link.tnt");
@@ -230,7 +323,9 @@ TEST_F(FileSystemFaults, LinksAndLongNames) {
 
 // fsync fails with EIO: the German text for an I/O error, the old file as it was, no temporary
 // file. Rewritten in place (a file of two names), the old bytes are written back; when even
-// their sync fails, the message says that the old contents could not be restored.
+// their sync fails, the message says that the old contents could not be restored. A longer old
+// file is cut only after the new bytes were synced; should the sync after the cut fail, a short
+// tail comes back, a long one (not kept in memory) is lost and the message says so.
 TEST_F(FileSystemFaults, SyncFailsWithAnIoError) {
   struct Case {
     const char* what;
@@ -238,7 +333,10 @@ TEST_F(FileSystemFaults, SyncFailsWithAnIoError) {
     int failing_syncs;
     const char* shown;
     std::string old_bytes = "old colors";
+    int good_syncs = 0;      // syncs that succeed before the failing ones
+    bool tail_lost = false;  // the file holds the new bytes afterwards
   };
+  const std::string long_tail = std::string(100 * 1024, 'o') + "tail";
   const Case cases[] = {
       {"replaced by rename", false, 1, "Geräte-E/A-Fehler"},
       {"written in place", true, 1, "Geräte-E/A-Fehler"},
@@ -247,16 +345,26 @@ TEST_F(FileSystemFaults, SyncFailsWithAnIoError) {
        std::string(300, 'o') + "tail"},
       {"written in place, the old bytes not synced either", true, 100,
        "ließ sich nicht wiederherstellen"},
+      {"written in place over a longer file, the sync after the cut fails", true, 1,
+       "Geräte-E/A-Fehler", std::string(300, 'o') + "tail", 1},
+      {"the same with a tail longer than is kept", true, 1, "ließ sich nicht wiederherstellen",
+       long_tail, 1, true},
   };
   CommandsProgram p;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteFile("alt.tnt", c.old_bytes);
     if (c.linked) fs::create_hard_link("alt.tnt", "zweit.tnt");
+    g_good_syncs = c.good_syncs;
     g_failing_syncs = c.failing_syncs;
     EXPECT_EQ(RunCommand(p, U"alt.tnt"), c.shown);
+    g_good_syncs = 0;
     g_failing_syncs = 0;
-    EXPECT_EQ(ReadFile("alt.tnt"), c.old_bytes);
+    if (c.tail_lost) {
+      EXPECT_EQ(ReadFile("alt.tnt"), EncodeColorSet(p.main.scheme().pairs));
+    } else {
+      EXPECT_EQ(ReadFile("alt.tnt"), c.old_bytes);
+    }
     EXPECT_EQ(Listing("."), c.linked ? "alt.tnt zweit.tnt " : "alt.tnt ");
     fs::remove("zweit.tnt");
   }
@@ -310,28 +418,44 @@ TEST_F(FileSystemFaults, EndingSignalDuringASaveLeavesNoTemporaryFile) {
 }
 
 // Under a file size limit (SIGXFSZ ignored, as the program does), a write fails with EFBIG:
-// the German text for a full disk, the old file as it was, replaced or rewritten in place.
+// the German text for a full disk, the old file as it was, replaced or rewritten in place, and
+// no word of damage where not one byte could be written (the include file, as "Farben
+// benutzen" writes it, of two names under a limit of 0).
 TEST_F(FileSystemFaults, FileSizeLimitIsAFullDisk) {
-  for (const bool linked : {false, true}) {
-    SCOPED_TRACE(linked ? "written in place" : "replaced by rename");
-    WriteFile("alt.tnt", "old colors");
-    if (linked) fs::create_hard_link("alt.tnt", "zweit.tnt");
+  struct Case {
+    const char* what;
+    const char* name;
+    const char32_t* save_as;  // typed in the save dialog; empty: "Farben benutzen"
+    bool linked;
+    rlim_t limit;
+  };
+  const Case cases[] = {
+      {"replaced by rename", "alt.tnt", U"alt.tnt", false, 40},
+      {"written in place", "alt.tnt", U"alt.tnt", true, 40},
+      {"written in place, not one byte may be written", "tintora.cfg", U"", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = c.name;
+    WriteFile(name, "old colors");
+    if (c.linked) fs::create_hard_link(name, "zweit");
     const std::string report = RunInChild([&]() -> std::string {
       signal(SIGXFSZ, SIG_IGN);
-      const struct rlimit limit = {40, 40};
+      const struct rlimit limit = {c.limit, c.limit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return Skip("no file size limit here");
       CommandsProgram p;
       std::string report;
-      if (std::string shown = RunCommand(p, U"alt.tnt"); shown != "Diskette/Festplatte voll") {
+      if (std::string shown = RunCommand(p, c.save_as); shown != "Diskette/Festplatte voll") {
         report += "shown: \"" + shown + "\"; ";
       }
-      if (ReadFile("alt.tnt") != "old colors") report += "alt.tnt changed; ";
+      if (ReadFile(name) != "old colors") report += name + " changed; ";
       return report;
     });
     if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
     EXPECT_EQ(report, "");
-    EXPECT_EQ(Listing("."), linked ? "alt.tnt zweit.tnt " : "alt.tnt ");
-    fs::remove("zweit.tnt");
+    EXPECT_EQ(Listing("."), c.linked ? name + " zweit " : name + " ");
+    fs::remove("zweit");
+    fs::remove(name);
   }
 }
 

@@ -1,9 +1,13 @@
 // The program in a locale without UTF-8 (LANG=C): every window reads as meant, German letters
-// written out (ä as "ae"), the mark of the chosen element as "(*)", and no "?" that the text
-// does not have.
+// written out (ä as "ae"), the mark of the chosen element as "(*)", no "?" that the text does
+// not have, and every line of a frame or border in the column it has in UTF-8.
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "base/utf8.h"
 #include "e2e/tmux.h"
 
 namespace tintora::e2e {
@@ -22,6 +26,34 @@ size_t CountQuestionMarks(const std::string& text) {
   size_t count = 0;
   for (char c : text) count += c == '?';
   return count;
+}
+
+// Where the lines of frames and borders stand: the cells that show a box-drawing character,
+// as (row, col).
+std::set<std::pair<int, int>> LineCells(const PaneCells& cells) {
+  std::set<std::pair<int, int>> lines;
+  for (int row = 0; row < static_cast<int>(cells.size()); ++row) {
+    for (int col = 0; col < static_cast<int>(cells[row].size()); ++col) {
+      const char32_t ch = cells[row][col].ch;
+      if (ch >= U'\u2500' && ch <= U'\u257f') lines.insert({row, col});
+    }
+  }
+  return lines;
+}
+
+// The first cell that holds a line on one screen and not on the other, or "".
+std::string FirstLineApart(const PaneCells& utf8, const PaneCells& plain) {
+  const std::set<std::pair<int, int>> meant = LineCells(utf8), shown = LineCells(plain);
+  for (const auto& [from, to, what] :
+       {std::tuple(&meant, &shown, "UTF-8 only"), std::tuple(&shown, &meant, "C only")}) {
+    for (const auto& [row, col] : *from) {
+      if (!to->contains({row, col})) {
+        return std::string(what) + ": a line at column " + std::to_string(col) + ", row " +
+               std::to_string(row);
+      }
+    }
+  }
+  return "";
 }
 
 // The command that starts the program in the C locale, in a terminal of the type given.
@@ -48,6 +80,16 @@ TEST_P(PlainLocaleE2eTest, EveryCharacterHasAStandInThatReadsAsMeant) {
   EXPECT_TRUE(plain.WaitUntil([&] {
     return CountQuestionMarks(plain.Joined()) == CountQuestionMarks(meant);
   })) << "UTF-8:\n"
+      << meant << "\nC:\n"
+      << plain.Joined();
+  // Letters written as two take no cell of a line: frames and borders stand where they stand in
+  // UTF-8.
+  const PaneCells utf8_cells = utf8.Cells();
+  std::string apart;
+  EXPECT_TRUE(plain.WaitUntil([&] {
+    return (apart = FirstLineApart(utf8_cells, plain.Cells())).empty();
+  })) << apart
+      << "\nUTF-8:\n"
       << meant << "\nC:\n"
       << plain.Joined();
 }
@@ -99,8 +141,8 @@ Border ButtonBorder(const PaneCells& cells, const std::string& caption) {
   }
   const std::vector<PaneCell>& middle = cells[row];
   int left = col, right = col;
-  while (left > 0 && middle[left].ch != U'x') --left;
-  while (right + 1 < static_cast<int>(middle.size()) && middle[right].ch != U'x') ++right;
+  while (left > 0 && middle[left].ch != U'│') --left;
+  while (right + 1 < static_cast<int>(middle.size()) && middle[right].ch != U'│') ++right;
   for (int r = row - 1; r <= row + 1; ++r) {
     for (int c = left; c <= right; ++c) {
       if (r == row && c != left && c != right) continue;
@@ -149,11 +191,11 @@ TEST_P(PlainLocaleFocusE2eTest, TheFocusedBoxLooksUnlikeTheOthersInTheDialog) {
     const PaneCells cells = tmux.Cells();
     name = ButtonBorder(cells, "*.TNT");      // the name box, focused
     directories = ButtonBorder(cells, "..");  // the directory list
-    return name.cells > 0 && directories.cells > 0 && directories.top.ch == U'q' &&
+    return name.cells > 0 && directories.cells > 0 && directories.top.ch == U'─' &&
            (name.top.ch != directories.top.ch || name.top.bold != directories.top.bold);
   })) << "name box: '"
-      << static_cast<char>(name.top.ch) << "' bold " << name.top.bold << "; directory list: '"
-      << static_cast<char>(directories.top.ch) << "' bold " << directories.top.bold;
+      << U32ToUtf8(name.top.ch) << "' bold " << name.top.bold << "; directory list: '"
+      << U32ToUtf8(directories.top.ch) << "' bold " << directories.top.bold;
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, PlainLocaleFocusE2eTest, ::testing::Values(kXterm, kScreen),

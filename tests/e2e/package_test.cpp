@@ -118,9 +118,10 @@ TEST_F(PackageTest, ControlNamesThePackageItsVersionAndADescription) {
 TEST_F(PackageTest, DependsOnThePackagesOfTheLibrariesTheBinaryNeeds) {
   const ToolResult extract = RunTool("dpkg-deb -x " + Quote(deb_) + " " + Quote(work_ / "root"));
   ASSERT_EQ(extract.status, 0) << extract.output;
-  const ToolResult needed = RunTool("objdump -p " + Quote(work_ / "root/usr/bin/tintora") + " " +
-                                    Quote(work_ / "root/usr/lib/tintora/modules/tintora_curses.so") +
-                                    " | awk '$1 == \"NEEDED\" { print $2 }' | sort -u");
+  const ToolResult needed =
+      RunTool("objdump -p " + Quote(work_ / "root/usr/bin/tintora") + " " +
+              Quote(work_ / "root/usr/lib/tintora/modules/tintora_curses.so") +
+              " | awk '$1 == \"NEEDED\" { print $2 }' | sort -u");
   ASSERT_EQ(needed.status, 0) << needed.output;
   std::set<std::string> packages;
   for (const std::string& soname : Lines(needed.output)) {

@@ -231,9 +231,10 @@ PaneCells Tmux::Cells() {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   // tmux writes an attribute only where it changes, also across the end of a row: the pen
   // carries over from one row to the next. Each row is put in place and read back as long as
-  // it came; shift out and in take no cell, and without a designated set the letters between
-  // them stay letters.
+  // it came. Between shift out and shift in stand letters of the line-drawing set, which tmux
+  // leaves designated: they are read as the lines and shades they show.
   testing::ScreenModel model(kCaptureCols, std::max<int>(lines.size(), 1));
+  model.Feed("\x1b)0");
   PaneCells rows;
   for (size_t r = 0; r < lines.size(); ++r) {
     model.Feed("\x1b[" + std::to_string(r + 1) + "H" + lines[r]);

@@ -74,11 +74,13 @@ class FileDialogDesk : public ScriptedDesk {
   void Type(std::u32string text) {
     Do([this, text] { terminal.Type(text); });
   }
-  // A double click is two clicks, the second one marked as completing it.
   void Click(Pos pos, bool double_click) {
     ASSERT_GE(pos.row, 0) << "nothing to click";
-    if (double_click) terminal.Click(pos.col, pos.row);
-    terminal.Click(pos.col, pos.row, double_click);
+    if (double_click) {
+      terminal.DoubleClick(pos.col, pos.row);
+    } else {
+      terminal.Click(pos.col, pos.row);
+    }
   }
   void ClickOn(std::string text, bool double_click = false) {
     Do([this, text, double_click] { Click(Find(shown(), text), double_click); });

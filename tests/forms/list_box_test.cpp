@@ -47,8 +47,10 @@ struct Lists {
     form.SetFocus(&other);
   }
   // A cell of the list, relative to its top-left corner.
-  void Press(int col, int row, bool double_click = false) {
-    terminal.Click(kLeft + col, kTop + row, double_click);
+  // soon: soon enough after the event before it for a double click.
+  void Press(int col, int row, bool soon = false) {
+    terminal.Click(kLeft + col, kTop + row,
+                   soon ? ScriptedTerminal::kSoon : ScriptedTerminal::kApart);
   }
   void Drive() { testing::RunScript(facility); }
 };
@@ -142,7 +144,8 @@ TEST(ListBoxMouse, ADoubleClickChoosesOnlyWhenBothClicksHitOneRowOfOneList) {
       {"the list scrolled between the clicks",
        [](Lists& f) {
          f.Press(3, 2);
-         f.terminal.Mouse(MouseAction::kWheelDown, Lists::kLeft + 3, Lists::kTop + 2);
+         f.terminal.Mouse(MouseAction::kWheelDown, Lists::kLeft + 3, Lists::kTop + 2,
+                          ScriptedTerminal::kSoon);
          f.Press(3, 2, true);
        },
        {"list change 1", "list change 4"}},
@@ -157,9 +160,6 @@ TEST(ListBoxMouse, ADoubleClickChoosesOnlyWhenBothClicksHitOneRowOfOneList) {
          f.Press(Lists::kWidth - 1, 2);
          f.Press(3, 2, true);
        },
-       {"list change 1"}},
-      {"a double click that the terminal reports at once, without a first click",
-       [](Lists& f) { f.Press(3, 2, true); },
        {"list change 1"}},
   };
   for (const Case& c : kCases) {
