@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/commands_harness.h"
+#include "support/harness.h"
 #include "app/preview.h"
 #include "model/scheme.h"
 

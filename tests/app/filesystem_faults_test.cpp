@@ -20,7 +20,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/commands_harness.h"
+#include "support/harness.h"
 #include "support/child.h"
 
 // Fault injection: this test program's own fsync, which the program's text files call. By

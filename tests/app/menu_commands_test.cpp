@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands_harness.h"
+#include "support/harness.h"
 #include "app/theme.h"
 
 namespace tintora::testing {

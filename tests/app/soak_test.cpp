@@ -9,7 +9,7 @@
 #include <random>
 #include <sstream>
 
-#include "app/commands_harness.h"
+#include "support/harness.h"
 #include "app/preview.h"
 #include "forms/command_button.h"
 #include "windows/exit_window.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands_harness.h"
+#include "support/harness.h"
 #include "forms/label.h"
 #include "support/golden.h"
 

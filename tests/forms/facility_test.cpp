@@ -16,16 +16,14 @@
 #include "forms/option_button.h"
 #include "forms/scroll_bar.h"
 #include "forms/text_box.h"
-#include "support/drive.h"
+#include "support/harness.h"
 #include "terminal/scripted_terminal.h"
 
 namespace tintora {
 namespace {
 
 // A form at the top-left with a menu bar, two bars, a frame group and a form group.
-struct TestForm {
-  ScriptedTerminal terminal;
-  Facility facility{terminal, kTintoraTheme};
+struct TestForm : testing::Desk {
   Form form{"Test", 0, 0, 80, 25};
   std::vector<std::string> log;
 
@@ -76,10 +74,6 @@ struct TestForm {
     ok->tab_stop = true;
     ok->on_click = [this] { log.push_back("ok"); };
     facility.Start(form);
-  }
-  void Drive() {
-    testing::RunScript(facility);
-    facility.Paint();
   }
   std::string Focused() const { return form.Focused() ? form.Focused()->name() : ""; }
 };
@@ -303,9 +297,7 @@ TEST(Menu, PullDownDrawsCaptionsAndKeyTexts) {
   EXPECT_EQ(t.facility.screen().RowText(4).substr(0, 20), U" │ Beta         F4 │");
 }
 
-struct ShowForms {
-  ScriptedTerminal terminal;
-  Facility facility{terminal, kTintoraTheme};
+struct ShowForms : testing::Desk {
   Form main{"Main", 0, 0, 80, 25};
   Form dialog{"Dialog", 10, 5, 30, 8};
   std::vector<std::string> log;
@@ -320,7 +312,6 @@ struct ShowForms {
     };
     dialog.on_load = [this] { log.push_back("load"); };
   }
-  void Drive() { testing::RunScript(facility); }
 };
 
 TEST(Show, ModalServesOnlyItsFormUntilHidden) {

@@ -12,7 +12,7 @@
 #include "app/theme.h"
 #include "forms/allocations.h"
 #include "forms/file_dialog.h"
-#include "forms/file_dialog_desk.h"
+#include "support/file_dialog_desk.h"
 #include "forms/list_box.h"
 
 namespace tintora::testing {

@@ -8,7 +8,7 @@
 
 #include "app/theme.h"
 #include "forms/file_dialog.h"
-#include "forms/file_dialog_desk.h"
+#include "support/file_dialog_desk.h"
 #include "forms/text_box.h"
 
 namespace tintora::testing {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "forms/allocations.h"
-#include "forms/file_dialog_desk.h"
+#include "support/file_dialog_desk.h"
 #include "support/golden.h"
 
 namespace tintora::testing {

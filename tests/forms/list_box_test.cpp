@@ -12,7 +12,7 @@
 #include "app/theme.h"
 #include "forms/facility.h"
 #include "forms/form.h"
-#include "support/drive.h"
+#include "support/harness.h"
 #include "terminal/scripted_terminal.h"
 
 namespace tintora {
@@ -20,10 +20,8 @@ namespace {
 
 // Two bordered lists of 20 items, 4 rows each, side by side on a form; the right one has the
 // focus. Every on_change and on_choose is logged with the item.
-struct Lists {
+struct Lists : testing::Desk {
   static constexpr int kLeft = 2, kTop = 2, kWidth = 12, kHeight = 6;
-  ScriptedTerminal terminal;
-  Facility facility{terminal, kTintoraTheme};
   Form form{"Lists", 0, 0, Screen::kCols, Screen::kRows};
   ListBox& list = form.Add<ListBox>("list", kLeft, kTop, kWidth, kHeight, true);
   ListBox& other = form.Add<ListBox>("other", 30, kTop, kWidth, kHeight, true);
@@ -50,7 +48,6 @@ struct Lists {
   void Press(int col, int row, bool double_click = false) {
     terminal.Click(kLeft + col, kTop + row, double_click);
   }
-  void Drive() { testing::RunScript(facility); }
 };
 
 TEST(ListBoxMouse, TheBorderAndItsMarksScrollAndNeverChoose) {

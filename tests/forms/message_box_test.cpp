@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/utf8.h"
-#include "forms/desk.h"
+#include "support/harness.h"
 #include "forms/facility.h"
 #include "forms/form.h"
 #include "terminal/scripted_terminal.h"

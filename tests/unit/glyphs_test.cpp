@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/commands_harness.h"
+#include "support/harness.h"
 #include "support/golden.h"
 
 namespace tintora {

@@ -24,7 +24,7 @@
 
 #include "base/errors.h"
 #include "base/utf8.h"
-#include "forms/desk.h"
+#include "support/harness.h"
 #include "forms/message_box.h"
 #include "support/child.h"
 #include "support/files.h"
