@@ -20,8 +20,8 @@
 #include <sstream>
 #include <string>
 
-#include "support/harness.h"
 #include "support/child.h"
+#include "support/harness.h"
 
 // Fault injection: this test program's own fsync, which the program's text files call. By
 // default it is the system's; a test makes the next calls fail with EIO, or has a signal sent

@@ -111,15 +111,16 @@ TEST(ScrollBarValue, ChangeRunsNestedInsideTheSettingStatement) {
 
 TEST(ScrollBarUser, MouseAndKeysStepWithinRange) {
   TestForm t;
-  // hb_a: screen row 3 (client row 2), arrows at columns 2 and 19, value v at column 3 + v.
-  t.terminal.Click(19, 3);  // right arrow: 6
-  t.terminal.Click(2, 3);   // left arrow: 5
-  t.terminal.Click(15, 3);  // track right of the thumb: a page of 1 toward it
-  t.terminal.Mouse(MouseAction::kPress, 3 + 6, 3);  // the thumb, dragged
-  t.terminal.Mouse(MouseAction::kDrag, 3 + 12, 3);
-  t.terminal.Mouse(MouseAction::kDrag, 40, 3);  // past the end: the maximum
-  t.terminal.Mouse(MouseAction::kRelease, 40, 3);
-  t.terminal.Click(19, 3);  // at the maximum already: no Change
+  // hb_a: its arrows at its first and last cell, value v at cell 1 + v.
+  t.ClickControl(t.form, "hb_a", -1);  // right arrow: 6
+  t.ClickControl(t.form, "hb_a");      // left arrow: 5
+  t.ClickControl(t.form, "hb_a", 13);  // track right of the thumb: a page of 1 toward it
+  const testing::Pos thumb = testing::ControlCell(t.form, "hb_a", 1 + 6);
+  t.terminal.Mouse(MouseAction::kPress, thumb.col, thumb.row);  // the thumb, dragged
+  t.terminal.Mouse(MouseAction::kDrag, thumb.col + 6, thumb.row);
+  t.terminal.Mouse(MouseAction::kDrag, 40, thumb.row);  // past the end: the maximum
+  t.terminal.Mouse(MouseAction::kRelease, 40, thumb.row);
+  t.ClickControl(t.form, "hb_a", -1);  // at the maximum already: no Change
   t.terminal.Key(Key::kHome);
   t.terminal.Key(Key::kLeft);  // at the minimum: no Change
   t.terminal.Key(Key::kPgDn);
@@ -147,7 +148,7 @@ TEST(OptionGroup, ValueRuleAndGroups) {
 
 TEST(OptionGroup, ClickAndArrowKeysSelect) {
   TestForm t;
-  t.terminal.Click(3, 10);   // op_q (client row 9)
+  t.ClickControl(t.form, "op_q", 1);
   t.terminal.Key(Key::kUp);  // moves to op_p and selects it
   t.terminal.Key(Key::kUp);  // wraps round to op_q
   t.Drive();
@@ -354,9 +355,7 @@ TEST(Show, ModelessReturnsAtOnceAndAClickActivatesTheOtherForm) {
 
 // A dialog with a text box that has the focus (it takes neither Enter nor Esc), a default and a
 // cancel button that end it with their results, and a third that ends it from code.
-struct ExecuteForms {
-  ScriptedTerminal terminal;
-  Facility facility{terminal, kTintoraTheme};
+struct ExecuteForms : testing::Desk {
   Form main{"Main", 0, 0, 80, 25};
   Form dialog{"Dialog", 10, 5, 40, 10};
   TextBox& box = dialog.Add<TextBox>("tb_name", 1, 1, 20, 1);
@@ -437,7 +436,7 @@ TEST(Execute, ReturnsTheResultTheFormEndedWithAndEnterAndEscPressItsButtons) {
 
 TEST(Execute, AClickEndsWithTheButtonsResultAndEachRunStartsWithoutOne) {
   ExecuteForms f;
-  f.terminal.Click(f.dialog.left() + f.no.left() + 2, f.dialog.top() + f.no.top() + 1);
+  f.ClickControl(f.dialog, "bu_no", 2, 1);
   EXPECT_EQ(f.facility.Execute(f.dialog), 2);
   // The result of the last run is gone: this run ends only when the script says so.
   f.terminal.Then([&] { f.log_probe = f.dialog.visible(); });

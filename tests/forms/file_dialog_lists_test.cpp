@@ -12,8 +12,8 @@
 #include "app/theme.h"
 #include "forms/allocations.h"
 #include "forms/file_dialog.h"
-#include "support/file_dialog_desk.h"
 #include "forms/list_box.h"
+#include "support/file_dialog_desk.h"
 
 namespace tintora::testing {
 namespace {

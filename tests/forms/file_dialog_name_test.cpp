@@ -8,8 +8,8 @@
 
 #include "app/theme.h"
 #include "forms/file_dialog.h"
-#include "support/file_dialog_desk.h"
 #include "forms/text_box.h"
+#include "support/file_dialog_desk.h"
 
 namespace tintora::testing {
 namespace {

@@ -44,9 +44,14 @@ struct Lists : testing::Desk {
     facility.Start(form);
     form.SetFocus(&other);
   }
-  // A cell of the list, relative to its top-left corner.
+  // A click, or another mouse event, on a cell of a list, relative to its top-left corner.
   void Press(int col, int row, bool double_click = false) {
-    terminal.Click(kLeft + col, kTop + row, double_click);
+    const testing::Pos at = testing::ControlCell(form, "list", col, row);
+    terminal.Click(at.col, at.row, double_click);
+  }
+  void Mouse(MouseAction action, std::string_view list, int col, int row) {
+    const testing::Pos at = testing::ControlCell(form, list, col, row);
+    terminal.Mouse(action, at.col, at.row);
   }
 };
 
@@ -94,13 +99,13 @@ TEST(ListBoxMouse, TheBorderAndItsMarksScrollAndNeverChoose) {
 
 TEST(ListBoxMouse, TheWheelScrollsTheListUnderThePointerAndLeavesTheFocus) {
   Lists f;
-  f.terminal.Mouse(MouseAction::kWheelDown, Lists::kLeft + 4, Lists::kTop + 2);
-  f.terminal.Mouse(MouseAction::kWheelDown, Lists::kLeft + Lists::kWidth - 1, Lists::kTop);
+  f.Mouse(MouseAction::kWheelDown, "list", 4, 2);
+  f.Mouse(MouseAction::kWheelDown, "list", -1, 0);
   f.terminal.Then([&] {
     EXPECT_EQ(f.list.TopIndex(), 2 * ListBox::kWheelRows);
     EXPECT_EQ(f.other.TopIndex(), 0);
   });
-  f.terminal.Mouse(MouseAction::kWheelUp, Lists::kLeft + 4, Lists::kTop + 2);
+  f.Mouse(MouseAction::kWheelUp, "list", 4, 2);
   f.terminal.Mouse(MouseAction::kWheelDown, 0, 20);  // over no list
   f.Drive();
   EXPECT_EQ(f.list.TopIndex(), ListBox::kWheelRows);
@@ -113,7 +118,7 @@ TEST(ListBoxMouse, TheWheelScrollsTheListUnderThePointerAndLeavesTheFocus) {
 TEST(ListBoxMouse, TheWheelDoesNotReachAFormBehindAModalOne) {
   Lists f;
   Form dialog("Dialog", 40, 10, 20, 5);
-  f.terminal.Mouse(MouseAction::kWheelDown, Lists::kLeft + 4, Lists::kTop + 2);
+  f.Mouse(MouseAction::kWheelDown, "list", 4, 2);
   f.terminal.Key(Key::kEsc);
   dialog.on_key = [&](const KeyEvent&) {
     f.facility.Hide(dialog);
@@ -139,13 +144,13 @@ TEST(ListBoxMouse, ADoubleClickChoosesOnlyWhenBothClicksHitOneRowOfOneList) {
       {"the list scrolled between the clicks",
        [](Lists& f) {
          f.Press(3, 2);
-         f.terminal.Mouse(MouseAction::kWheelDown, Lists::kLeft + 3, Lists::kTop + 2);
+         f.Mouse(MouseAction::kWheelDown, "list", 3, 2);
          f.Press(3, 2, true);
        },
        {"list change 1", "list change 4"}},
       {"the first click on another list",
        [](Lists& f) {
-         f.terminal.Click(31, Lists::kTop + 2);
+         f.ClickControl(f.form, "other", 1, 2);
          f.Press(3, 2, true);
        },
        {"other change 1", "list change 1"}},

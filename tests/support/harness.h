@@ -46,7 +46,8 @@ inline int Count(const Screen& screen, std::string_view text) {
   int count = 0;
   for (int row = 0; row < Screen::kRows; ++row) {
     const std::u32string line = screen.RowText(row);
-    for (size_t at = line.find(wanted); at != std::u32string::npos; at = line.find(wanted, at + 1)) {
+    for (size_t at = line.find(wanted); at != std::u32string::npos;
+         at = line.find(wanted, at + 1)) {
       ++count;
     }
   }

@@ -24,11 +24,11 @@
 
 #include "base/errors.h"
 #include "base/utf8.h"
-#include "support/harness.h"
 #include "forms/message_box.h"
 #include "support/child.h"
 #include "support/files.h"
 #include "support/golden.h"
+#include "support/harness.h"
 #include "system/dir_listing.h"
 #include "terminal/terminal_signals.h"
 
