@@ -19,6 +19,8 @@ std::string ErrorText(int number) {
       return "Eingabe über das Ende der Datei hinaus";
     case kErrBadFileName:
       return "Dateiname falsch";
+    case kErrTooManyFiles:
+      return "Zu viele Dateien geöffnet";
     case kErrPermissionDenied:
       return "Zugriff verweigert";
     case kErrDiskNotReady:
@@ -61,6 +63,9 @@ int ErrorFromErrno(int err, Missing missing) {
       return kErrDiskNotReady;
     case EIO:
       return kErrDeviceIo;
+    case EMFILE:  // the process's descriptors, or the system's, are used up
+    case ENFILE:
+      return kErrTooManyFiles;
     case ENOMEM:
       return kErrOutOfMemory;
     default:  // EISDIR, ELOOP, a device or pipe where a file belongs, and all the rest

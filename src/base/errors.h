@@ -14,6 +14,7 @@ enum ErrorNumber : int {
   kErrDiskFull = 61,
   kErrInputPastEnd = 62,
   kErrBadFileName = 64,
+  kErrTooManyFiles = 67,
   kErrPermissionDenied = 70,
   kErrDiskNotReady = 71,
   kErrPathFileAccess = 75,

@@ -23,6 +23,7 @@
 #include "forms/message_box.h"
 #include "forms/text_box.h"
 #include "system/dir_listing.h"
+#include "system/long_paths.h"
 
 namespace tintora {
 
@@ -78,15 +79,20 @@ class FileDialog {
                                            : "Speichern als"),
         pattern_(pattern.empty() ? "*.*" : pattern) {}
 
-  // Builds the form and fills it; errors other than lack of memory are passed over.
+  // Builds the form and fills it; lack of memory is thrown, a directory that cannot be listed
+  // is kept for Run to report, other errors are passed over.
   void SetUp(const std::string& file_name, const std::string& directory, int fore, int back);
-  // Shows the dialog until a file is taken or the user cancels.
+  // Shows the dialog, with the error of its first listing over it, until a file is taken or the
+  // user cancels.
   std::optional<ChosenFile> Run();
 
  private:
   template <class T>
   T& Add(const char* name, const Place& place, auto&&... args);
   void Fill(DirectoryListing listing);
+  // Lists the directory the dialog shows; where that fails, the lists show only "..". The
+  // error number, or 0.
+  int FillShown();
   void ShowDirectory();
   // Lists the directory with the pattern and takes both on; shows the error and keeps the old
   // state when the directory cannot be read. True on success.
@@ -110,6 +116,7 @@ class FileDialog {
   ListBox* directories_ = nullptr;
   ListBox* drives_ = nullptr;
   ChosenFile taken_;
+  int unlisted_ = 0;  // why the first directory could not be listed, or 0
 };
 
 template <class T>
@@ -190,11 +197,7 @@ void FileDialog::SetUp(const std::string& file_name, const std::string& director
     directory_ = ResolvePath(current.empty() ? "/" : current, directory);
   }
   if (directory_.empty()) directory_ = !home.empty() ? home : "/";  // the current one is gone
-  try {
-    Fill(ListDirectory(directory_, pattern_));
-  } catch (const FileError&) {
-    Fill(DirectoryListing{});  // shown empty; the user may go elsewhere
-  }
+  unlisted_ = FillShown();  // said when the dialog shows; the user may go elsewhere
   name_box_->SetText(UpperCase(file_name));
 }
 
@@ -202,6 +205,16 @@ void FileDialog::Fill(DirectoryListing listing) {
   files_->SetItems(std::move(listing.files));
   directories_->SetItems(std::move(listing.directories));
   ShowDirectory();
+}
+
+int FileDialog::FillShown() {
+  try {
+    Fill(ListDirectory(directory_, pattern_));
+    return 0;
+  } catch (const FileError& e) {
+    Fill(UnreadableListing(directory_));
+    return e.number();
+  }
 }
 
 void FileDialog::ShowDirectory() {
@@ -251,11 +264,9 @@ bool FileDialog::ChangeTo(const std::string& directory, const std::string& patte
     // allows, then say what went wrong.
     if (shown) {
       try {
-        Fill(ListDirectory(directory_, pattern_));
-      } catch (const FileError&) {
-        Fill(DirectoryListing{});  // no part of another directory stays
+        FillShown();  // what went wrong with the new directory is what the user is told
       } catch (const std::bad_alloc&) {
-        Fill(DirectoryListing{});
+        Fill(UnreadableListing(directory_));  // no part of the new directory stays
       }
     }
     ShowError(error);
@@ -300,16 +311,17 @@ void FileDialog::Ok() {
   }
   const std::string path = ResolvePath(directory_, name);
   struct stat st;
-  const bool found = stat(path.c_str(), &st) == 0;
-  const int err = found ? 0 : errno;
+  const int err = StatPath(path, st);
+  const bool found = err == 0;
   if (found && S_ISDIR(st.st_mode)) {
     if (!ChangeTo(path, pattern_)) name_box_->SelectAll();
     return;
   }
   const std::string parent = ParentDirectory(path);
   struct stat parent_st;
-  const bool parent_found = stat(parent.c_str(), &parent_st) == 0;
-  const int parent_err = parent_found ? (S_ISDIR(parent_st.st_mode) ? 0 : ENOTDIR) : errno;
+  const int parent_stat = StatPath(parent, parent_st);
+  const int parent_err =
+      parent_stat != 0 ? parent_stat : (S_ISDIR(parent_st.st_mode) ? 0 : ENOTDIR);
   int error = 0;
   if (name.back() == '/') {  // named as a directory, but none
     error = found ? kErrPathNotFound : ErrorFromErrno(err);
@@ -332,6 +344,11 @@ void FileDialog::Take(const std::string& directory, const std::string& name) {
 }
 
 std::optional<ChosenFile> FileDialog::Run() {
+  if (unlisted_ != 0) {
+    // Said over the dialog, as a failed change of directory is.
+    facility_.Show(*form_);
+    ShowError(std::exchange(unlisted_, 0));
+  }
   if (facility_.Execute(*form_) != kTaken) return std::nullopt;
   return std::move(taken_);
 }

@@ -13,6 +13,7 @@
 
 #include "base/errors.h"
 #include "base/utf8.h"
+#include "system/long_paths.h"
 
 namespace tintora {
 
@@ -53,6 +54,8 @@ bool MatchOne(std::u32string_view pattern, std::u32string_view name) {
   return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == U".*" &&
          MatchGlob(pattern.substr(0, pattern.size() - 2), name);
 }
+
+bool HasParent(const std::string& directory) { return directory != "/"; }
 
 struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
@@ -102,10 +105,15 @@ std::string UpperCase(std::string_view text) {
 }
 
 DirectoryListing ListDirectory(const std::string& directory, std::string_view pattern) {
-  std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
-  if (!dir) throw FileError(ErrorFromErrno(errno), directory);
+  const int fd = OpenDirectory(directory);
+  if (fd < 0) throw FileError(ErrorFromErrno(errno), directory);
+  std::unique_ptr<DIR, DirCloser> dir(fdopendir(fd));
+  if (!dir) {
+    const int err = errno;
+    close(fd);
+    throw FileError(ErrorFromErrno(err), directory);
+  }
   DirectoryListing listing;
-  const int fd = dirfd(dir.get());
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(dir.get());
@@ -133,9 +141,15 @@ DirectoryListing ListDirectory(const std::string& directory, std::string_view pa
   }
   listing.files.Sort();
   listing.directories.Sort();
-  if (directory != "/") listing.directories.AddFirst("..");
+  if (HasParent(directory)) listing.directories.AddFirst("..");
   listing.files.ShrinkToFit();
   listing.directories.ShrinkToFit();
+  return listing;
+}
+
+DirectoryListing UnreadableListing(const std::string& directory) {
+  DirectoryListing listing;
+  if (HasParent(directory)) listing.directories.Add("..");
   return listing;
 }
 

@@ -26,10 +26,13 @@ struct DirectoryListing {
   NameList directories;  // ".." first where there is a parent, then sorted
 };
 
-// Lists an absolute directory. Names beginning with "." are left out, except files that the
-// pattern names with a leading ".". Throws FileError with the mapped error number when the
-// directory cannot be read.
+// Lists an absolute directory, of any depth. Names beginning with "." are left out, except files
+// that the pattern names with a leading ".". Throws FileError with the mapped error number when
+// the directory cannot be read.
 DirectoryListing ListDirectory(const std::string& directory, std::string_view pattern);
+// What the lists show of a directory that cannot be listed: ".." where it has a parent, so that
+// the user can leave it.
+DirectoryListing UnreadableListing(const std::string& directory);
 
 // Path arithmetic on absolute paths, by text alone ("a/link/.." is "a").
 std::string ParentDirectory(const std::string& directory);  // the root's parent is the root

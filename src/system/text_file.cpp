@@ -2,17 +2,22 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
-#include <new>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -25,6 +30,8 @@ namespace {
 
 constexpr int kMaxLinks = 40;  // as many links as the kernel follows before ELOOP
 constexpr char kEndOfFile = 26;
+// The most of an old file's tail that a rewrite in place keeps in memory to give it back.
+constexpr off_t kKeptTail = 64 * 1024;
 
 [[noreturn]] void Fail(int number, const std::string& name) { throw FileError(number, name); }
 
@@ -37,29 +44,22 @@ void CheckName(const std::string& name) {
   if (name.empty() || name.find('\0') != std::string::npos) Fail(kErrBadFileName, name);
 }
 
-// The directory part of a path: "" for a bare name (the current directory), "/" for the root.
-std::string DirName(const std::string& path) {
-  return std::filesystem::path(path).parent_path().string();
-}
-
-bool IsDirectory(const std::string& dir) {
-  struct stat st;
-  return stat(dir.empty() ? "." : dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Closes a descriptor on every way out of a scope.
-class FdGuard {
+// A descriptor, closed on every way out of a scope.
+class UniqueFd {
  public:
-  explicit FdGuard(int fd) : fd_(fd) {}
-  ~FdGuard() {
-    if (fd_ >= 0) close(fd_);
+  explicit UniqueFd(int fd = -1) : fd_(fd) {}
+  ~UniqueFd() { Reset(); }
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept {
+    if (this != &other) Reset(other.Release());
+    return *this;
   }
-  FdGuard(const FdGuard&) = delete;
-  FdGuard& operator=(const FdGuard&) = delete;
-  int Release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  int Release() { return std::exchange(fd_, -1); }
+  void Reset(int fd = -1) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
   }
 
  private:
@@ -95,36 +95,60 @@ int SyncFile(int fd) {
 int CloseFile(int fd) { return close(fd) == 0 || errno == EINTR ? 0 : errno; }
 
 // Makes a rename durable; a directory that cannot be synced changes nothing for the user.
-void SyncDirectory(const std::string& dir) {
-  const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncDirectory(int dir_fd) {
+  const int fd = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
 }
 
-// Creates the temporary file beside the target: a short name of fixed length, so that a long
-// target name never makes it too long, and mode 0600 until its mode is set. -1 with errno set.
-int CreateTemporaryFile(const std::string& dir, std::string& temp) {
-  static constexpr std::string_view kSuffix = ".tmp";
-  std::string name = JoinPath(dir, ".tntXXXXXX") + std::string(kSuffix);
-  const int fd = mkostemps(name.data(), static_cast<int>(kSuffix.size()), O_CLOEXEC);
-  if (fd >= 0) temp = name;
-  return fd;
+// Six letters for a temporary name that others cannot foresee, from the kernel's random source
+// or, where it gives none, from the clock, the process and a count.
+std::string RandomLetters() {
+  static constexpr std::string_view kLetters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char bytes[6];
+  if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    static std::uint64_t count = 0;
+    struct timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::uint64_t mix = static_cast<std::uint64_t>(now.tv_nsec) ^
+                        (static_cast<std::uint64_t>(getpid()) << 32) ^ (++count << 48);
+    for (unsigned char& byte : bytes) {
+      mix = mix * 6364136223846793005u + 1442695040888963407u;  // a step of a linear congruence
+      byte = static_cast<unsigned char>(mix >> 56);
+    }
+  }
+  std::string letters;
+  for (unsigned char byte : bytes) letters += kLetters[byte % kLetters.size()];
+  return letters;
 }
 
-// The mode bits a new file gets: 0666 less the umask.
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+// Creates the temporary file in the directory: a short name of fixed length, so that a long
+// target name never makes it too long. The kernel applies the umask or the directory's default
+// ACL to `mode`, as for any new file. -1 with errno set.
+int CreateTemporaryFile(int dir_fd, mode_t mode, std::string& temp) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = ".tnt" + RandomLetters() + ".tmp";
+    const int fd = openat(dir_fd, name.c_str(),
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd >= 0) {
+      temp = std::move(name);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
-// Reads `bytes.size()` bytes from the start of the file into `bytes`, which a shorter file
-// makes shorter; 0 or the errno value.
-int ReadAt(int fd, std::string& bytes) {
+// Reads `bytes.size()` bytes from `offset` on into `bytes`, which a shorter file makes shorter;
+// 0 or the errno value.
+int ReadAt(int fd, std::string& bytes, off_t offset) {
   size_t got = 0;
   while (got < bytes.size()) {
-    const ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+    const ssize_t n =
+        pread(fd, bytes.data() + got, bytes.size() - got, offset + static_cast<off_t>(got));
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -136,13 +160,13 @@ int ReadAt(int fd, std::string& bytes) {
   return 0;
 }
 
-// Writes the bytes from the start of the file; `written` counts those that reached it. 0 or the
+// Writes the bytes from `offset` on; `written` counts those that reached the file. 0 or the
 // errno value.
-int WriteAt(int fd, std::string_view bytes, size_t& written) {
+int WriteAt(int fd, std::string_view bytes, off_t offset, size_t& written) {
   written = 0;
   while (written < bytes.size()) {
-    const ssize_t n =
-        pwrite(fd, bytes.data() + written, bytes.size() - written, static_cast<off_t>(written));
+    const ssize_t n = pwrite(fd, bytes.data() + written, bytes.size() - written,
+                             offset + static_cast<off_t>(written));
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -153,12 +177,11 @@ int WriteAt(int fd, std::string_view bytes, size_t& written) {
   return 0;
 }
 
-// After a failed rewrite in place: the old contents over the new ones, and the old length. True
-// when the file holds its old contents again, synced.
-bool GiveBack(int fd, std::string_view old) {
+// After a failed rewrite in place: the old bytes over the new ones from the start, then the old
+// length. True when the file holds its old contents again, synced.
+bool GiveBack(int fd, std::string_view old, off_t old_size) {
   size_t written = 0;
-  if (WriteAt(fd, old, written) != 0) return false;
-  const off_t old_size = static_cast<off_t>(old.size());
+  if (WriteAt(fd, old, 0, written) != 0) return false;
   struct stat st;
   if (fstat(fd, &st) != 0) return false;
   if (st.st_size != old_size && ftruncate(fd, old_size) != 0) return false;
@@ -175,6 +198,64 @@ bool KeepOwnerAndMode(int fd, const struct stat& old) {
     return false;
   }
   return fchmod(fd, old.st_mode & 0777) == 0;
+}
+
+using Attributes = std::map<std::string, std::string>;
+
+// The extended attributes of an open file by name, its ACL among them; none on a file system
+// without them. Nothing where they cannot be read.
+std::optional<Attributes> AttributesOf(int fd) {
+  std::string names;
+  for (;;) {
+    const ssize_t size = flistxattr(fd, nullptr, 0);
+    if (size < 0) {
+      if (errno == ENOTSUP) return Attributes();
+      return std::nullopt;
+    }
+    names.resize(static_cast<size_t>(size));
+    const ssize_t n = flistxattr(fd, names.data(), names.size());
+    if (n >= 0) {
+      names.resize(static_cast<size_t>(n));
+      break;
+    }
+    if (errno != ERANGE) return std::nullopt;  // it grew meanwhile: ask again
+  }
+  Attributes attributes;
+  for (size_t at = 0; at < names.size();) {
+    const std::string name = names.c_str() + at;
+    at += name.size() + 1;
+    std::string value;
+    for (;;) {
+      const ssize_t size = fgetxattr(fd, name.c_str(), nullptr, 0);
+      if (size < 0) return std::nullopt;
+      value.resize(static_cast<size_t>(size));
+      const ssize_t n = fgetxattr(fd, name.c_str(), value.data(), value.size());
+      if (n >= 0) {
+        value.resize(static_cast<size_t>(n));
+        break;
+      }
+      if (errno != ERANGE) return std::nullopt;
+    }
+    attributes.emplace(name, std::move(value));
+  }
+  return attributes;
+}
+
+// Whether the temporary file carries exactly the extended attributes of the old file, so that a
+// rename loses none and adds none; false where the old file's cannot be read.
+bool SameAttributes(int dir_fd, const std::string& leaf, const struct stat& old, int temp_fd) {
+  UniqueFd fd(
+      openat(dir_fd, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd) {  // a file that may be written but not read
+    fd.Reset(
+        openat(dir_fd, leaf.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  }
+  struct stat st;
+  if (!fd || fstat(fd.get(), &st) != 0 || st.st_dev != old.st_dev || st.st_ino != old.st_ino) {
+    return false;
+  }
+  const std::optional<Attributes> kept = AttributesOf(fd.get());
+  return kept && kept == AttributesOf(temp_fd);
 }
 
 // A rename that the target refuses although the file itself may be written: a sticky
@@ -194,14 +275,17 @@ bool RenameRefused(int err) {
   }
 }
 
-// The temporary file that exists at this moment, for RemoveUnfinishedFile in a signal handler.
-char g_unfinished[PATH_MAX];
+// The temporary file that exists at this moment (its directory and name), for
+// RemoveUnfinishedFile in a signal handler.
+char g_unfinished[32];
+int g_unfinished_dir = -1;
 volatile sig_atomic_t g_has_unfinished = 0;
 
-void NoteUnfinished(const std::string& temp) {
+void NoteUnfinished(int dir_fd, const std::string& temp) {
   if (temp.size() >= sizeof g_unfinished) return;
   g_has_unfinished = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_unfinished_dir = dir_fd;
   std::memcpy(g_unfinished, temp.c_str(), temp.size() + 1);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   g_has_unfinished = 1;
@@ -214,21 +298,89 @@ void ForgetUnfinished() { g_has_unfinished = 0; }
 void RemoveUnfinishedFile() noexcept {
   if (g_has_unfinished == 0) return;
   g_has_unfinished = 0;
-  unlink(g_unfinished);
+  unlinkat(g_unfinished_dir, g_unfinished, 0);
 }
 
-// The path a symbolic link names, relative links taken from the link's own directory.
-std::string FollowLink(const std::string& link, const std::string& name) {
+// The names of a path in order. A path that ends in "/" (or is only "/") ends in ".", so that
+// its last name must be a directory, as the system would have it.
+std::deque<std::string> Components(std::string_view path) {
+  std::deque<std::string> names;
+  for (size_t at = 0; at <= path.size();) {
+    size_t end = path.find('/', at);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > at) names.emplace_back(path.substr(at, end - at));
+    at = end + 1;
+  }
+  if (path.empty() || path.back() == '/') names.emplace_back(".");
+  return names;
+}
+
+// The text of the link that `fd` (opened with O_PATH | O_NOFOLLOW) stands for.
+std::string LinkText(int fd, const std::string& name) {
   std::vector<char> buffer(256);
   for (;;) {
-    const ssize_t n = readlink(link.c_str(), buffer.data(), buffer.size());
+    const ssize_t n = readlinkat(fd, "", buffer.data(), buffer.size());
     if (n < 0) FailErrno(errno, name);
     if (static_cast<size_t>(n) < buffer.size()) {
-      // An absolute link replaces the directory, a relative one is taken from it.
-      const std::filesystem::path to(std::string(buffer.data(), static_cast<size_t>(n)));
-      return (std::filesystem::path(link).parent_path() / to).string();
+      return std::string(buffer.data(), static_cast<size_t>(n));
     }
     buffer.resize(buffer.size() * 2);
+  }
+}
+
+// Whether the kernel's guard for links in shared directories lets this user follow a link of
+// `link_owner` in the directory `dir`: in a sticky directory that everyone may write, only a
+// link of the user or of the directory's owner is followed.
+bool MayFollowLink(const struct stat& dir, uid_t link_owner) {
+  const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+  return !shared || link_owner == geteuid() || link_owner == dir.st_uid;
+}
+
+// Where a path leads: the directory that holds its last name, held open, and that name. Every
+// name is opened from the directory before it without following a link, and a link is followed
+// only after MayFollowLink agreed on the very link that was opened, so nothing swapped in
+// meanwhile redirects the walk, and a path may be as long as it likes.
+struct Location {
+  UniqueFd dir;
+  std::string leaf;
+  bool exists = false;
+  struct stat st {};  // the file, where it exists
+};
+
+Location Locate(const std::string& path) {
+  std::deque<std::string> rest = Components(path);
+  UniqueFd dir(open(path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!dir) FailErrno(errno, path);
+  for (int links = 0;;) {
+    const std::string name = std::move(rest.front());
+    rest.pop_front();
+    UniqueFd fd(openat(dir.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd) {
+      // Not there: a new file, if it is the last name. A missing directory is reported.
+      if (errno == ENOENT && rest.empty()) return Location{std::move(dir), name};
+      FailErrno(errno, path);
+    }
+    struct stat st;
+    if (fstat(fd.get(), &st) != 0) FailErrno(errno, path);
+    if (S_ISLNK(st.st_mode)) {
+      if (++links > kMaxLinks) FailErrno(ELOOP, path);
+      struct stat dir_st;
+      if (fstat(dir.get(), &dir_st) != 0) FailErrno(errno, path);
+      if (!MayFollowLink(dir_st, st.st_uid)) Fail(kErrPermissionDenied, path);
+      const std::string to = LinkText(fd.get(), path);
+      if (to.empty()) FailErrno(ENOENT, path);
+      // An absolute link starts again at the root, a relative one in the link's directory.
+      if (to.front() == '/') {
+        dir.Reset(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!dir) FailErrno(errno, path);
+      }
+      const std::deque<std::string> names = Components(to);
+      rest.insert(rest.begin(), names.begin(), names.end());
+      continue;
+    }
+    if (rest.empty()) return Location{std::move(dir), name, true, st};
+    if (!S_ISDIR(st.st_mode)) FailErrno(ENOTDIR, path);
+    dir = std::move(fd);
   }
 }
 
@@ -242,22 +394,21 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
 
 std::string ReadStart(const std::string& path, size_t limit) {
   CheckName(path);
-  // O_NONBLOCK keeps a pipe without a writer from hanging the open; it is refused below.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    const int err = errno;
-    FailErrno(err, path,
-              err == ENOENT && IsDirectory(DirName(path)) ? Missing::kFile : Missing::kPath);
-  }
-  FdGuard guard(fd);
+  const Location file = Locate(path);
+  if (!file.exists) FailErrno(ENOENT, path, Missing::kFile);
+  if (!S_ISREG(file.st.st_mode)) Fail(kErrPathFileAccess, path);  // a pipe, a device: not opened
+  // O_NONBLOCK keeps a pipe put there meanwhile from hanging the open; it is refused below.
+  UniqueFd fd(openat(file.dir.get(), file.leaf.c_str(),
+                     O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+  if (!fd) FailErrno(errno, path, Missing::kFile);
   struct stat st;
-  if (fstat(fd, &st) != 0) FailErrno(errno, path);
+  if (fstat(fd.get(), &st) != 0) FailErrno(errno, path);
   if (!S_ISREG(st.st_mode)) Fail(kErrPathFileAccess, path);
 
   std::string bytes(limit, '\0');
   size_t got = 0;
   while (got < limit) {
-    const ssize_t n = read(fd, bytes.data() + got, limit - got);
+    const ssize_t n = read(fd.get(), bytes.data() + got, limit - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       FailErrno(errno, path);
@@ -275,29 +426,12 @@ TextFileWriter::~TextFileWriter() { Discard(); }
 void TextFileWriter::Open(const std::string& path) {
   Discard();
   CheckName(path);
-
-  // Follow symbolic links here rather than with realpath, so that a link to a file that does
-  // not exist yet creates that file and the link stays.
-  std::string target = path;
-  struct stat st;
-  bool exists = false;
-  for (int links = 0;; ++links) {
-    if (lstat(target.c_str(), &st) != 0) {
-      // Not there: a new file. A missing directory shows when the temporary file is created.
-      if (errno != ENOENT) FailErrno(errno, path);
-      break;
-    }
-    if (!S_ISLNK(st.st_mode)) {
-      exists = true;
-      break;
-    }
-    if (links == kMaxLinks) FailErrno(ELOOP, path);
-    target = FollowLink(target, path);
-  }
-  if (exists) {
+  Location target = Locate(path);
+  const struct stat& st = target.st;
+  if (target.exists) {
     if (!S_ISREG(st.st_mode)) Fail(kErrPathFileAccess, path);  // never replace a device or dir
     // Refuse a file the user may not write, although a rename could replace it.
-    if (access(target.c_str(), W_OK) != 0) FailErrno(errno, path);
+    if (faccessat(target.dir.get(), target.leaf.c_str(), W_OK, 0) != 0) FailErrno(errno, path);
   }
 
   // Until the commit is over, no signal that ends the program may leave a temporary file
@@ -305,23 +439,23 @@ void TextFileWriter::Open(const std::string& path) {
   // it. (SIGXFSZ is not among them: it belongs to the write that fails with EFBIG.)
   blocked_signals_ = std::make_unique<EndingSignalsBlocked>();
   name_ = path;
-  target_ = target;
+  dir_fd_ = target.dir.Release();
+  leaf_ = target.leaf;
   try {
     // A rename would split a file of several names: the other names would keep the old bytes.
-    if (exists && st.st_nlink > 1) return OpenInPlace();
-    const int fd = CreateTemporaryFile(DirName(target), temp_);
+    if (target.exists && st.st_nlink > 1) return OpenInPlace();
+    // The old file's mode is given below; a new one gets what the kernel gives any new file.
+    const int fd = CreateTemporaryFile(dir_fd_, target.exists ? 0600 : 0666, temp_);
     if (fd < 0) {
       const int err = errno;
-      if (!exists || (err != EACCES && err != EPERM && err != EROFS)) FailErrno(err, path);
+      if (!target.exists || (err != EACCES && err != EPERM && err != EROFS)) FailErrno(err, path);
       return OpenInPlace();  // the directory takes no new file, but the target may be written
     }
     fd_ = fd;
     RegisterEndingCleanup(RemoveUnfinishedFile);
-    NoteUnfinished(temp_);
-    if (!exists) {
-      if (fchmod(fd_, NewFileMode()) != 0) FailErrno(errno, path);
-    } else if (!KeepOwnerAndMode(fd_, st)) {
-      // A replacement that would change who may read the file: rewrite the file itself.
+    NoteUnfinished(dir_fd_, temp_);
+    if (target.exists && (!KeepOwnerAndMode(fd_, st) || !SameAttributes(dir_fd_, leaf_, st, fd_))) {
+      // A replacement that would change who may use the file: rewrite the file itself.
       DropTemporaryFile();
       OpenInPlace();
     }
@@ -357,8 +491,10 @@ void TextFileWriter::Close() {
 }
 
 void TextFileWriter::OpenInPlace() {
-  // Read as well as written: the old bytes are read before the new ones cover them.
-  const int fd = open(target_.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  // Read as well as written: the old bytes are read before the new ones cover them. The name
+  // was found without a link; one put there since is not followed.
+  const int fd =
+      openat(dir_fd_, leaf_.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) FailErrno(errno, name_);
   fd_ = fd;
   struct stat st;
@@ -369,7 +505,7 @@ void TextFileWriter::OpenInPlace() {
 void TextFileWriter::DropTemporaryFile() noexcept {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  if (!temp_.empty()) unlink(temp_.c_str());
+  if (!temp_.empty()) unlinkat(dir_fd_, temp_.c_str(), 0);
   ForgetUnfinished();
   temp_.clear();
 }
@@ -378,10 +514,10 @@ void TextFileWriter::CommitReplace() {
   if (int err = WriteBytes(fd_, buffer_)) FailErrno(err, name_);
   if (int err = SyncFile(fd_)) FailErrno(err, name_);
   if (int err = CloseFile(std::exchange(fd_, -1))) FailErrno(err, name_);
-  if (rename(temp_.c_str(), target_.c_str()) == 0) {
+  if (renameat(dir_fd_, temp_.c_str(), dir_fd_, leaf_.c_str()) == 0) {
     ForgetUnfinished();
     temp_.clear();
-    SyncDirectory(DirName(target_));
+    SyncDirectory(dir_fd_);
     return;
   }
   const int err = errno;
@@ -395,26 +531,37 @@ void TextFileWriter::CommitInPlace() {
   struct stat st;
   if (fstat(fd_, &st) != 0) FailErrno(errno, name_);
   const off_t old_size = st.st_size;
-  const size_t length = buffer_.size();
-  // The whole old contents, kept to be written back should anything fail: the bytes the new
-  // ones cover, and where the new contents are shorter the tail that cutting the file drops.
-  std::string old;
-  try {
-    old.resize(static_cast<size_t>(old_size));
-  } catch (const std::bad_alloc&) {
-    FailErrno(ENOMEM, name_);  // nothing is written yet
-  }
-  if (int err = ReadAt(fd_, old)) FailErrno(err, name_);
+  const off_t length = static_cast<off_t>(buffer_.size());
+  // Kept to be written back should anything fail: the old bytes that the new ones cover, and
+  // the tail that cutting the file to its new length drops, where it is short. A longer tail
+  // stays in the file until the new bytes are on the disk, so memory never holds a large file.
+  std::string covered(static_cast<size_t>(std::min(old_size, length)), '\0');
+  if (int err = ReadAt(fd_, covered, 0)) FailErrno(err, name_);
+  const off_t tail_size = std::max<off_t>(old_size - length, 0);
+  const bool tail_kept = tail_size <= kKeptTail;
+  std::string tail(tail_kept ? static_cast<size_t>(tail_size) : 0, '\0');
+  if (int err = ReadAt(fd_, tail, length)) FailErrno(err, name_);
+
   size_t written = 0;
-  int err = WriteAt(fd_, buffer_, written);
-  if (err == 0 && static_cast<off_t>(length) < old_size &&
-      ftruncate(fd_, static_cast<off_t>(length)) != 0) {
-    err = errno;
-  }
+  int err = WriteAt(fd_, buffer_, 0, written);
   if (err == 0) err = SyncFile(fd_);
   if (err != 0) {
-    const bool restored = GiveBack(fd_, old);
+    // Only the bytes that reached the file are given back (none: it is as it was); the tail
+    // was not touched yet.
+    covered.resize(std::min(covered.size(), written));
+    const bool restored = written == 0 || GiveBack(fd_, covered, old_size);
     throw FileError(ErrorFromErrno(err), name_, !restored);
+  }
+  if (tail_size > 0) {
+    if (ftruncate(fd_, length) != 0) {
+      err = errno;  // the file kept its length
+      throw FileError(ErrorFromErrno(err), name_, !GiveBack(fd_, covered, old_size));
+    }
+    if ((err = SyncFile(fd_)) != 0) {
+      // Cut already: the old contents come back only where the tail was kept.
+      const bool restored = tail_kept && GiveBack(fd_, covered + tail, old_size);
+      throw FileError(ErrorFromErrno(err), name_, !restored);
+    }
   }
   // Synced already: a failing close leaves bytes that no one can vouch for.
   if (int close_err = CloseFile(std::exchange(fd_, -1))) {
@@ -424,8 +571,10 @@ void TextFileWriter::CommitInPlace() {
 
 void TextFileWriter::Discard() noexcept {
   DropTemporaryFile();
+  if (dir_fd_ >= 0) close(dir_fd_);
+  dir_fd_ = -1;
   name_.clear();
-  target_.clear();
+  leaf_.clear();
   buffer_.clear();
   buffer_.shrink_to_fit();
   blocked_signals_.reset();  // a signal held back meanwhile comes here, with nothing left behind

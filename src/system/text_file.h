@@ -13,6 +13,7 @@ class EndingSignalsBlocked;
 // The file's first bytes, at most `limit`, raw (line ends included), up to a byte 26 (which
 // ends the file and is not given); fewer where the file ends sooner. A failure throws the
 // FileError that ErrorFromErrno gives; something that is not a regular file is error 75.
+// Links are followed as the writer follows them.
 std::string ReadStart(const std::string& path, size_t limit);
 
 // `name` in the directory `dir`, without doubling a slash that `dir` already ends in; an empty
@@ -21,15 +22,22 @@ std::string JoinPath(const std::string& dir, const std::string& name);
 
 // A file opened for output. The bytes are kept until Close, which writes them to a temporary
 // file beside the target and renames it over the target only when it was written completely,
-// so a failure leaves the old file as it was. The old file's owner, group and permission bits
-// are kept; a new file gets 0666 less the umask. A symbolic link is followed and stays. A
-// target the user may not write, or one that is not a regular file, is refused. Where a rename
-// would change the file's owner, group or mode, or split a file of several names, where the
-// directory takes no new file, or where the target refuses the rename, the target is
-// rewritten in place: its old bytes stay until the new ones are complete and are written back
-// when anything fails (so a target that must be rewritten in place but may not be read is
-// refused as well). From Open to the end of Close the signals that end the program are held
-// back, so no way out leaves a temporary file or a half-written target.
+// so a failure leaves the old file as it was. The path is walked one name at a time from a
+// directory held open, so that its length is no limit and nothing can redirect it meanwhile.
+// A symbolic link is followed and stays, but only where the kernel's guard for shared
+// directories would follow it: in a sticky directory that everyone may write, a link that
+// belongs to neither the user nor the directory's owner is refused. The old file's owner, group,
+// permission bits and extended attributes (its ACL among them) are kept; a new file is created
+// as any program creates one (the umask or the directory's default ACL applies). A target the
+// user may not write, or one that is not a regular file, is refused. Where a rename would
+// change the file's owner, group, mode or extended attributes, or split a file of several
+// names, where the directory takes no new file, or where the target refuses the rename, the
+// target is rewritten in place: the old bytes that the new ones cover stay in memory (and a
+// short tail that cutting the file drops) and are written back when anything fails, the file
+// is cut to its new length only once the new bytes are on the disk, and a target that must be
+// rewritten in place but may not be read is refused as well. From Open to the end of Close the
+// signals that end the program are held back, so no way out leaves a temporary file or a
+// half-written target.
 class TextFileWriter {
  public:
   TextFileWriter();
@@ -55,10 +63,11 @@ class TextFileWriter {
   void CommitReplace();
   void CommitInPlace();
 
-  std::string name_;    // the name as given, for error reports
-  std::string target_;  // the file that Close writes, links already followed
-  std::string temp_;    // the temporary file; empty when the target is rewritten in place
-  int fd_ = -1;         // the temporary file, or the target itself in place
+  std::string name_;  // the name as given, for error reports
+  int dir_fd_ = -1;   // the directory that holds the target, links already followed
+  std::string leaf_;  // the target's name in that directory
+  std::string temp_;  // the temporary file's name there; empty when rewritten in place
+  int fd_ = -1;       // the temporary file, or the target itself in place
   std::string buffer_;
   std::unique_ptr<EndingSignalsBlocked> blocked_signals_;  // from Open to the end of Close
 };

@@ -14,8 +14,7 @@ void AnsiDisplay::Enter(std::string_view modes) {
   pending_ = strings_.enter;
   pending_ += modes;
   caret_shown_ = false;
-  encoder_.Forget();
-  last_shown_.reset();
+  Invalidate();
 }
 
 void AnsiDisplay::Leave() {
@@ -28,18 +27,19 @@ void AnsiDisplay::Leave() {
   caret_shown_ = true;
 }
 
+void AnsiDisplay::Invalidate() {
+  encoder_.Forget();
+  shown_.reset();
+}
+
 void AnsiDisplay::Caret(std::string& out, bool shown) {
   if (shown == caret_shown_) return;
   out += shown ? strings_.caret_on : strings_.caret_off;
   caret_shown_ = shown;
 }
 
-void AnsiDisplay::Draw(const Screen* before, const Screen& screen, int rows) {
-  if (before == nullptr) {
-    encoder_.Forget();
-    last_shown_.reset();
-  }
-  // The screen as the terminal can show it; whether a character can be shown is asked once.
+// The screen as the terminal can show it; whether a character can be shown is asked once.
+Screen AnsiDisplay::WithStandIns(const Screen& screen) {
   Screen shown = screen;
   for (int row = 0; row < Screen::kRows; ++row) {
     for (int col = 0; col < Screen::kCols; ++col) {
@@ -53,10 +53,16 @@ void AnsiDisplay::Draw(const Screen* before, const Screen& screen, int rows) {
       if (known == 2) cell.ch = AsciiFallback(cell.ch);
     }
   }
+  return shown;
+}
+
+void AnsiDisplay::Draw(const Screen& screen) {
+  Screen shown = WithStandIns(screen);
+  if (shown_ && *shown_ == shown) return;  // nothing to send
   std::string out = std::exchange(pending_, std::string());
-  out += encoder_.Encode(last_shown_ ? &*last_shown_ : nullptr, shown, rows);
-  last_shown_ = std::move(shown);
-  const bool caret = CaretShown(screen, rows);
+  out += encoder_.Encode(shown_ ? &*shown_ : nullptr, shown, rows_);
+  shown_ = std::move(shown);
+  const bool caret = CaretShown(screen, rows_);
   if (caret) out += encoder_.MoveTo(screen.caret_col, screen.caret_row);
   Caret(out, caret);
   WriteAll(fd_, out);
@@ -70,13 +76,12 @@ void AnsiDisplay::DrawText(const std::vector<std::string>& lines) {
   }
   Caret(out, false);
   WriteAll(fd_, out);
-  encoder_.Forget();
-  last_shown_.reset();
+  Invalidate();
 }
 
 void AnsiDisplay::ShowSixteenColors() {
   encoder_.SetColors(ColorMode::kSixteen);
-  last_shown_.reset();
+  shown_.reset();
 }
 
 }  // namespace tintora

@@ -27,20 +27,23 @@ class AnsiDisplay : public Display {
   // What Enter sends goes out with the first picture, in the same write.
   void Enter(std::string_view modes) override;
   void Leave() override;
-  void Resize(int, int) override {}
-  void Draw(const Screen* before, const Screen& screen, int rows) override;
+  void Resize(int, int rows) override { rows_ = rows < Screen::kRows ? rows : Screen::kRows; }
+  void Draw(const Screen& screen) override;
+  void Invalidate() override;
   void DrawText(const std::vector<std::string>& lines) override;
   void ShowSixteenColors() override;
 
  private:
   void Caret(std::string& out, bool shown);
+  Screen WithStandIns(const Screen& screen);
 
   int fd_;
   AnsiStrings strings_;
   UpdateEncoder encoder_;
+  int rows_ = Screen::kRows;
   bool caret_shown_ = false;
-  std::string pending_;               // sent before the next picture
-  std::optional<Screen> last_shown_;  // what was sent last, stand-ins included
+  std::string pending_;          // sent before the next picture
+  std::optional<Screen> shown_;  // what the terminal shows, stand-ins included; empty: unknown
   // Whether a character can be shown, for the ranges the screens use: 0 not asked, 1 yes, 2 no.
   std::vector<std::uint8_t> showable_ = std::vector<std::uint8_t>(0x2600);
 };

@@ -150,6 +150,7 @@ CursesDisplay::~CursesDisplay() {
 }
 
 void CursesDisplay::Enter(std::string_view modes) {
+  Invalidate();
   std::fflush(stdout);
   WriteAll(STDOUT_FILENO, modes);
 }
@@ -162,6 +163,7 @@ void CursesDisplay::Leave() {
 
 void CursesDisplay::Resize(int cols, int rows) {
   if (rows != LINES || cols != COLS) resizeterm(rows, cols);
+  rows_ = rows < Screen::kRows ? rows : Screen::kRows;
 }
 
 // One row as curses is to show it: each cell's character (or stand-in) with its attributes.
@@ -241,32 +243,34 @@ CursesDisplay::Row CursesDisplay::Render(const Screen& screen, int row) {
   return out;
 }
 
-void CursesDisplay::Draw(const Screen* before, const Screen& screen, int rows) {
-  const bool all = before == nullptr;
+void CursesDisplay::Draw(const Screen& screen) {
+  const bool all = !shown_;
   if (all) {
     clearok(curscr, TRUE);
     erase();
+    shown_.emplace();
   }
   std::array<cchar_t, Screen::kCols> run;
-  for (int row = 0; row < rows; ++row) {
+  for (int row = 0; row < rows_; ++row) {
     const Row now = Render(screen, row);
+    Row& shown = (*shown_)[row];
     int col = 0;
     while (col < Screen::kCols) {
-      if (!all && shown_[row][col] == now[col]) {
+      if (!all && shown[col] == now[col]) {
         ++col;
         continue;
       }
       const int start = col;
       int length = 0;
-      for (; col < Screen::kCols && (all || !(shown_[row][col] == now[col])); ++col) {
+      for (; col < Screen::kCols && (all || !(shown[col] == now[col])); ++col) {
         wchar_t text[2] = {now[col].ch, 0};
         setcchar(&run[length++], text, now[col].attrs, now[col].pair, nullptr);
       }
       mvadd_wchnstr(row, start, run.data(), length);
     }
-    shown_[row] = now;
+    shown = now;
   }
-  const bool caret = CaretShown(screen, rows);
+  const bool caret = CaretShown(screen, rows_);
   leaveok(stdscr, caret ? FALSE : TRUE);
   if (caret) move(screen.caret_row, screen.caret_col);
   if (caret != caret_shown_) {
@@ -277,6 +281,7 @@ void CursesDisplay::Draw(const Screen* before, const Screen& screen, int rows) {
 }
 
 void CursesDisplay::DrawText(const std::vector<std::string>& lines) {
+  Invalidate();
   clearok(curscr, TRUE);
   erase();
   attrset(A_NORMAL);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "terminal/display.h"
 #include "terminal/update_encoder.h"
@@ -21,7 +22,8 @@ class CursesDisplay : public Display {
   void Enter(std::string_view modes) override;
   void Leave() override;
   void Resize(int cols, int rows) override;
-  void Draw(const Screen* before, const Screen& screen, int rows) override;
+  void Draw(const Screen& screen) override;
+  void Invalidate() override { shown_.reset(); }
   void DrawText(const std::vector<std::string>& lines) override;
 
  private:
@@ -37,9 +39,11 @@ class CursesDisplay : public Display {
   Row Render(const Screen& screen, int row);
 
   bool utf8_;
+  int rows_ = Screen::kRows;
   bool caret_shown_ = false;
   std::unique_ptr<Styles> styles_;
-  std::array<Row, Screen::kRows> shown_{};  // what was drawn last, row by row
+  // What the terminal shows, row by row; empty when that is unknown.
+  std::optional<std::array<Row, Screen::kRows>> shown_;
 };
 
 }  // namespace tintora

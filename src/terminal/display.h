@@ -21,20 +21,24 @@ inline bool CaretShown(const Screen& screen, int rows) {
          screen.caret_col >= 0 && screen.caret_col < Screen::kCols;
 }
 
+// A display keeps the one record of what the terminal shows, and sends only what differs from it.
 class Display {
  public:
   virtual ~Display() = default;
 
   // Takes the terminal for drawing (the alternate screen where there is one) and sends the
-  // program's modes; Leave gives it back. After Enter the terminal's content is unknown.
+  // program's modes; Leave gives it back. After Enter the next Draw draws everything.
   virtual void Enter(std::string_view modes) = 0;
   virtual void Leave() = 0;
-  // The terminal now has this size (already limited to what is drawn).
+  // The terminal now has this size (already limited to what is drawn); Draw shows as many of
+  // the screen's rows as it has.
   virtual void Resize(int cols, int rows) = 0;
-  // Shows the screen's first `rows` rows, and its caret. `before` is what the terminal shows;
-  // null when that is unknown: then everything is drawn.
-  virtual void Draw(const Screen* before, const Screen& screen, int rows) = 0;
-  // Lines of plain text at the top left of an otherwise empty terminal, no caret.
+  // Shows the screen, and its caret.
+  virtual void Draw(const Screen& screen) = 0;
+  // What the terminal shows is unknown (a new size, a stop): the next Draw draws everything.
+  virtual void Invalidate() = 0;
+  // Lines of plain text at the top left of an otherwise empty terminal, no caret; the next Draw
+  // draws everything.
   virtual void DrawText(const std::vector<std::string>& lines) = 0;
   // The terminal proved that it shows 16 colors although its description says 8; the next Draw
   // draws everything.

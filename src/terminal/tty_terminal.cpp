@@ -180,9 +180,9 @@ void TtyTerminal::EnterProgramModes(std::string_view query) {
 // again, and tell the facility.
 void TtyTerminal::Reframe() {
   AdoptSize();
-  last_on_terminal_ = false;
-  if (last_) {
-    Draw(*last_);
+  display_->Invalidate();
+  if (presented_) {
+    Draw(*presented_);
   } else if (TooSmall()) {
     DrawTooSmall();
   }
@@ -274,8 +274,7 @@ void TtyTerminal::PaletteAnswered() {
   if (!palette_asked_) return;
   palette_asked_ = false;
   display_->ShowSixteenColors();
-  last_on_terminal_ = false;
-  if (active_ && last_) Draw(*last_);
+  if (active_ && presented_) Draw(*presented_);
 }
 
 bool TtyTerminal::Accept(const Event& event) {
@@ -305,21 +304,16 @@ bool TtyTerminal::TooSmall() const { return size_.cols < kMinCols || size_.rows 
 
 void TtyTerminal::Present(const Screen& screen) {
   if (!active_) return;
-  if (last_on_terminal_ && last_ && *last_ == screen) return;  // nothing to send
+  presented_ = screen;
   Draw(screen);
-  last_ = screen;
 }
 
 void TtyTerminal::Draw(const Screen& screen) {
   if (TooSmall()) {
     DrawTooSmall();
-    last_on_terminal_ = false;
-    return;
+  } else {
+    display_->Draw(screen);
   }
-  const bool all = !last_on_terminal_ || !last_ || showing_text_;
-  showing_text_ = false;
-  display_->Draw(all ? nullptr : &*last_, screen, std::min(Screen::kRows, size_.rows));
-  last_on_terminal_ = true;
 }
 
 void TtyTerminal::DrawTooSmall() {
@@ -343,7 +337,6 @@ void TtyTerminal::DrawTooSmall() {
     while (begin < text.size() && text[begin] == ' ') ++begin;
   }
   display_->DrawText(text_rows);
-  showing_text_ = true;
 }
 
 }  // namespace tintora

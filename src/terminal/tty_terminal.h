@@ -60,15 +60,14 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
   bool active_ = false;          // the display is on and the program's modes are in force
   bool can_suspend_ = true;      // false when SIGTSTP was ignored at the start (no job control)
   bool hangup_handled_ = false;  // SIGHUP was not ignored at the start
-  bool showing_text_ = false;    // the terminal shows the too-small message
   bool palette_asked_ = false;   // whether the terminal shows 16 colors is being asked
   TerminalSize size_;
   std::string mode_on_;   // mouse reporting and the Alt prefix, written after the display's Enter
   std::string mode_off_;  // and their undoing (and a clear where there is no alternate screen)
-  std::unique_ptr<Display> display_;
+  std::unique_ptr<Display> display_;  // it keeps what the terminal shows
   InputLoop input_;
-  std::optional<Screen> last_;     // the screen last presented
-  bool last_on_terminal_ = false;  // the terminal shows last_ as it is; false: draw every cell
+  // The screen last presented, drawn again where the terminal lost it (a new size, a stop).
+  std::optional<Screen> presented_;
 };
 
 }  // namespace tintora

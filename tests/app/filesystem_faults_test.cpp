@@ -310,28 +310,44 @@ TEST_F(FileSystemFaults, EndingSignalDuringASaveLeavesNoTemporaryFile) {
 }
 
 // Under a file size limit (SIGXFSZ ignored, as the program does), a write fails with EFBIG:
-// the German text for a full disk, the old file as it was, replaced or rewritten in place.
+// the German text for a full disk, the old file as it was, replaced or rewritten in place, and
+// no word of damage where not one byte could be written (the include file, as "Farben
+// benutzen" writes it, of two names under a limit of 0).
 TEST_F(FileSystemFaults, FileSizeLimitIsAFullDisk) {
-  for (const bool linked : {false, true}) {
-    SCOPED_TRACE(linked ? "written in place" : "replaced by rename");
-    WriteFile("alt.tnt", "old colors");
-    if (linked) fs::create_hard_link("alt.tnt", "zweit.tnt");
+  struct Case {
+    const char* what;
+    const char* name;
+    const char32_t* save_as;  // typed in the save dialog; empty: "Farben benutzen"
+    bool linked;
+    rlim_t limit;
+  };
+  const Case cases[] = {
+      {"replaced by rename", "alt.tnt", U"alt.tnt", false, 40},
+      {"written in place", "alt.tnt", U"alt.tnt", true, 40},
+      {"written in place, not one byte may be written", "tintora.cfg", U"", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = c.name;
+    WriteFile(name, "old colors");
+    if (c.linked) fs::create_hard_link(name, "zweit");
     const std::string report = RunInChild([&]() -> std::string {
       signal(SIGXFSZ, SIG_IGN);
-      const struct rlimit limit = {40, 40};
+      const struct rlimit limit = {c.limit, c.limit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return Skip("no file size limit here");
       CommandsProgram p;
       std::string report;
-      if (std::string shown = RunCommand(p, U"alt.tnt"); shown != "Diskette/Festplatte voll") {
+      if (std::string shown = RunCommand(p, c.save_as); shown != "Diskette/Festplatte voll") {
         report += "shown: \"" + shown + "\"; ";
       }
-      if (ReadFile("alt.tnt") != "old colors") report += "alt.tnt changed; ";
+      if (ReadFile(name) != "old colors") report += name + " changed; ";
       return report;
     });
     if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
     EXPECT_EQ(report, "");
-    EXPECT_EQ(Listing("."), linked ? "alt.tnt zweit.tnt " : "alt.tnt ");
-    fs::remove("zweit.tnt");
+    EXPECT_EQ(Listing("."), c.linked ? name + " zweit " : name + " ");
+    fs::remove("zweit");
+    fs::remove(name);
   }
 }
 

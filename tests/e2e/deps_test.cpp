@@ -19,9 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every tool the script looks for.
-const std::vector<std::string> kTools = {"c++",    "cmake",          "tmux", "clang-format",
-                                         "man",    "dpkg-shlibdeps", "file", "lintian",
-                                         "dialog", "whiptail"};
+const std::vector<std::string> kTools = {"c++",  "cmake",   "tmux",     "clang-format",
+                                         "man",  "setfacl", "setfattr", "dpkg-shlibdeps",
+                                         "file", "lintian", "dialog",   "whiptail"};
 
 struct Case {
   const char* what;
@@ -110,6 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              0,
              kUpdate + kInstall + "cmake tmux man-db file lintian\n",
+             ""},
+        Case{"the ACL and attribute tools come with tests",
+             "tests",
+             {"setfacl", "setfattr"},
+             "root",
+             0,
+             0,
+             kUpdate + kInstall + "acl attr\n",
              ""},
         Case{"a user with sudo",
              "tests",

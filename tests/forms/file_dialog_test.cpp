@@ -2,15 +2,24 @@
 // taken from the list, missing files, vanished and unreadable directories, names with bad bytes.
 #include "forms/file_dialog.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "forms/allocations.h"
+#include "support/child.h"
 #include "support/file_dialog_desk.h"
 #include "support/golden.h"
 
@@ -19,6 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Desk = FileDialogDesk;
+
+constexpr uid_t kNobody = 65534;
 
 TEST_F(FileDialogTest, CancelLeavesTheArguments) {
   struct Case {
@@ -239,19 +250,151 @@ TEST_F(FileDialogTest, ADirectoryThatVanishedIsReportedAndTheDialogStays) {
   EXPECT_EQ(desk.Open({"*.tnt", dir.path()}).cancelled, -1);
 }
 
-TEST_F(FileDialogTest, AnUnreadableStartDirectoryShowsEmptyLists) {
+// What the open dialog shows when it starts in `start` that cannot be listed: the message over
+// it, then its lists; the user leaves by "..".
+std::string UnlistedStartShows(const std::string& start, const std::string& message) {
+  std::string seen;
   Desk desk;
   desk.Do([&] {
-    EXPECT_EQ(desk.DirectoryLine(), dir / "missing");
-    EXPECT_TRUE(desk.List("Dateien").empty());
-    EXPECT_TRUE(desk.List("Verzeichnisse").empty());
+    seen += Find(desk.shown(), message).row >= 0 ? message : "no \"" + message + "\"";
+    seen += Count(desk.shown(), "Farben laden") == 2 ? " over the dialog" : " without the dialog";
   });
-  desk.Type(U"x");  // its directory does not exist
+  desk.Press(Key::kEnter);
+  desk.Do([&] {
+    seen += "; line " + desk.DirectoryLine() + "; files";
+    for (const std::string& item : desk.List("Dateien")) seen += " " + item;
+    seen += "; directories";
+    for (const std::string& item : desk.List("Verzeichnisse")) seen += " " + item;
+  });
+  desk.Press(Key::kEsc);
+  desk.Open({"*.tnt", start});
+  return seen;
+}
+
+std::string Unlisted(const std::string& message, const std::string& start) {
+  return message + " over the dialog; line " + start + "; files; directories ..";
+}
+
+TEST_F(FileDialogTest, AStartDirectoryThatIsMissingIsReportedAndDotDotStays) {
+  const std::string missing = dir / "missing";
+  EXPECT_EQ(UnlistedStartShows(missing, "Pfad nicht gefunden"),
+            Unlisted("Pfad nicht gefunden", missing));
+  // Typing a name there says again what is wrong, and the dialog stays.
+  Desk desk;
+  desk.Press(Key::kEnter);
+  desk.Type(U"x");
   desk.Press(Key::kEnter);
   desk.Do([&] { EXPECT_GE(Find(desk.shown(), "Pfad nicht gefunden").row, 0); });
   desk.Press(Key::kEnter);
   desk.Press(Key::kEsc);
-  EXPECT_EQ(desk.Save({"*.tnt", dir / "missing"}).cancelled, -1);
+  EXPECT_EQ(desk.Save({"*.tnt", missing}).cancelled, -1);
+}
+
+// As an ordinary user (root drops to nobody in a child), a directory without read permission.
+TEST_F(FileDialogTest, AStartDirectoryThatMayNotBeReadIsReported) {
+  TempDir top;
+  const std::string locked = top / "locked";
+  ASSERT_EQ(mkdir(locked.c_str(), 0311), 0);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chmod(top.path().c_str(), 0711), 0);
+    ASSERT_EQ(chown(locked.c_str(), kNobody, kNobody), 0);
+  }
+  const std::string report = RunInChild([&]() -> std::string {
+    if (root && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+      return Skip(std::string("cannot become uid 65534: ") + std::strerror(errno));
+    }
+    if (access(locked.c_str(), X_OK) != 0) return Skip("the temporary directory is out of reach");
+    if (access(locked.c_str(), R_OK) == 0) return Skip("this user reads any directory");
+    return UnlistedStartShows(locked, "Zugriff verweigert");
+  });
+  if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
+  EXPECT_EQ(report, Unlisted("Zugriff verweigert", locked));
+}
+
+// With every descriptor in use, the dialog says so instead of showing empty lists.
+TEST_F(FileDialogTest, RunningOutOfDescriptorsIsReportedAsSuch) {
+  dir.File("a.tnt");
+  HomeDirectory();  // looked up once, before no file can be opened
+  const std::string report = RunInChild([&]() -> std::string {
+    // Once through the same steps first, so that a sanitizer has checked every type it meets
+    // while it could still open what it needs for that.
+    UnlistedStartShows(dir / "missing", "Pfad nicht gefunden");
+    const int free_fd = dup(0);
+    if (free_fd < 0) return Skip("no descriptor to spare");
+    close(free_fd);
+    const rlimit limit{static_cast<rlim_t>(free_fd), static_cast<rlim_t>(free_fd)};
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return Skip("the descriptor limit stays");
+    return UnlistedStartShows(dir.path(), "Zu viele Dateien geöffnet");
+  });
+  if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
+  EXPECT_EQ(report, Unlisted("Zu viele Dateien geöffnet", dir.path()));
+}
+
+// Directories nested below `top` until the path is longer than one system call takes, made a
+// level at a time; the deepest holds "deep.tnt" and "inner". Their path.
+std::string MakeDeepDirectory(const std::string& top) {
+  const std::string level(50, 'd');
+  std::string path = top;
+  int fd = open(top.c_str(), O_RDONLY | O_DIRECTORY);
+  while (fd >= 0 && path.size() <= 5000) {
+    mkdirat(fd, level.c_str(), 0755);
+    const int next = openat(fd, level.c_str(), O_RDONLY | O_DIRECTORY);
+    close(fd);
+    fd = next;
+    path += "/" + level;
+  }
+  EXPECT_GE(fd, 0) << std::strerror(errno);
+  EXPECT_EQ(mkdirat(fd, "inner", 0755), 0);
+  const int file = openat(fd, "deep.tnt", O_WRONLY | O_CREAT, 0644);
+  EXPECT_GE(file, 0);
+  close(file);
+  close(fd);
+  return path;
+}
+
+// Goes into "inner" and back, and takes `name` typed into the name box.
+Answer WalkAndTake(const std::string& start, const std::string& deep, bool open,
+                   const std::u32string& name) {
+  Desk desk;
+  desk.Do([&] {
+    EXPECT_EQ(desk.List("Dateien"), std::vector<std::string>{"deep.tnt"});
+    EXPECT_EQ(desk.List("Verzeichnisse"), (std::vector<std::string>{"..", "inner"}));
+    EXPECT_EQ(desk.DirectoryLine(), FitPath(deep, 63));
+  });
+  desk.ClickItem("Verzeichnisse", 1, true);
+  desk.Do([&] {
+    EXPECT_EQ(desk.List("Verzeichnisse"), std::vector<std::string>{".."});
+    EXPECT_EQ(desk.DirectoryLine(), FitPath(deep + "/inner", 63));
+  });
+  desk.ClickItem("Verzeichnisse", 0, true);
+  desk.Do([&] { EXPECT_EQ(desk.List("Dateien"), std::vector<std::string>{"deep.tnt"}); });
+  desk.Press(Key::kTab, true, 2);  // back to the name box, which selects its text
+  desk.Type(name);
+  desk.Press(Key::kEnter);
+  return open ? desk.Open({"*.tnt", start}) : desk.Save({"*.tnt", start});
+}
+
+TEST_F(FileDialogTest, ADirectoryDeeperThanOneCallTakesIsListedAndItsFilesAreTaken) {
+  const std::string deep = MakeDeepDirectory(dir.path());
+  ASSERT_GT(deep.size(), static_cast<size_t>(PATH_MAX));
+  Answer out = WalkAndTake(deep, deep, true, U"deep.tnt");
+  EXPECT_EQ(out.cancelled, 0);
+  EXPECT_EQ(out.directory, deep);
+  EXPECT_EQ(out.file_name, "deep.tnt");
+  // As the current directory, reached a level at a time.
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  std::string_view rest = std::string_view(deep).substr(dir.path().size() + 1);
+  while (!rest.empty()) {
+    const size_t slash = std::min(rest.find('/'), rest.size());
+    ASSERT_EQ(chdir(std::string(rest.substr(0, slash)).c_str()), 0);
+    rest.remove_prefix(std::min(slash + 1, rest.size()));
+  }
+  out = WalkAndTake("", deep, false, U"new.tnt");
+  ASSERT_EQ(chdir(cwd_.c_str()), 0);
+  EXPECT_EQ(out.cancelled, 0);
+  EXPECT_EQ(out.directory, deep);
+  EXPECT_EQ(out.file_name, "new.tnt");
 }
 
 TEST_F(FileDialogTest, AnEmptyStartDirectoryIsTheCurrentOne) {

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "support/files.h"
 #include "support/golden.h"
 #include "support/harness.h"
+#include "support/shell.h"
 #include "system/dir_listing.h"
 #include "terminal/terminal_signals.h"
 
@@ -68,13 +71,14 @@ int OpenDescriptors() {
   return ec ? -1 : static_cast<int>(std::distance(it, fs::directory_iterator()));
 }
 
-// "ok", or "error <number>" for a FileError, so that a result can cross a pipe.
+// "ok", or "error <number>" for a FileError (and " damaged" where it says the file lost its
+// old contents), so that a result can cross a pipe.
 std::string Outcome(const std::function<void()>& action) {
   try {
     action();
     return "ok";
   } catch (const FileError& e) {
-    return "error " + std::to_string(e.number());
+    return "error " + std::to_string(e.number()) + (e.file_damaged() ? " damaged" : "");
   } catch (const std::exception& e) {
     return std::string("exception ") + e.what();
   }
@@ -264,10 +268,10 @@ TEST(ErrorTextTest, EachErrorAsItsMessageBoxShowsIt) {
 
 TEST(ErrorTextTest, ErrnoMapping) {
   const std::pair<int, int> cases[] = {
-      {ENOTDIR, 76},      {EACCES, 70}, {EPERM, 70},  {EROFS, 70},     {ETXTBSY, 70},
-      {ENOSPC, 61},       {EDQUOT, 61}, {EFBIG, 61},  {EINVAL, 64},    {EILSEQ, 64},
-      {ENAMETOOLONG, 64}, {ENXIO, 71},  {ENODEV, 71}, {ENOMEDIUM, 71}, {EIO, 57},
-      {EISDIR, 75},       {ELOOP, 75},  {EBUSY, 75},  {ENOMEM, 7},
+      {ENOTDIR, 76}, {EACCES, 70},    {EPERM, 70},  {EROFS, 70},  {ETXTBSY, 70},      {ENOSPC, 61},
+      {EDQUOT, 61},  {EFBIG, 61},     {EINVAL, 64}, {EILSEQ, 64}, {ENAMETOOLONG, 64}, {ENXIO, 71},
+      {ENODEV, 71},  {ENOMEDIUM, 71}, {EIO, 57},    {EISDIR, 75}, {ELOOP, 75},        {EBUSY, 75},
+      {ENOMEM, 7},   {EMFILE, 67},    {ENFILE, 67},
   };
   for (const auto& [err, number] : cases) {
     EXPECT_EQ(ErrorFromErrno(err), number) << std::strerror(err);
@@ -693,6 +697,221 @@ TEST(TextFileTest, HardLinksAndSharedFilesAreWrittenInPlace) {
   EXPECT_EQ(now.st_mode & 07777, 0660u);
   EXPECT_EQ(now.st_ino, old.st_ino);
   EXPECT_EQ(List(sub), std::vector<std::string>{"tintora.cfg"});
+}
+
+// A user that plants links and one whose files they point at; neither needs a name.
+constexpr uid_t kPlanter = 4245, kVictim = 4246;
+
+// Links in a directory that others may write are followed only as the kernel's own guard would
+// follow them, whatever the machine's setting: in a sticky directory that everyone may write,
+// a link of another user (the directory's owner aside) is refused, for a read, for a save over
+// the file it names and for a new file it names; nothing of the user's is read or written.
+TEST(TextFileTest, LinksInSharedDirectoriesAreFollowedOnlyWhereTheKernelWould) {
+  if (geteuid() != 0) GTEST_SKIP() << "planting a link of another user needs root";
+  struct Case {
+    const char* what;
+    uid_t dir_owner;
+    mode_t dir_mode;
+    uid_t link_owner;
+    bool via_directory;  // the link stands for a directory on the way, not for the file
+    bool followed;
+  };
+  const Case cases[] = {
+      {"another user's link, sticky and everyone may write", 0, 01777, kPlanter, false, false},
+      {"another user's link to a directory on the way", 0, 01777, kPlanter, true, false},
+      {"the user's own link there", 0, 01777, kVictim, false, true},
+      {"the directory owner's link there", kPlanter, 01777, kPlanter, false, true},
+      {"another user's link, sticky, only the group may write", 0, 01770, kPlanter, false, true},
+      {"another user's link, everyone may write, not sticky", 0, 0777, kPlanter, false, true},
+  };
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0711), 0);
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string n = std::to_string(index++);
+    // The user's own directory and a file in it that a link may point at.
+    const std::string home = dir / ("home" + n);
+    ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+    WriteFile(JoinPath(home, "profile"), kOld);
+    ASSERT_EQ(chown(JoinPath(home, "profile").c_str(), kVictim, kVictim), 0);
+    ASSERT_EQ(chown(home.c_str(), kVictim, kVictim), 0);
+    // The shared directory, its group the user's, and the links planted in it.
+    const std::string shared = dir / ("shared" + n);
+    ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+    ASSERT_EQ(chown(shared.c_str(), c.dir_owner, kVictim), 0);
+    ASSERT_EQ(chmod(shared.c_str(), c.dir_mode), 0);
+    std::string existing = JoinPath(shared, "tintora.cfg");
+    std::string fresh = JoinPath(shared, "X.TNT");
+    if (c.via_directory) {
+      const std::string link = JoinPath(shared, "farben");
+      ASSERT_EQ(symlink(home.c_str(), link.c_str()), 0);
+      ASSERT_EQ(lchown(link.c_str(), c.link_owner, c.link_owner), 0);
+      existing = JoinPath(link, "profile");
+      fresh = JoinPath(link, "new.tnt");
+    } else {
+      ASSERT_EQ(symlink(JoinPath(home, "profile").c_str(), existing.c_str()), 0);
+      ASSERT_EQ(symlink(JoinPath(home, "new.tnt").c_str(), fresh.c_str()), 0);
+      ASSERT_EQ(lchown(existing.c_str(), c.link_owner, c.link_owner), 0);
+      ASSERT_EQ(lchown(fresh.c_str(), c.link_owner, c.link_owner), 0);
+    }
+    const std::vector<std::string> in_shared = List(shared);
+
+    const std::string report = RunInChild([&]() -> std::string {
+      if (std::string error = BecomeUser(shared, kVictim, kVictim); !error.empty()) return error;
+      return Read(existing) + ", " + Save(existing, kNew) + ", " + Save(fresh, kNew);
+    });
+    if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
+    const std::string refused = Expected(kErrPermissionDenied);
+    EXPECT_EQ(report, c.followed ? "ok, ok, ok" : refused + ", " + refused + ", " + refused);
+    EXPECT_EQ(ReadFile(JoinPath(home, "profile")), c.followed ? kNew : kOld);
+    EXPECT_EQ(List(home), c.followed ? (std::vector<std::string>{"new.tnt", "profile"})
+                                     : std::vector<std::string>{"profile"});
+    EXPECT_EQ(List(shared), in_shared) << "the links stay, nothing is added";
+  }
+}
+
+// Runs a command of the shell; true when it succeeded.
+bool Shell(const std::string& command) {
+  return std::system((command + " 2>/dev/null").c_str()) == 0;
+}
+
+// A file's extended attributes, its ACL among them, name by name.
+std::map<std::string, std::string> AttributesOf(const std::string& path) {
+  std::map<std::string, std::string> attributes;
+  char names[4096];
+  const ssize_t size = llistxattr(path.c_str(), names, sizeof names);
+  for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
+    char value[4096];
+    const ssize_t n = lgetxattr(path.c_str(), names + at, value, sizeof value);
+    attributes[names + at] = n < 0 ? "?" : std::string(value, static_cast<size_t>(n));
+  }
+  return attributes;
+}
+
+// A file with an ACL that lets one more user write and an attribute of the user's: a save keeps
+// both and the mode, so that user may still write and the file's group gains nothing.
+TEST(TextFileTest, SaveKeepsTheAclAndTheExtendedAttributes) {
+  TempDir dir;
+  const std::string path = dir / "tintora.cfg";
+  WriteFile(path, kOld);
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  if (!Shell("setfacl -m u:4247:rw " + testing::Quote(path))) {
+    GTEST_SKIP() << "no ACLs here (setfacl failed)";
+  }
+  if (!Shell("setfattr -n user.note -v farben " + testing::Quote(path))) {
+    GTEST_SKIP() << "no extended attributes of users here (setfattr failed)";
+  }
+  const std::map<std::string, std::string> attributes = AttributesOf(path);
+  ASSERT_EQ(attributes.count("system.posix_acl_access"), 1u);
+  ASSERT_EQ(attributes.at("user.note"), "farben");
+  const struct stat old = Stat(path);
+
+  EXPECT_EQ(Save(path, kNew), "ok");
+  EXPECT_EQ(ReadFile(path), kNew);
+  EXPECT_EQ(AttributesOf(path), attributes);
+  EXPECT_EQ(Stat(path).st_mode, old.st_mode);
+  EXPECT_EQ(List(dir.path()), std::vector<std::string>{"tintora.cfg"});
+}
+
+// A new file gets exactly what `touch` gives one in the same directory, under the same umask:
+// the umask, or in a directory with a default ACL that ACL (and not the umask).
+TEST(TextFileTest, NewFileIsMadeAsTouchMakesIt) {
+  struct Case {
+    const char* what;
+    const char* default_acl;  // for setfacl -d -m; none: a plain directory
+    mode_t mask;
+  };
+  const Case cases[] = {
+      {"a plain directory", nullptr, 027},
+      {"a directory with a default ACL", "u::rw,u:4247:rw,g::r,o::-", 077},
+  };
+  const mode_t saved = umask(022);
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    if (c.default_acl &&
+        !Shell("setfacl -d -m " + std::string(c.default_acl) + " " + testing::Quote(dir.path()))) {
+      umask(saved);
+      GTEST_SKIP() << "no default ACLs here (setfacl failed)";
+    }
+    const std::string name = "new" + std::to_string(index++);
+    umask(c.mask);
+    const std::string outcome = Save(dir / name, kNew);
+    const bool touched = Shell("touch " + testing::Quote(dir / "touched"));
+    umask(022);
+    EXPECT_EQ(outcome, "ok");
+    ASSERT_TRUE(touched);
+    EXPECT_EQ(Stat(dir / name).st_mode, Stat(dir / "touched").st_mode);
+    EXPECT_EQ(AttributesOf(dir / name), AttributesOf(dir / "touched"));
+    if (c.default_acl) {
+      EXPECT_EQ(AttributesOf(dir / name).count("system.posix_acl_access"), 1u);
+    }
+  }
+  umask(saved);
+}
+
+// A directory deeper than the longest path the system takes whole: a file in it is saved and
+// read by its full name and by a name relative to it.
+TEST(TextFileTest, DirectoryDeeperThanTheLongestPath) {
+  TempDir dir;
+  const std::string level(200, 'd');
+  constexpr int kLevels = 30;  // 6,000 bytes
+  const std::string report = RunInChild([&]() -> std::string {
+    if (chdir(dir.path().c_str()) != 0) return "chdir failed";
+    std::string deep = dir.path();
+    for (int i = 0; i < kLevels; ++i) {
+      if (mkdir(level.c_str(), 0755) != 0 || chdir(level.c_str()) != 0) return "mkdir failed";
+      deep += "/" + level;
+    }
+    std::string outcome = Save(JoinPath(deep, "a.tnt"), kNew) + ", " + Save("b.tnt", kOld);
+    outcome += ", " + Read(JoinPath(deep, "b.tnt")) + ", " + Read("a.tnt");
+    if (ReadStart("a.tnt", 200) != kNew || ReadStart(JoinPath(deep, "b.tnt"), 200) != kOld) {
+      outcome += ", other bytes";
+    }
+    // Taken down again here: removing it by its full name would meet the same limit.
+    unlink("a.tnt");
+    unlink("b.tnt");
+    for (int i = 0; i < kLevels; ++i) {
+      if (chdir("..") != 0 || rmdir(level.c_str()) != 0) outcome += ", not removed";
+    }
+    return outcome;
+  });
+  EXPECT_EQ(report, "ok, ok, ok, ok");
+}
+
+// The address space this process takes now, in bytes; 0 where it cannot be told.
+rlim_t AddressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  rlim_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Rewritten in place, a file far larger than the memory the process may take: saved, since
+// only the old bytes the new ones cover are kept, not the whole old file.
+TEST(TextFileTest, InPlaceRewriteOfAHugeFileNeedsLittleMemory) {
+  TempDir dir;
+  const std::string path = dir / "huge.tnt";
+  WriteFile(path, kOld);
+  ASSERT_EQ(link(path.c_str(), (dir / "other.tnt").c_str()), 0);  // in place, not renamed
+  constexpr off_t kHuge = off_t{4} << 30;
+  if (truncate(path.c_str(), kHuge) != 0) {
+    GTEST_SKIP() << "no sparse file of 4 GiB here: " << std::strerror(errno);
+  }
+  const std::string report = RunInChild([&]() -> std::string {
+    const rlim_t in_use = AddressSpaceInUse();
+    if (in_use == 0) return Skip("/proc/self/statm cannot be read");
+    const rlim_t room = in_use + (rlim_t{256} << 20);  // far less than the file
+    const struct rlimit limit = {room, room};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) return Skip("no address space limit here");
+    return Save(path, kNew);
+  });
+  if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
+  EXPECT_EQ(report, "ok");
+  ASSERT_EQ(Stat(dir / "other.tnt").st_size, static_cast<off_t>(kNew.size()));
+  EXPECT_EQ(ReadFile(dir / "other.tnt"), kNew);
 }
 
 // A crash while a temporary file exists: the program's handler for crashes removes it.

@@ -1,0 +1,98 @@
+// The ANSI display keeps what the terminal shows: it sends only what differs from it, and all
+// of the screen after Invalidate, the text of DrawText or a new start.
+#include "terminal/ansi_display.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+namespace tintora {
+namespace {
+
+class AnsiDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(pipe(fds_), 0);
+    ASSERT_EQ(fcntl(fds_[0], F_SETFL, O_NONBLOCK), 0);
+    display_ =
+        std::make_unique<AnsiDisplay>(fds_[1], AnsiStrings{"<enter>", "<leave>", "<on>", "<off>"},
+                                      EncoderFeatures{true, ColorMode::kSixteen});
+    screen_.Fill(0, 0, Screen::kCols, Screen::kRows, U'x', 3, 7);
+  }
+  void TearDown() override {
+    close(fds_[0]);
+    close(fds_[1]);
+  }
+  // What the display wrote since the last call.
+  std::string Sent() {
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t got; (got = read(fds_[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, got);
+    return bytes;
+  }
+  static bool Whole(const std::string& bytes) { return bytes.find("\x1b[2J") != std::string::npos; }
+
+  int fds_[2] = {-1, -1};
+  std::unique_ptr<AnsiDisplay> display_;  // writes into the pipe
+  Screen screen_;
+};
+
+TEST_F(AnsiDisplayTest, SendsOnlyWhatTheTerminalDoesNotShow) {
+  display_->Enter("<modes>");
+  EXPECT_EQ(Sent(), "");  // the start goes out with the first picture
+  display_->Draw(screen_);
+  const std::string first = Sent();
+  EXPECT_EQ(first.rfind("<enter><modes>", 0), 0u) << first;
+  EXPECT_TRUE(Whole(first));
+  display_->Draw(screen_);
+  EXPECT_EQ(Sent(), "");
+  Screen changed = screen_;
+  changed.At(10, 5).ch = U'y';
+  display_->Draw(changed);
+  EXPECT_EQ(Sent(), "\x1b[6;11Hy");
+  // A cell that looks the same (a blank's foreground) sends nothing.
+  Screen blank = changed;
+  blank.At(0, 0) = Cell{U' ', 3, 7};
+  display_->Draw(blank);
+  ASSERT_FALSE(Sent().empty());
+  blank.At(0, 0).fore = 5;
+  display_->Draw(blank);
+  EXPECT_EQ(Sent(), "");
+}
+
+TEST_F(AnsiDisplayTest, AfterInvalidateTextOrANewStartEverythingIsDrawn) {
+  display_->Enter("");
+  display_->Draw(screen_);
+  Sent();
+  display_->Invalidate();
+  display_->Draw(screen_);
+  EXPECT_TRUE(Whole(Sent()));
+  display_->DrawText({"zu klein"});
+  EXPECT_NE(Sent().find("zu klein"), std::string::npos);
+  display_->Draw(screen_);
+  EXPECT_TRUE(Whole(Sent()));
+  display_->Leave();
+  EXPECT_EQ(Sent(), "<leave>");
+  display_->Enter("<modes>");
+  display_->Draw(screen_);
+  const std::string again = Sent();
+  EXPECT_EQ(again.rfind("<enter><modes>", 0), 0u) << again;
+  EXPECT_TRUE(Whole(again));
+}
+
+TEST_F(AnsiDisplayTest, RowsBelowTheTerminalAreLeftOut) {
+  display_->Enter("");
+  display_->Resize(Screen::kCols, Screen::kRows - 1);
+  display_->Draw(screen_);
+  Sent();
+  Screen last_row = screen_;
+  last_row.At(0, Screen::kRows - 1).ch = U'y';
+  display_->Draw(last_row);
+  EXPECT_EQ(Sent(), "");
+}
+
+}  // namespace
+}  // namespace tintora
