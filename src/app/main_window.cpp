@@ -4,34 +4,30 @@
 #include <memory>
 
 #include "app/preview.h"
-#include "forms/frame.h"
+#include "forms/layout.h"
 
 namespace tintora {
 
 namespace {
 
-struct LabelRow {
-  std::string_view name;
-  int left, top, width, height, back, fore, tab_index;
-  std::string_view caption;
+constexpr ControlKind kLabel = ControlKind::kLabel;
+constexpr ControlKind kBar = ControlKind::kScrollBar;
+
+// The color editing controls below the preview. Each scroll bar is two cells wider than the
+// number of its values.
+constexpr ControlRow kColorEditing[] = {
+    // kind, name, left, top, width, height, back, fore, tab index, caption, bar values
+    {kLabel, "bz_vord", 2, 19, 16, 1, 7, 9, 2, "Vordergrundfarbe"},
+    {kBar, "hb_vord", 20, 19, 18, 1, kOwnColor, kOwnColor, 0, "", {0, 15, 1, 1, 15}},
+    {kLabel, "bz_vcol", 40, 19, 15, 1, 7, 11, 23, ""},  // set by the load steps
+    {kLabel, "bz_hind", 2, 21, 16, 1, 7, 9, 1, "Hintergrundfarbe"},
+    {kBar, "hb_hind", 20, 21, 10, 1, kOwnColor, kOwnColor, 3, "", {0, 7, 1, 1, 0}},
+    {kLabel, "bz_hcol", 40, 21, 15, 1, 7, 11, 24, ""},  // set by the load steps
 };
 
-// The labels beside the two scroll bars.
-constexpr LabelRow kColorLabels[] = {
-    {"bz_vord", 2, 19, 16, 1, 7, 9, 2, "Vordergrundfarbe"},
-    {"bz_vcol", 40, 19, 15, 1, 7, 11, 23, ""},
-    {"bz_hind", 2, 21, 16, 1, 7, 9, 1, "Hintergrundfarbe"},
-    {"bz_hcol", 40, 21, 15, 1, 7, 11, 24, ""},
-};
-
-struct BarRow {
-  std::string_view name;
-  int left, top, width, height, tab_index, min, max, small_change, large_change, value;
-};
-
-constexpr BarRow kBars[] = {
-    {"hb_vord", 20, 19, 18, 1, 0, 0, 15, 1, 1, 15},
-    {"hb_hind", 20, 21, 10, 1, 3, 0, 7, 1, 1, 0},
+// The element group at the right edge: the frame is only drawn behind the option buttons.
+constexpr ControlRow kElementGroup[] = {
+    {ControlKind::kFrame, "ra_elem", 57, 1, 22, 22, 7, 0, 4, "Elemente"},
 };
 
 struct OptionRow {
@@ -39,39 +35,60 @@ struct OptionRow {
   int tab_index;
 };
 
-// The element buttons, top to bottom in file order; names and captions come from the element
-// table: op_head, op_stat, op_lofr, op_lote, op_loti, op_wifr, op_wite, op_witi, op_zofr,
-// op_zote, op_zoti, op_trfr, op_trte, op_trti, op_edfr, op_edte, op_edti, op_sele.
+// The element buttons, top to bottom in file order, all at Left 58, Width 20, Height 1,
+// BackColor 7, ForeColor 15; names and captions come from the element table: op_head, op_stat,
+// op_lofr, op_lote, op_loti, op_wifr, op_wite, op_witi, op_zofr, op_zote, op_zoti, op_trfr,
+// op_trte, op_trti, op_edfr, op_edte, op_edti, op_sele.
 constexpr OptionRow kOptions[kElementCount] = {
     {3, 5},   {4, 6},   {5, 7},   {6, 16},  {7, 8},   {8, 9},   {9, 10},  {10, 11}, {11, 12},
     {12, 13}, {13, 14}, {14, 15}, {15, 17}, {16, 18}, {17, 19}, {18, 20}, {19, 21}, {20, 22},
 };
 
-struct MenuRow {
-  std::string_view parent;  // empty for a title of the bar
-  std::string_view name;
-  std::string_view caption;  // empty for a separator
-  std::string_view key_text;
-  Key key;
-  bool ctrl;
-};
+// The preview labels' tab indexes follow their order, from this one on.
+constexpr int kFirstPreviewTabIndex = 25;
 
 constexpr MenuRow kMenu[] = {
-    {"", "mn_dat", "&Datei ", "", Key::kChar, false},
+    // parent, name, caption, key text, shortcut key, with Ctrl
+    {"", "mn_dat", "&Datei "},
     {"mn_dat", "mn_datlad", "Farben &laden", "Strg+F2", Key::kF2, true},
-    {"mn_dat", "mn_datspe", "Farben &speichern", "F2", Key::kF2, false},
-    {"mn_dat", "mn_datuse", "Farben &benutzen", "", Key::kChar, false},
-    {"mn_dat", "mn_datsp1", "", "", Key::kChar, false},
-    {"mn_dat", "mn_datinf", "&Info über Tintora", "", Key::kChar, false},
-    {"mn_dat", "mn_datsp2", "", "", Key::kChar, false},
-    {"mn_dat", "mn_datend", "&Ende", "F4", Key::kF4, false},
-    {"", "mn_hil", "&Hilfe", "", Key::kChar, false},
-    {"mn_hil", "mn_hiltnt", "Hilfe über Tintora", "F1", Key::kF1, false},
+    {"mn_dat", "mn_datspe", "Farben &speichern", "F2", Key::kF2},
+    {"mn_dat", "mn_datuse", "Farben &benutzen"},
+    {"mn_dat", "mn_datsp1", ""},
+    {"mn_dat", "mn_datinf", "&Info über Tintora"},
+    {"mn_dat", "mn_datsp2", ""},
+    {"mn_dat", "mn_datend", "&Ende", "F4", Key::kF4},
+    {"", "mn_hil", "&Hilfe"},
+    {"mn_hil", "mn_hiltnt", "Hilfe über Tintora", "F1", Key::kF1},
 };
 
 // Screen color settings made by the load steps, in this order.
 constexpr std::pair<int, int> kScreenColors[] = {{1, 3},  {2, 15},  {9, 1},  {10, 7},
                                                  {11, 3}, {12, 15}, {16, 5}, {17, 15}};
+
+// The preview table as layout rows; only bz_head and bz_stat have design-time captions.
+std::vector<ControlRow> PreviewRows() {
+  std::vector<ControlRow> rows;
+  int tab_index = kFirstPreviewTabIndex;
+  for (const PreviewLabel& label : PreviewLabels()) {
+    std::string_view caption = label.name == "bz_head"   ? HeadCaption()
+                               : label.name == "bz_stat" ? StatCaption()
+                                                         : std::string_view();
+    rows.push_back({kLabel, label.name, label.left, label.top, label.width, label.height, kOwnColor,
+                    kOwnColor, tab_index++, caption});
+  }
+  return rows;
+}
+
+// The element buttons as layout rows.
+std::vector<ControlRow> OptionRows() {
+  std::vector<ControlRow> rows;
+  for (int i = 0; i < kElementCount; ++i) {
+    const Element& element = Elements()[i];
+    rows.push_back({ControlKind::kOptionButton, element.option, 58, kOptions[i].top, 20, 1, 7, 15,
+                    kOptions[i].tab_index, element.caption});
+  }
+  return rows;
+}
 
 // A color number read from a pair string, limited to a scroll bar's range.
 int Limit(int value, const ScrollBar& bar) { return std::clamp(value, bar.Min(), bar.Max()); }
@@ -88,73 +105,54 @@ void MainWindow::Build() {
   form_.SetBackColor(7);
   form_.SetForeColor(3);
   form_.mouse_pointer = MousePointer::kArrow;
+  AddLayout();
+  TakeControls();
+  WireHandlers();
+  // At load op_head is the chosen button and the group's one tab stop.
+  options_[*FindElement("head")]->SetLoadedValue(true);
+}
 
-  form_.SetMenuBar(std::make_unique<MenuBar>());
-  for (const MenuRow& row : kMenu) {
-    if (row.parent.empty()) {
-      form_.menu_bar()->menus.push_back(Menu{std::string(row.name), std::string(row.caption), {}});
-      continue;
-    }
-    MenuItem item;
-    item.name = row.name;
-    item.caption = row.caption;
-    item.key_text = row.key_text;
-    item.separator = row.caption.empty();
-    if (!row.key_text.empty()) item.shortcuts.push_back(MakeKey(row.key, false, row.ctrl));
-    form_.menu_bar()->menus.back().items.push_back(std::move(item));
-  }
+void MainWindow::AddLayout() {
+  auto bar = std::make_unique<MenuBar>();
+  AddMenus(*bar, kMenu);
+  form_.SetMenuBar(std::move(bar));
+  // Created in this order, so that the buttons lie on the frame.
+  AddControls(form_, PreviewRows());
+  AddControls(form_, kColorEditing);
+  AddControls(form_, kElementGroup);
+  AddControls(form_, OptionRows());
+}
 
-  int tab_index = 25;
-  for (const PreviewLabel& row : PreviewLabels()) {
-    std::string caption;
-    if (row.name == "bz_head") caption = HeadCaption();
-    if (row.name == "bz_stat") caption = StatCaption();
-    Label& label =
-        form_.Add<Label>(std::string(row.name), row.left, row.top, row.width, row.height, caption);
-    label.tab_index = tab_index++;
-    std::string key(row.key);
-    label.on_click = [this, key] { LabelClick(key); };
-  }
-
-  for (const LabelRow& row : kColorLabels) {
-    Label& label = form_.Add<Label>(std::string(row.name), row.left, row.top, row.width, row.height,
-                                    std::string(row.caption));
-    label.SetBackColor(row.back);
-    label.SetForeColor(row.fore);
-    label.tab_index = row.tab_index;
-  }
-  for (const BarRow& row : kBars) {
-    ScrollBar& bar =
-        form_.Add<ScrollBar>(std::string(row.name), row.left, row.top, row.width, row.height,
-                             row.min, row.max, row.small_change, row.large_change, row.value);
-    bar.tab_index = row.tab_index;
-    bar.tab_stop = true;
-  }
-  fore_bar().on_change = [this] { ForegroundChange(); };
-  back_bar().on_change = [this] { BackgroundChange(); };
-
-  Frame& frame = form_.Add<Frame>("ra_elem", 57, 1, 22, 22, "Elemente");
-  frame.SetBackColor(7);
-  frame.SetForeColor(0);
-  frame.tab_index = 4;
-
+void MainWindow::TakeControls() {
+  fore_bar_ = &form_.Get<ScrollBar>("hb_vord");
+  back_bar_ = &form_.Get<ScrollBar>("hb_hind");
+  fore_name_ = &label("bz_vcol");
+  back_name_ = &label("bz_hcol");
   for (int i = 0; i < kElementCount; ++i) {
     const Element& element = Elements()[i];
-    const OptionRow& row = kOptions[i];
-    OptionButton& option = form_.Add<OptionButton>(std::string(element.option), 58, row.top, 20, 1,
-                                                   std::string(element.caption));
-    option.SetBackColor(7);
-    option.SetForeColor(15);
-    option.tab_index = row.tab_index;
-    std::string key(element.key);
-    option.on_click = [this, key] { SelectElement(key); };
+    options_[i] = &option(element.option);
+    for (std::string_view name : element.labels) preview_[i].push_back(&label(name));
+  }
+}
+
+void MainWindow::WireHandlers() {
+  fore_bar_->on_change = [this] { ForegroundChange(); };
+  back_bar_->on_change = [this] { BackgroundChange(); };
+  for (int i = 0; i < kElementCount; ++i) {
+    const std::string key(Elements()[i].key);
+    options_[i]->on_click = [this, key] { SelectElement(key); };
     // Chosen already but not being edited (op_head right after start): the user means it.
-    option.on_chosen_again = [this, key] {
+    options_[i]->on_chosen_again = [this, key] {
       if (scheme_.current_key != key) SelectElement(key);
     };
+    // A preview label's Click performs its option button's Click steps.
+    for (Label* label : preview_[i]) {
+      label->on_click = [this, i, key] {
+        options_[i]->SetValue(true);
+        SelectElement(key);
+      };
+    }
   }
-  // At load op_head is the chosen button and the group's one tab stop.
-  option("op_head").SetLoadedValue(true);
 }
 
 void MainWindow::Load() {
@@ -164,9 +162,9 @@ void MainWindow::Load() {
     const Element& element = Elements()[index];
     scheme_.SetPair(key, std::string(element.default_pair));
     ColorPreview(index, PairFore(element.default_pair), PairBack(element.default_pair));
-    for (std::string_view name : element.labels) {
+    for (Label* label : preview_[index]) {
       for (const PreviewCaption& caption : PreviewCaptions()) {
-        if (caption.name == name) label(name).SetCaption(std::string(caption.caption));
+        if (caption.name == label->name()) label->SetCaption(std::string(caption.caption));
       }
     }
   }
@@ -184,8 +182,8 @@ void MainWindow::SelectElement(std::string_view key) {
   const std::string back_text = pair.size() >= 2 ? pair.substr(pair.size() - 2) : pair;
   const int fore = NumericValue(fore_text);
   const int back = NumericValue(back_text);
-  ScrollBar& vord = fore_bar();
-  ScrollBar& hind = back_bar();
+  ScrollBar& vord = *fore_bar_;
+  ScrollBar& hind = *back_bar_;
   vord.SetValue(Limit(fore, vord));
   hind.SetValue(Limit(back, hind));
   // A number outside a bar's range was limited: compose the string from the bars, so that bars,
@@ -197,36 +195,31 @@ void MainWindow::SelectElement(std::string_view key) {
 }
 
 void MainWindow::ForegroundChange() {
-  int value = fore_bar().Value();
-  if (value >= 0 && value <= 15) label("bz_vcol").SetCaption(std::string(ColorName(value)));
+  int value = fore_bar_->Value();
+  if (value >= 0 && value <= 15) fore_name_->SetCaption(std::string(ColorName(value)));
   Recolor();
 }
 
 void MainWindow::BackgroundChange() {
-  int value = back_bar().Value();
-  if (value >= 0 && value <= 7) label("bz_hcol").SetCaption(std::string(ColorName(value)));
+  int value = back_bar_->Value();
+  if (value >= 0 && value <= 7) back_name_->SetCaption(std::string(ColorName(value)));
   Recolor();
 }
 
 void MainWindow::Recolor() {
   auto index = FindElement(scheme_.current_key);
   if (scheme_.current_key.empty() || !index) return;
-  int fore = fore_bar().Value();
-  int back = back_bar().Value();
+  int fore = fore_bar_->Value();
+  int back = back_bar_->Value();
   scheme_.pairs[*index] = ComposePair(fore, back);
   ColorPreview(*index, fore, back);
 }
 
 void MainWindow::ColorPreview(int index, int fore, int back) {
-  for (std::string_view name : Elements()[index].labels) {
-    label(name).SetForeColor(fore);
-    label(name).SetBackColor(back);
+  for (Label* label : preview_[index]) {
+    label->SetForeColor(fore);
+    label->SetBackColor(back);
   }
-}
-
-void MainWindow::LabelClick(std::string_view key) {
-  option(Elements()[*FindElement(key)].option).SetValue(true);
-  SelectElement(key);
 }
 
 void MainWindow::TakeColorSet(const std::array<std::string, kElementCount>& pairs) {
@@ -236,7 +229,7 @@ void MainWindow::TakeColorSet(const std::array<std::string, kElementCount>& pair
 
 void MainWindow::Refresh() {
   for (std::string_view key : RefreshOrder()) SelectElement(key);
-  option("op_sele").SetValue(true);
+  options_[*FindElement("sele")]->SetValue(true);
 }
 
 }  // namespace tintora

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/facility.h"
 #include "forms/form.h"
@@ -33,15 +34,20 @@ class MainWindow {
   // the marked button is the element being edited.
   void TakeColorSet(const std::array<std::string, kElementCount>& pairs);
 
+  // Controls by their fixed names.
   Label& label(std::string_view name) { return form_.Get<Label>(name); }
   OptionButton& option(std::string_view name) { return form_.Get<OptionButton>(name); }
-  ScrollBar& fore_bar() { return form_.Get<ScrollBar>("hb_vord"); }
-  ScrollBar& back_bar() { return form_.Get<ScrollBar>("hb_hind"); }
+  ScrollBar& fore_bar() { return *fore_bar_; }
+  ScrollBar& back_bar() { return *back_bar_; }
 
  private:
+  // The steps of building the window: its own properties, the controls from the layout tables,
+  // the references to them that the steps use, and the handlers.
   void Build();
+  void AddLayout();
+  void TakeControls();
+  void WireHandlers();
   void Load();
-  void LabelClick(std::string_view key);
   // Colors the preview labels of the element (its index in file order), in recolor order.
   void ColorPreview(int index, int fore, int back);
   void Refresh();
@@ -49,6 +55,12 @@ class MainWindow {
   Facility& facility_;
   Form form_;
   Scheme scheme_;
+  ScrollBar* fore_bar_ = nullptr;                           // hb_vord
+  ScrollBar* back_bar_ = nullptr;                           // hb_hind
+  Label* fore_name_ = nullptr;                              // bz_vcol
+  Label* back_name_ = nullptr;                              // bz_hcol
+  std::array<OptionButton*, kElementCount> options_{};      // by element, in file order
+  std::array<std::vector<Label*>, kElementCount> preview_;  // by element, in recolor order
 };
 
 }  // namespace tintora

@@ -19,6 +19,7 @@
 #include "base/utf8.h"
 #include "forms/command_button.h"
 #include "forms/label.h"
+#include "forms/layout.h"
 #include "forms/list_box.h"
 #include "forms/message_box.h"
 #include "forms/text_box.h"
@@ -31,32 +32,36 @@ namespace {
 
 enum class Purpose { kOpen, kSave };
 
-// A control's place in the dialog's client area.
-struct Place {
-  int left, top, width, height;
-};
+constexpr char kNameCaption[] = "Datei&name:";
+
+constexpr ControlKind kLabel = ControlKind::kLabel;
+constexpr ControlKind kList = ControlKind::kListBox;
+constexpr ControlKind kButton = ControlKind::kCommandButton;
+constexpr int kForm = kFormColor;
 
 // The dialog's layout: the name box across the top, the file list on the left, the directory
-// and drive lists on the right of it, the buttons at the right edge.
-constexpr Place kNameLabel{2, 1, 10, 1};
-constexpr Place kNameBox{2, 2, 48, 3};
-constexpr Place kDirectoryLine{2, 5, 63, 1};  // between the buttons, across the dialog
-constexpr Place kFilesLabel{2, 6, 23, 1};
-constexpr Place kFileList{2, 7, 23, 12};
-constexpr Place kDirectoriesLabel{27, 6, 23, 1};
-constexpr Place kDirectoryList{27, 7, 23, 7};
-constexpr Place kDrivesLabel{27, 14, 23, 1};
-constexpr Place kDriveList{27, 15, 23, 4};
-constexpr Place kOkButton{52, 2, 13, 3};
-constexpr Place kCancelButton{52, 6, 13, 3};
+// and drive lists on the right of it, the buttons at the right edge. Everything takes the
+// dialog's colors, the buttons only its background.
+constexpr ControlRow kControls[] = {
+    // kind, name, left, top, width, height, back, fore, tab index, caption, bar values, border
+    {kLabel, "name_label", 2, 1, 10, 1, kForm, kForm, 0, kNameCaption},
+    {ControlKind::kTextBox, "name_box", 2, 2, 48, 3, kForm, kForm, 0, "", {}, true},
+    {kLabel, "directory_line", 2, 5, 63, 1, kForm, kForm},  // between the buttons, across
+    {kLabel, "files_label", 2, 6, 23, 1, kForm, kForm, 0, "Dateien"},
+    {kList, "file_list", 2, 7, 23, 12, kForm, kForm, 1, "", {}, true},
+    {kLabel, "directories_label", 27, 6, 23, 1, kForm, kForm, 0, "Verzeichnisse"},
+    {kList, "directory_list", 27, 7, 23, 7, kForm, kForm, 2, "", {}, true},
+    {kLabel, "drives_label", 27, 14, 23, 1, kForm, kForm, 0, "Laufwerke"},
+    {kList, "drive_list", 27, 15, 23, 4, kForm, kForm, 3, "", {}, true},
+    {kButton, "ok", 52, 2, 13, 3, kForm, kOwnColor, 4, "OK"},
+    {kButton, "cancel", 52, 6, 13, 3, kForm, kOwnColor, 5, "Abbrechen"},
+};
 constexpr int kClientWidth = 67;
 constexpr int kClientHeight = 20;
 
 constexpr int kLastRow = Screen::kRows - 2;  // a 24-row terminal does not show row 24
 // How the dialog's Execute ends.
 enum DialogResult : int { kTaken = 1, kCancelled = 2 };
-
-constexpr char kNameCaption[] = "Datei&name:";
 
 constexpr char kOutOfMemory[] = "Nicht genügend Speicher.  Kann Dialog nicht laden.";
 
@@ -87,8 +92,12 @@ class FileDialog {
   std::optional<ChosenFile> Run();
 
  private:
-  template <class T>
-  T& Add(const char* name, const Place& place, auto&&... args);
+  // The steps of SetUp.
+  void MakeForm(int fore, int back);
+  void TakeControls();
+  void WireHandlers();
+  void FillDrives();
+  void StartIn(const std::string& directory);
   void Fill(DirectoryListing listing);
   // Lists the directory the dialog shows; where that fails, the lists show only "..". The
   // error number, or 0.
@@ -115,21 +124,24 @@ class FileDialog {
   ListBox* files_ = nullptr;
   ListBox* directories_ = nullptr;
   ListBox* drives_ = nullptr;
+  CommandButton* ok_ = nullptr;
+  CommandButton* cancel_ = nullptr;
   ChosenFile taken_;
   int unlisted_ = 0;  // why the first directory could not be listed, or 0
 };
 
-template <class T>
-T& FileDialog::Add(const char* name, const Place& place, auto&&... args) {
-  T& control = form_->Add<T>(name, place.left, place.top, place.width, place.height,
-                             std::forward<decltype(args)>(args)...);
-  control.SetForeColor(form_->ForeColor());
-  control.SetBackColor(form_->BackColor());
-  return control;
-}
-
 void FileDialog::SetUp(const std::string& file_name, const std::string& directory, int fore,
                        int back) {
+  MakeForm(fore, back);
+  AddControls(*form_, kControls);
+  TakeControls();
+  WireHandlers();
+  FillDrives();
+  StartIn(directory);
+  name_box_->SetText(UpperCase(file_name));
+}
+
+void FileDialog::MakeForm(int fore, int back) {
   const int width = kClientWidth;
   const int height = kClientHeight + 1;  // and the title bar
   // Centered across the screen, two rows above the vertical middle, above the last row.
@@ -141,31 +153,24 @@ void FileDialog::SetUp(const std::string& file_name, const std::string& director
   // Colors outside 0-15 are passed over: the dialog keeps its own.
   if (IsColorNumber(fore)) form_->SetForeColor(fore);
   if (IsColorNumber(back)) form_->SetBackColor(back);
+}
 
-  Add<Label>("name_label", kNameLabel, kNameCaption)
+void FileDialog::TakeControls() {
+  name_box_ = &form_->Get<TextBox>("name_box");
+  directory_line_ = &form_->Get<Label>("directory_line");
+  files_ = &form_->Get<ListBox>("file_list");
+  directories_ = &form_->Get<ListBox>("directory_list");
+  drives_ = &form_->Get<ListBox>("drive_list");
+  ok_ = &form_->Get<CommandButton>("ok");
+  cancel_ = &form_->Get<CommandButton>("cancel");
+  form_->Get<Label>("name_label")
       .SetAccessLetterColor(facility_.ScreenColor(kColorMenuAccessLetter));
-  name_box_ = &Add<TextBox>("name_box", kNameBox, true);
-  directory_line_ = &Add<Label>("directory_line", kDirectoryLine);
-  Add<Label>("files_label", kFilesLabel, "Dateien");
-  files_ = &Add<ListBox>("file_list", kFileList, true);
-  Add<Label>("directories_label", kDirectoriesLabel, "Verzeichnisse");
-  directories_ = &Add<ListBox>("directory_list", kDirectoryList, true);
-  Add<Label>("drives_label", kDrivesLabel, "Laufwerke");
-  drives_ = &Add<ListBox>("drive_list", kDriveList, true);
-  auto& ok = Add<CommandButton>("ok", kOkButton, "OK");
-  auto& cancel = Add<CommandButton>("cancel", kCancelButton, "Abbrechen");
-  ok.SetForeColor(0);  // the buttons take only the background
-  cancel.SetForeColor(0);
-  form_->SetDefaultButton(&ok);
-  form_->SetCancelButton(&cancel);
-  cancel.modal_result = kCancelled;
+  form_->SetDefaultButton(ok_);
+  form_->SetCancelButton(cancel_);
+  cancel_->modal_result = kCancelled;
+}
 
-  Control* const order[] = {name_box_, files_, directories_, drives_, &ok, &cancel};
-  for (int i = 0; i < static_cast<int>(std::size(order)); ++i) {
-    order[i]->tab_stop = true;
-    order[i]->tab_index = i;
-  }
-
+void FileDialog::WireHandlers() {
   files_->on_change = [this] {
     const int at = files_->Highlight();
     if (at >= 0) name_box_->SetText(files_->Items()[at]);
@@ -173,7 +178,7 @@ void FileDialog::SetUp(const std::string& file_name, const std::string& director
   files_->on_choose = [this] { Answering([this] { Ok(); }); };
   directories_->on_choose = [this] { Answering([this] { ChangeToChosen(*directories_); }); };
   drives_->on_choose = [this] { Answering([this] { ChangeToChosen(*drives_); }); };
-  ok.on_click = [this] { Answering([this] { Ok(); }); };
+  ok_->on_click = [this] { Answering([this] { Ok(); }); };
   form_->on_key = [this](const KeyEvent& key) {
     // Alt and the access letter of "Datei&name:" go to the name box.
     if (key.alt && !key.ctrl && key.key == Key::kChar &&
@@ -184,21 +189,27 @@ void FileDialog::SetUp(const std::string& file_name, const std::string& director
     }
     return false;
   };
+}
 
+void FileDialog::FillDrives() {
   std::vector<std::string> drives = {"/"};
   const std::string home = HomeDirectory();
   if (!home.empty() && home != "/") drives.push_back(home);
   drives_->SetItems(std::move(drives));
+}
 
+void FileDialog::StartIn(const std::string& directory) {
   const std::string current = CurrentDirectory();
   if (directory.empty()) {
     directory_ = current;
   } else {
     directory_ = ResolvePath(current.empty() ? "/" : current, directory);
   }
-  if (directory_.empty()) directory_ = !home.empty() ? home : "/";  // the current one is gone
+  if (directory_.empty()) {  // the current one is gone
+    const std::string home = HomeDirectory();
+    directory_ = !home.empty() ? home : "/";
+  }
   unlisted_ = FillShown();  // said when the dialog shows; the user may go elsewhere
-  name_box_->SetText(UpperCase(file_name));
 }
 
 void FileDialog::Fill(DirectoryListing listing) {
@@ -219,7 +230,7 @@ int FileDialog::FillShown() {
 
 void FileDialog::ShowDirectory() {
   // Cut in the middle where it must: the start of the path and the last folder stay.
-  directory_line_->SetCaption(FitPath(U32ToUtf8(CellText(directory_)), kDirectoryLine.width));
+  directory_line_->SetCaption(FitPath(U32ToUtf8(CellText(directory_)), directory_line_->width()));
   // The drive that holds the directory is marked: the longest drive that is a part of its path.
   int drive = -1;
   size_t longest = 0;

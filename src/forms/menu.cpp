@@ -46,6 +46,25 @@ void MenuBar::Click(const MenuItem& item) const {
   item.on_click();
 }
 
+void AddMenus(MenuBar& bar, std::span<const MenuRow> rows) {
+  for (const MenuRow& row : rows) {
+    if (row.parent.empty()) {
+      bar.menus.push_back(Menu{std::string(row.name), std::string(row.caption), {}});
+      continue;
+    }
+    auto menu = std::find_if(bar.menus.begin(), bar.menus.end(),
+                             [&row](const Menu& m) { return m.name == row.parent; });
+    if (menu == bar.menus.end()) throw FormsError(kErrInvalidPropertyValue, std::string(row.name));
+    MenuItem item;
+    item.name = row.name;
+    item.caption = row.caption;
+    item.key_text = row.key_text;
+    item.separator = row.caption.empty();
+    if (!row.key_text.empty()) item.shortcuts.push_back(MakeKey(row.key, false, row.ctrl));
+    menu->items.push_back(std::move(item));
+  }
+}
+
 MenuItem& MenuBar::Item(std::string_view name) {
   for (Menu& menu : menus) {
     for (MenuItem& item : menu.items) {

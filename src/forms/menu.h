@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,20 @@ class MenuBar {
   int selected_title_ = 0;
   bool pressed_in_menu_ = false;
 };
+
+// One row of a menu table: a title of the bar, or an item under the title named as its parent
+// (which comes before it in the table).
+struct MenuRow {
+  std::string_view parent;         // empty for a title of the bar
+  std::string_view name;           // fixed: handlers and tests find the item by it
+  std::string_view caption = {};   // an item without one is a separator line
+  std::string_view key_text = {};  // an item with one has the shortcut key below
+  Key key = Key::kChar;
+  bool ctrl = false;
+};
+
+// Adds the titles and items to the bar in table order.
+void AddMenus(MenuBar& bar, std::span<const MenuRow> rows);
 
 // The text of a caption without "&", and the access letter (0 when none), lower-cased.
 std::u32string MenuText(const std::string& caption);

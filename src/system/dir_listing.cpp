@@ -55,6 +55,21 @@ bool MatchOne(std::u32string_view pattern, std::u32string_view name) {
          MatchGlob(pattern.substr(0, pattern.size() - 2), name);
 }
 
+constexpr std::u32string_view kCut = U"...";
+
+// `text` in `width` code points: where it is longer, its middle gives way to "...", the start
+// taking the odd one; in fewer than three, its end.
+std::u32string CutMiddle(std::u32string_view text, size_t width) {
+  if (text.size() <= width) return std::u32string(text);
+  if (width < kCut.size()) return std::u32string(text.substr(text.size() - width));
+  const size_t room = width - kCut.size();
+  const size_t head = (room + 1) / 2;
+  std::u32string cut(text.substr(0, head));
+  cut += kCut;
+  cut += text.substr(text.size() - (room - head));
+  return cut;
+}
+
 bool HasParent(const std::string& directory) { return directory != "/"; }
 
 struct DirCloser {
@@ -168,20 +183,14 @@ std::string LastComponent(const std::string& path) {
 }
 
 std::string FitPath(const std::string& path, size_t width) {
-  static constexpr std::u32string_view kCut = U"...";
   const std::u32string text = Utf8ToU32(path);
+  if (text.size() <= width) return path;
+  const std::u32string_view view(text);
   const size_t slash = text.rfind(U'/');
-  if (text.size() <= width || slash == std::u32string::npos || slash == 0) return path;
-  // The last "/" stays with the name; the directory before it gives way in its middle.
-  const std::u32string_view directory = std::u32string_view(text).substr(0, slash);
-  const std::u32string_view end = std::u32string_view(text).substr(slash);
-  const size_t room = width > end.size() + kCut.size() ? width - end.size() - kCut.size() : 0;
-  const size_t head = (room + 1) / 2;
-  std::u32string fitted(directory.substr(0, head));
-  fitted += kCut;
-  fitted += directory.substr(directory.size() - (room - head));
-  fitted += end;
-  return U32ToUtf8(fitted);
+  const size_t split = slash == std::u32string::npos ? 0 : slash;
+  const std::u32string_view last = view.substr(split);  // the last "/" stays with the name
+  if (split == 0 || last.size() + kCut.size() > width) return U32ToUtf8(CutMiddle(view, width));
+  return U32ToUtf8(CutMiddle(view.substr(0, split), width - last.size()) + std::u32string(last));
 }
 
 std::string CurrentDirectory() {

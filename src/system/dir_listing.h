@@ -41,8 +41,9 @@ std::string ParentDirectory(const std::string& directory);  // the root's parent
 std::string ResolvePath(const std::string& base, const std::string& path);
 std::string LastComponent(const std::string& path);  // "" for the root
 // `path` in at most `width` code points: where it is longer, the middle of its directory part
-// gives way to "...", so that the start of the path and the end of the directory stay. The
-// file name after the last "/" is kept whole, even where it alone is wider.
+// gives way to "...", so that the start of the path, the end of the directory and the whole last
+// part (from the last "/") stay. Where the last part with "..." is wider than `width` alone, the
+// path is cut in its middle instead, so that its start and the end of the last part stay.
 std::string FitPath(const std::string& path, size_t width);
 
 // The process's current directory, or empty when it cannot be told.

@@ -1,7 +1,8 @@
 #include "windows/exit_window.h"
 
 #include "forms/command_button.h"
-#include "windows/control_table.h"
+#include "forms/layout.h"
+#include "windows/close_button.h"
 
 namespace tintora {
 
@@ -14,8 +15,8 @@ constexpr ControlKind kButton = ControlKind::kCommandButton;
 constexpr ControlRow kControls[] = {
     // kind, name, left, top, width, height, back, fore, tab index, caption
     {kLabel, "Bezeichnung1", 9, 2, 25, 1, 3, 15, 1, "Tintora wirklich beenden?"},
-    {kButton, "be_nein", 6, 5, 12, 3, 3, kDefaultColor, 0, "Nein"},
-    {kButton, "be_ja", 25, 5, 12, 3, 3, kDefaultColor, 2, "Ja"},
+    {kButton, "be_nein", 6, 5, 12, 3, 3, kOwnColor, 0, "Nein"},
+    {kButton, "be_ja", 25, 5, 12, 3, 3, kOwnColor, 2, "Ja"},
 };
 
 }  // namespace
@@ -25,16 +26,17 @@ ExitWindow::ExitWindow(Facility& facility) : facility_(facility), form_("Tintora
   form_.SetBackColor(3);
   form_.SetForeColor(15);
   AddControls(form_, kControls);
+  no_ = &form_.Get<CommandButton>("be_nein");
+  yes_ = &form_.Get<CommandButton>("be_ja");
   // "Nein" and Esc hide the window; the program goes on. A button always has the focus here,
   // so Enter presses the focused one.
-  SetCloseButton(facility_, form_, "be_nein");
-  CommandButton& yes = form_.Get<CommandButton>("be_ja");
-  form_.SetDefaultButton(&yes);
-  yes.on_click = [this] { Yes(); };
+  SetCloseButton(facility_, form_, *no_);
+  form_.SetDefaultButton(yes_);
+  yes_->on_click = [this] { Yes(); };
 }
 
 void ExitWindow::Show() {
-  form_.SetFocus(&form_.Get<CommandButton>("be_nein"));
+  form_.SetFocus(no_);
   facility_.Show(form_);
 }
 

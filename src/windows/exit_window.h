@@ -2,6 +2,7 @@
 // code 0); otherwise only the facility's error report ends it.
 #pragma once
 
+#include "forms/command_button.h"
 #include "forms/facility.h"
 #include "forms/form.h"
 
@@ -23,6 +24,8 @@ class ExitWindow {
 
   Facility& facility_;
   Form form_;
+  CommandButton* no_ = nullptr;   // be_nein
+  CommandButton* yes_ = nullptr;  // be_ja
 };
 
 }  // namespace tintora

@@ -3,7 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "windows/control_table.h"
+#include "forms/layout.h"
+#include "windows/close_button.h"
 
 namespace tintora {
 
@@ -50,7 +51,7 @@ constexpr int kLineBack = 3;
 
 // The window's only control that takes the focus; neither default nor cancel button.
 constexpr ControlRow kButton = {
-    ControlKind::kCommandButton, "bu_ok", 60, 15, 12, 3, 3, kDefaultColor, 0, "OK"};
+    ControlKind::kCommandButton, "bu_ok", 60, 15, 12, 3, 3, kOwnColor, 0, "OK"};
 
 }  // namespace
 
@@ -65,7 +66,8 @@ HelpWindow::HelpWindow(Facility& facility) : facility_(facility), form_("Help", 
                     line.fore, tab_index++, line.text});
   }
   AddControls(form_, rows);
-  SetCloseButton(facility_, form_, "bu_ok");  // Esc closes the window as "OK" does
+  // Esc closes the window as "OK" does.
+  SetCloseButton(facility_, form_, form_.Get<CommandButton>("bu_ok"));
 }
 
 void HelpWindow::Show() { facility_.Execute(form_); }

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "forms/label.h"
-#include "windows/control_table.h"
+#include "forms/layout.h"
+#include "windows/close_button.h"
 
 namespace tintora {
 
@@ -20,7 +21,7 @@ constexpr ControlRow kControls[] = {
     {kLabel, "Bezeichnung1", 7, 7, 28, 1, 3, 11, 1, "Geschrieben von T. Beispiel"},
     {kLabel, "Bezeichnung4", 10, 9, 22, 1, 3, 0, 4, "tintora@example.org"},
     {kLabel, "Bezeichnung5", 11, 10, 17, 1, 3, 0, 5, "Fido 2:9876/5432"},
-    {kButton, "bu_info", 14, 13, 13, 3, 3, kDefaultColor, 0, "Okay!"},
+    {kButton, "bu_info", 14, 13, 13, 3, 3, kOwnColor, 0, "Okay!"},
 };
 
 }  // namespace
@@ -30,14 +31,16 @@ InfoWindow::InfoWindow(Facility& facility) : facility_(facility), form_("Info", 
   form_.SetBackColor(3);
   form_.SetForeColor(3);
   AddControls(form_, kControls);
-  SetCloseButton(facility_, form_, "bu_info");  // Esc closes the window as "Okay!" does
+  version_ = &form_.Get<Label>("bz_version");
+  // Esc closes the window as "Okay!" does.
+  SetCloseButton(facility_, form_, form_.Get<CommandButton>("bu_info"));
   form_.on_load = [this] { Load(); };
 }
 
 void InfoWindow::Show() { facility_.Execute(form_); }
 
 void InfoWindow::Load() {
-  form_.Get<Label>("bz_version").SetCaption(std::string(kInfoNamePrefix) + std::string(kVersion));
+  version_->SetCaption(std::string(kInfoNamePrefix) + std::string(kVersion));
 }
 
 }  // namespace tintora

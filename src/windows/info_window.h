@@ -5,6 +5,7 @@
 
 #include "forms/facility.h"
 #include "forms/form.h"
+#include "forms/label.h"
 
 namespace tintora {
 
@@ -28,6 +29,7 @@ class InfoWindow {
 
   Facility& facility_;
   Form form_;
+  Label* version_ = nullptr;  // bz_version
 };
 
 }  // namespace tintora

@@ -13,6 +13,7 @@
 #include "forms/command_button.h"
 #include "forms/frame.h"
 #include "forms/label.h"
+#include "forms/layout.h"
 #include "forms/option_button.h"
 #include "forms/scroll_bar.h"
 #include "forms/text_box.h"
@@ -23,6 +24,26 @@ namespace tintora {
 namespace {
 
 // A form at the top-left with a menu bar, two bars, a frame group and a form group.
+constexpr MenuRow kTestMenu[] = {
+    {"", "mn_one", "&One"},   {"mn_one", "mn_alpha", "&Alpha", "Strg+F2", Key::kF2, true},
+    {"mn_one", "mn_sep", ""}, {"mn_one", "mn_beta", "&Beta", "F4", Key::kF4},
+    {"", "mn_two", "T&wo"},   {"mn_two", "mn_gamma", "Gamma"},
+};
+
+constexpr ControlKind kOption = ControlKind::kOptionButton;
+constexpr ControlRow kTestControls[] = {
+    // kind, name, left, top, width, height, back, fore, tab index, caption, bar values,
+    // border, frame
+    {ControlKind::kScrollBar, "hb_a", 2, 2, 18, 1, kOwnColor, kOwnColor, 2, "", {0, 15, 1, 1, 5}},
+    {ControlKind::kScrollBar, "hb_b", 2, 4, 10, 1, kOwnColor, kOwnColor, 0, "", {0, 7, 1, 1, 0}},
+    {ControlKind::kFrame, "ra", 40, 2, 20, 5, kOwnColor, kOwnColor, 0, "Gruppe"},
+    {kOption, "op_x", 41, 3, 10, 1, kOwnColor, kOwnColor, 1, "X", {}, false, "ra"},
+    {kOption, "op_y", 41, 4, 10, 1, kOwnColor, kOwnColor, 0, "Y", {}, false, "ra"},
+    {kOption, "op_p", 2, 8, 10, 1, kOwnColor, kOwnColor, 0, "P"},
+    {kOption, "op_q", 2, 9, 10, 1, kOwnColor, kOwnColor, 0, "Q"},
+    {ControlKind::kCommandButton, "bu_ok", 30, 10, 8, 3, kOwnColor, kOwnColor, 3, "OK"},
+};
+
 struct TestForm : testing::Desk {
   Form form{"Test", 0, 0, 80, 25};
   std::vector<std::string> log;
@@ -33,45 +54,28 @@ struct TestForm : testing::Desk {
   CommandButton* ok;
 
   TestForm() {
-    form.SetMenuBar(std::make_unique<MenuBar>());
-    form.menu_bar()->menus.push_back(Menu{"mn_one", "&One", {}});
-    form.menu_bar()->menus.push_back(Menu{"mn_two", "T&wo", {}});
-    auto item = [&](int menu, const char* name, const char* caption, const char* key_text,
-                    std::vector<KeyEvent> keys) {
-      MenuItem entry;
-      entry.name = name;
-      entry.caption = caption;
-      entry.key_text = key_text;
-      entry.shortcuts = std::move(keys);
-      entry.separator = std::string(caption).empty();
-      entry.on_click = [this, name] { log.push_back(name); };
-      form.menu_bar()->menus[menu].items.push_back(std::move(entry));
-    };
-    item(0, "mn_alpha", "&Alpha", "Strg+F2", {MakeKey(Key::kF2, false, true)});
-    item(0, "mn_sep", "", "", {});
-    item(0, "mn_beta", "&Beta", "F4", {MakeKey(Key::kF4)});
-    item(1, "mn_gamma", "Gamma", "", {});
-    a = &form.Add<ScrollBar>("hb_a", 2, 2, 18, 1, 0, 15, 1, 1, 5);
-    a->tab_index = 2;
-    a->tab_stop = true;
-    b = &form.Add<ScrollBar>("hb_b", 2, 4, 10, 1, 0, 7, 1, 1, 0);
-    b->tab_index = 0;
-    b->tab_stop = true;
+    auto bar = std::make_unique<MenuBar>();
+    AddMenus(*bar, kTestMenu);
+    for (Menu& menu : bar->menus) {
+      for (MenuItem& item : menu.items) {
+        item.on_click = [this, name = item.name] { log.push_back(name); };
+      }
+    }
+    form.SetMenuBar(std::move(bar));
+    AddControls(form, kTestControls);
+    a = &form.Get<ScrollBar>("hb_a");
+    b = &form.Get<ScrollBar>("hb_b");
+    x = &form.Get<OptionButton>("op_x");
+    y = &form.Get<OptionButton>("op_y");
+    p = &form.Get<OptionButton>("op_p");
+    q = &form.Get<OptionButton>("op_q");
+    ok = &form.Get<CommandButton>("bu_ok");
     a->on_change = [this] { log.push_back("a=" + std::to_string(a->Value())); };
     b->on_change = [this] { log.push_back("b=" + std::to_string(b->Value())); };
-    Frame& frame = form.Add<Frame>("ra", 40, 2, 20, 5, "Gruppe");
-    x = &form.Add<OptionButton>("op_x", 41, 3, 10, 1, "X", &frame);
-    y = &form.Add<OptionButton>("op_y", 41, 4, 10, 1, "Y", &frame);
-    p = &form.Add<OptionButton>("op_p", 2, 8, 10, 1, "P");
-    q = &form.Add<OptionButton>("op_q", 2, 9, 10, 1, "Q");
     for (OptionButton* option : {x, y, p, q}) {
       option->on_click = [this, option] { log.push_back(option->name()); };
     }
-    x->tab_index = 1;
-    x->tab_stop = true;
-    ok = &form.Add<CommandButton>("bu_ok", 30, 10, 8, 3, "OK");
-    ok->tab_index = 3;
-    ok->tab_stop = true;
+    x->tab_stop = true;  // the frame group's tab stop, though none of it is selected yet
     ok->on_click = [this] { log.push_back("ok"); };
     facility.Start(form);
   }
@@ -355,20 +359,24 @@ TEST(Show, ModelessReturnsAtOnceAndAClickActivatesTheOtherForm) {
 
 // A dialog with a text box that has the focus (it takes neither Enter nor Esc), a default and a
 // cancel button that end it with their results, and a third that ends it from code.
+constexpr ControlRow kExecuteDialog[] = {
+    // kind, name, left, top, width, height, back, fore, tab index, caption
+    {ControlKind::kTextBox, "tb_name", 1, 1, 20, 1, kOwnColor, kOwnColor, 0},
+    {ControlKind::kCommandButton, "bu_yes", 1, 3, 8, 3, kOwnColor, kOwnColor, 1, "Ja"},
+    {ControlKind::kCommandButton, "bu_no", 10, 3, 8, 3, kOwnColor, kOwnColor, 2, "Nein"},
+    {ControlKind::kCommandButton, "bu_other", 20, 3, 8, 3, kOwnColor, kOwnColor, 3, "Anders"},
+};
+
 struct ExecuteForms : testing::Desk {
   Form main{"Main", 0, 0, 80, 25};
   Form dialog{"Dialog", 10, 5, 40, 10};
-  TextBox& box = dialog.Add<TextBox>("tb_name", 1, 1, 20, 1);
-  CommandButton& yes = dialog.Add<CommandButton>("bu_yes", 1, 3, 8, 3, "Ja");
-  CommandButton& no = dialog.Add<CommandButton>("bu_no", 10, 3, 8, 3, "Nein");
-  CommandButton& other = dialog.Add<CommandButton>("bu_other", 20, 3, 8, 3, "Anders");
+  // The controls are added first, then taken by name.
+  TextBox& box = (AddControls(dialog, kExecuteDialog), dialog.Get<TextBox>("tb_name"));
+  CommandButton& yes = dialog.Get<CommandButton>("bu_yes");
+  CommandButton& no = dialog.Get<CommandButton>("bu_no");
+  CommandButton& other = dialog.Get<CommandButton>("bu_other");
   bool log_probe = false;
   ExecuteForms() {
-    int tab_index = 0;
-    for (Control* control : dialog.Controls()) {
-      control->tab_stop = true;
-      control->tab_index = tab_index++;
-    }
     yes.modal_result = 1;
     no.modal_result = 2;
     other.on_click = [this] { dialog.EndModal(7); };
@@ -483,14 +491,12 @@ TEST(ErrorReport, AnErrorNoHandlerTakesEndsWith255AndNamesTheHandlerItLeft) {
     ShowForms s;
     s.main.Get<Label>("bz_hit").on_click = [] { throw FormsError(kErrInvalidPropertyValue); };
     if (std::holds_alternative<KeyEvent>(c.event)) {  // the menu bar's row is above the label
-      s.main.SetMenuBar(std::make_unique<MenuBar>());
-      s.main.menu_bar()->menus.push_back(Menu{"mn_menu", "&Menu", {}});
-      MenuItem boom;
-      boom.name = "mn_boom";
-      boom.caption = "&Boom";
-      boom.shortcuts = {MakeKey(Key::kF4)};
-      boom.on_click = [] { throw FormsError(kErrInvalidPropertyValue); };
-      s.main.menu_bar()->menus[0].items.push_back(std::move(boom));
+      constexpr MenuRow kMenu[] = {{"", "mn_menu", "&Menu"},
+                                   {"mn_menu", "mn_boom", "&Boom", "F4", Key::kF4}};
+      auto bar = std::make_unique<MenuBar>();
+      AddMenus(*bar, kMenu);
+      bar->Item("mn_boom").on_click = [] { throw FormsError(kErrInvalidPropertyValue); };
+      s.main.SetMenuBar(std::move(bar));
     }
     s.terminal.Push(c.event);
     s.terminal.Char(U'x');  // the key the report waits for

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/theme.h"
 #include "forms/command_button.h"
@@ -80,14 +81,16 @@ TEST(ScreenEdge, APullDownLongerThanTheScreenStopsAtItsLastRow) {
   ScriptedTerminal terminal;
   Facility facility(terminal, kTintoraTheme);
   Form form("Menu", 0, 0, Screen::kCols, Screen::kRows);
-  auto bar = std::make_unique<MenuBar>();
-  bar->menus.push_back(Menu{"mn_lang", "&Lang", {}});
-  for (int i = 0; i < 40; ++i) {
-    MenuItem item;
-    item.name = "mn_item" + std::to_string(i);
-    item.caption = "Eintrag " + std::to_string(i);
-    bar->menus[0].items.push_back(std::move(item));
+  constexpr int kItems = 40;
+  std::vector<std::string> names, captions;
+  for (int i = 0; i < kItems; ++i) {
+    names.push_back("mn_item" + std::to_string(i));
+    captions.push_back("Eintrag " + std::to_string(i));
   }
+  std::vector<MenuRow> rows = {{"", "mn_lang", "&Lang"}};
+  for (int i = 0; i < kItems; ++i) rows.push_back({"mn_lang", names[i], captions[i]});
+  auto bar = std::make_unique<MenuBar>();
+  AddMenus(*bar, rows);
   form.SetMenuBar(std::move(bar));
   facility.Start(form);
   facility.Dispatch(MakeChar(U'l', true));  // Alt+L opens it

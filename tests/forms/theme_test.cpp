@@ -7,10 +7,8 @@
 #include <string>
 
 #include "app/theme.h"
-#include "forms/command_button.h"
 #include "forms/facility.h"
-#include "forms/option_button.h"
-#include "forms/scroll_bar.h"
+#include "forms/layout.h"
 #include "terminal/scripted_terminal.h"
 
 namespace tintora {
@@ -27,6 +25,13 @@ constexpr Theme kOtherTheme = {
     .bar_thumb = {.fore = 11, .back = 0},
     .bar_thumb_focus = {.fore = 14, .back = 6},
     .message_box = {.fore = 15, .back = 4},
+};
+
+constexpr ControlRow kControls[] = {
+    // kind, name, left, top, width, height, back, fore, tab index, caption, bar values
+    {ControlKind::kOptionButton, "op_a", 0, 0, 10, 1, kOwnColor, kOwnColor, 0, "Eins"},
+    {ControlKind::kScrollBar, "hb_a", 0, 2, 6, 1, kOwnColor, kOwnColor, 1, "", {0, 3, 1, 1, 0}},
+    {ControlKind::kCommandButton, "bu_a", 0, 4, 8, 3, 3, kOwnColor, 2, "OK"},
 };
 
 TEST(Theme, ColorsTheControlsPartsTheTitleBarAndTheDesktop) {
@@ -55,14 +60,7 @@ TEST(Theme, ColorsTheControlsPartsTheTitleBarAndTheDesktop) {
     Form form("Form", 10, 5, 30, 10);
     form.title_bar = true;
     form.title = "Titel";
-    auto& option = form.Add<OptionButton>("op_a", 0, 0, 10, 1, "Eins");
-    auto& bar = form.Add<ScrollBar>("hb_a", 0, 2, 6, 1, 0, 3, 1, 1, 0);
-    auto& button = form.Add<CommandButton>("bu_a", 0, 4, 8, 3, "OK");
-    button.SetBackColor(3);
-    for (Control* control : {static_cast<Control*>(&option), static_cast<Control*>(&bar),
-                             static_cast<Control*>(&button)}) {
-      control->tab_stop = true;
-    }
+    AddControls(form, kControls);
     facility.Start(form);
     form.SetFocus(form.Find(part.focused));
     facility.Paint();
