@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <optional>
 #include <string>
 
 #include "base/glyphs.h"
@@ -20,12 +21,51 @@
 namespace tintora {
 namespace {
 
-SCREEN* g_screen = nullptr;
-
 struct Style {
   attr_t attrs = A_NORMAL;
   short pair = 0;
   bool blank = false;  // text in its own background color: drawn as a blank of that color
+};
+
+// Curses starts in the size the terminal reports, limited to what is drawn: its buffers would be
+// as large as the terminal, and what it sets up at the start must hold the rows drawn. It reads
+// that size from LINES and COLUMNS alone, which are set for its start and put back as they were.
+class StartingSize {
+ public:
+  StartingSize() {
+    winsize window{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 ||
+        window.ws_col == 0) {
+      return;
+    }
+    Set(lines_, "LINES", DrawnSize(window.ws_row, Screen::kRows));
+    Set(columns_, "COLUMNS", DrawnSize(window.ws_col, Screen::kCols));
+  }
+  ~StartingSize() {
+    PutBack(lines_, "LINES");
+    PutBack(columns_, "COLUMNS");
+  }
+  StartingSize(const StartingSize&) = delete;
+  StartingSize& operator=(const StartingSize&) = delete;
+
+ private:
+  struct Saved {
+    bool set = false;                // this object set the variable
+    std::optional<std::string> old;  // its value before, if it had one
+  };
+  static void Set(Saved& saved, const char* name, int value) {
+    if (const char* old = std::getenv(name)) saved.old = old;
+    saved.set = setenv(name, std::to_string(value).c_str(), 1) == 0;
+  }
+  static void PutBack(const Saved& saved, const char* name) {
+    if (!saved.set) return;
+    if (saved.old) {
+      setenv(name, saved.old->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  Saved lines_, columns_;
 };
 
 // Backgrounds drawn in reverse video on a terminal without colors: the light ones (green, cyan,
@@ -111,20 +151,19 @@ class CursesDisplay::Styles {
   std::array<bool, 256> known_{};
 };
 
-CursesDisplay::CursesDisplay(bool utf8) : utf8_(utf8) {}
+CursesDisplay::CursesDisplay(SCREEN* curses, bool utf8) : screen_(curses), utf8_(utf8) {}
 
 std::unique_ptr<CursesDisplay> CursesDisplay::Create(const char* term, bool utf8,
                                                      ColorMode colors) {
-  // Curses starts in the size the terminal reports, limited to what is drawn.
-  winsize window{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
-    setenv("LINES", std::to_string(DrawnSize(window.ws_row, Screen::kRows)).c_str(), 1);
-    setenv("COLUMNS", std::to_string(DrawnSize(window.ws_col, Screen::kCols)).c_str(), 1);
+  SCREEN* screen = nullptr;
+  {
+    const StartingSize size;
+    use_env(TRUE);
+    use_tioctl(FALSE);
+    screen = newterm(term, stdout, stdin);
   }
-  use_env(TRUE);
-  use_tioctl(FALSE);
-  g_screen = newterm(term, stdout, stdin);
-  if (g_screen == nullptr) return nullptr;
+  if (screen == nullptr) return nullptr;
+  std::unique_ptr<CursesDisplay> display(new CursesDisplay(screen, utf8));
   raw();          // no line editing
   noecho();       // typed keys do not appear by themselves
   nonl();         // Enter arrives as CR; curses may use LF for moving down
@@ -137,17 +176,11 @@ std::unique_ptr<CursesDisplay> CursesDisplay::Create(const char* term, bool utf8
     // and curses need not write blanks to clear in a color of its own.
     use_default_colors();
   }
-  std::unique_ptr<CursesDisplay> display(new CursesDisplay(utf8));
   display->styles_ = std::make_unique<Styles>(colors);
   return display;
 }
 
-CursesDisplay::~CursesDisplay() {
-  if (g_screen != nullptr) {
-    delscreen(g_screen);
-    g_screen = nullptr;
-  }
-}
+CursesDisplay::~CursesDisplay() { delscreen(screen_); }
 
 void CursesDisplay::Enter(std::string_view modes) {
   Invalidate();

@@ -8,6 +8,8 @@
 #include "terminal/display.h"
 #include "terminal/update_encoder.h"
 
+struct screen;  // curses' SCREEN
+
 namespace tintora {
 
 class CursesDisplay : public Display {
@@ -35,9 +37,10 @@ class CursesDisplay : public Display {
     bool operator==(const Out&) const = default;
   };
   using Row = std::array<Out, Screen::kCols>;
-  explicit CursesDisplay(bool utf8);
+  CursesDisplay(screen* curses, bool utf8);
   Row Render(const Screen& screen, int row);
 
+  screen* screen_;  // curses' state for the terminal, ours alone
   bool utf8_;
   int rows_ = Screen::kRows;
   bool caret_shown_ = false;

@@ -39,7 +39,6 @@ constexpr const char kNoCursorControl[] =
 constexpr const char kNoSetUp[] = "tintora: das Terminal lässt sich nicht einrichten.";
 
 bool g_instance = false;
-termios g_program_modes{};  // the raw input modes of the program
 
 // The terminal's name for an error line, without anything that a terminal would act on.
 std::string Printable(const char* text) {
@@ -130,8 +129,8 @@ bool TtyTerminal::SetUp(const Setting& setting) {
   SetRestoreLevel(RestoreLevel::kModes);
   // Raw input: keys are decoded from the bytes by our own decoder, not by curses. Set before
   // curses starts, so that curses takes them as the program's modes.
-  g_program_modes = ProgramModes(shell);
-  tcsetattr(STDIN_FILENO, TCSANOW, &g_program_modes);
+  program_modes_ = ProgramModes(shell);
+  tcsetattr(STDIN_FILENO, TCSANOW, &program_modes_);
 
   const DisplayChoice& choice = setting.choice;
   if (choice.ansi) {
@@ -168,7 +167,7 @@ void TtyTerminal::LeaveProgramModes() {
 void TtyTerminal::EnterProgramModes(std::string_view query) {
   {
     EndingSignalsBlocked blocked;
-    tcsetattr(STDIN_FILENO, TCSANOW, &g_program_modes);
+    tcsetattr(STDIN_FILENO, TCSANOW, &program_modes_);
     display_->Enter(mode_on_ + std::string(query));
     SetRestoreLevel(RestoreLevel::kAll);
   }

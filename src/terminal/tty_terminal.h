@@ -2,6 +2,8 @@
 // displays, read by our own input loop and decoder.
 #pragma once
 
+#include <termios.h>
+
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -62,6 +64,7 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
   bool hangup_handled_ = false;  // SIGHUP was not ignored at the start
   bool palette_asked_ = false;   // whether the terminal shows 16 colors is being asked
   TerminalSize size_;
+  termios program_modes_{};  // the raw input modes of the program
   std::string mode_on_;   // mouse reporting and the Alt prefix, written after the display's Enter
   std::string mode_off_;  // and their undoing (and a clear where there is no alternate screen)
   std::unique_ptr<Display> display_;  // it keeps what the terminal shows

@@ -80,15 +80,16 @@ std::string ShownError(const Screen& screen) {
   return "";
 }
 
-// Runs a command of the program (F2 and a name, or "Farben benutzen") and returns the error text
-// shown, then closes the message box and checks that the program still answers keys.
-std::string RunCommand(CommandsProgram& p, const std::u32string& save_as) {
+// Runs a command of the program (F2 and a name, Ctrl+F2 and a name where `load`, or "Farben
+// benutzen") and returns the error text shown, then closes the message box and checks that the
+// program still answers keys.
+std::string RunCommand(CommandsProgram& p, const std::u32string& save_as, bool load = false) {
   std::string shown;
   if (save_as.empty()) {
     p.terminal.Char(U'd', true);
     p.terminal.Char(U'b');
   } else {
-    p.terminal.Key(Key::kF2);
+    p.terminal.Key(Key::kF2, false, /*ctrl=*/load);
     p.terminal.Type(save_as);
     p.terminal.Key(Key::kEnter);
   }
@@ -206,6 +207,93 @@ TEST_F(FileSystemFaults, UserWithoutRights) {
     return ExpectAllRefused(dir);
   });
   if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
+  EXPECT_EQ(report, "");
+}
+
+// In a sticky directory that everyone may write, links that another user planted there lead
+// nowhere: "Farben benutzen" over a planted "tintora.cfg", a save as a planted dangling name and
+// a load of a planted color set are refused with "Zugriff verweigert", and the files they point
+// at in the user's home stay as they were (none is made).
+TEST_F(FileSystemFaults, LinksPlantedInASharedDirectoryAreRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "planting a link of another user needs root";
+  constexpr uid_t kPlanter = 4245, kVictim = 4246;
+  fs::permissions(".", fs::perms(0711));
+  const std::string home = fs::absolute("home"), shared = fs::absolute("shared");
+  fs::create_directory(home);
+  WriteFile(home + "/profile", "victim's profile");
+  WriteFile(home + "/secret.tnt", std::string(90, '9') + "\r\n");
+  ASSERT_EQ(chmod((home + "/secret.tnt").c_str(), 0600), 0);
+  for (const char* name : {"", "/profile", "/secret.tnt"}) {
+    ASSERT_EQ(chown((home + name).c_str(), kVictim, kVictim), 0);
+  }
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms(01777));
+  const std::pair<const char*, std::string> kPlanted[] = {{"tintora.cfg", home + "/profile"},
+                                                          {"X.TNT", home + "/new.tnt"},
+                                                          {"NICE.TNT", home + "/secret.tnt"}};
+  for (const auto& [name, to] : kPlanted) {
+    const std::string link = shared + "/" + name;
+    ASSERT_EQ(symlink(to.c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), kPlanter, kPlanter), 0);
+  }
+  const std::string report = RunInChild([&]() -> std::string {
+    if (setgroups(0, nullptr) != 0 || setgid(kVictim) != 0 || setuid(kVictim) != 0) {
+      return Skip("cannot change to user 4246");
+    }
+    if (access(shared.c_str(), X_OK) != 0) {
+      return Skip("the temporary directory is out of reach of user 4246");
+    }
+    fs::current_path(shared);
+    CommandsProgram p;
+    std::string report;
+    for (const auto& [what, load] :
+         {std::pair(U"", false), std::pair(U"X.TNT", false), std::pair(U"NICE.TNT", true)}) {
+      if (std::string shown = RunCommand(p, what, load); shown != "Zugriff verweigert") {
+        report += "shown: \"" + shown + "\"; ";
+      }
+    }
+    if (p.main.scheme().pairs[0] != "14 04") report += "the planted color set was loaded; ";
+    return report;
+  });
+  if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
+  EXPECT_EQ(report, "");
+  EXPECT_EQ(ReadFile(home + "/profile"), "victim's profile");
+  EXPECT_EQ(Listing(home), "profile secret.tnt ");
+  EXPECT_EQ(Listing(shared), "NICE.TNT X.TNT tintora.cfg ");
+}
+
+// A current directory deeper than the longest path the system takes whole: a color set there is
+// loaded and saved by the program's own commands, by the full name the dialogs give.
+TEST_F(FileSystemFaults, ColorSetsInADirectoryDeeperThanTheLongestPath) {
+  const std::string level(200, 't');
+  constexpr int kLevels = 30;  // 6,000 bytes
+  const std::string report = RunInChild([&]() -> std::string {
+    for (int i = 0; i < kLevels; ++i) {
+      if (mkdir(level.c_str(), 0755) != 0 || chdir(level.c_str()) != 0) return "mkdir failed";
+    }
+    std::string colors;
+    for (int i = 0; i < 18; ++i) colors += "12 03";
+    WriteFile("BUNT.TNT", colors + "\r\n");
+    std::string report;
+    {
+      CommandsProgram p;
+      if (std::string shown = RunCommand(p, U"BUNT.TNT", true); !shown.empty()) {
+        report += "load: \"" + shown + "\"; ";
+      }
+      if (p.main.scheme().pairs[0] != "12 03") report += "not loaded; ";
+      if (std::string shown = RunCommand(p, U"TIEF.TNT"); !shown.empty()) {
+        report += "save: \"" + shown + "\"; ";
+      }
+    }
+    if (ReadFile("TIEF.TNT") != colors + "\r\n") report += "TIEF.TNT not saved; ";
+    // Taken down here: removing it by its full name would meet the same limit.
+    unlink("BUNT.TNT");
+    unlink("TIEF.TNT");
+    for (int i = 0; i < kLevels; ++i) {
+      if (chdir("..") != 0 || rmdir(level.c_str()) != 0) return report + "not removed";
+    }
+    return report;
+  });
   EXPECT_EQ(report, "");
 }
 

@@ -725,6 +725,7 @@ TEST(TextFileTest, LinksInSharedDirectoriesAreFollowedOnlyWhereTheKernelWould) {
     uid_t link_owner;
     bool via_directory;  // the link stands for a directory on the way, not for the file
     bool followed;
+    uid_t user = kVictim;  // who reads and saves; root is guarded as well
   };
   const Case cases[] = {
       {"another user's link, sticky and everyone may write", 0, 01777, kPlanter, false, false},
@@ -733,6 +734,7 @@ TEST(TextFileTest, LinksInSharedDirectoriesAreFollowedOnlyWhereTheKernelWould) {
       {"the directory owner's link there", kPlanter, 01777, kPlanter, false, true},
       {"another user's link, sticky, only the group may write", 0, 01770, kPlanter, false, true},
       {"another user's link, everyone may write, not sticky", 0, 0777, kPlanter, false, true},
+      {"another user's link, read and saved by root", 0, 01777, kPlanter, false, false, 0},
   };
   TempDir dir;
   ASSERT_EQ(chmod(dir.path().c_str(), 0711), 0);
@@ -744,12 +746,13 @@ TEST(TextFileTest, LinksInSharedDirectoriesAreFollowedOnlyWhereTheKernelWould) {
     const std::string home = dir / ("home" + n);
     ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
     WriteFile(JoinPath(home, "profile"), kOld);
-    ASSERT_EQ(chown(JoinPath(home, "profile").c_str(), kVictim, kVictim), 0);
-    ASSERT_EQ(chown(home.c_str(), kVictim, kVictim), 0);
+    ASSERT_EQ(chown(JoinPath(home, "profile").c_str(), c.user, c.user), 0);
+    ASSERT_EQ(chmod(JoinPath(home, "profile").c_str(), 0600), 0);
+    ASSERT_EQ(chown(home.c_str(), c.user, c.user), 0);
     // The shared directory, its group the user's, and the links planted in it.
     const std::string shared = dir / ("shared" + n);
     ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
-    ASSERT_EQ(chown(shared.c_str(), c.dir_owner, kVictim), 0);
+    ASSERT_EQ(chown(shared.c_str(), c.dir_owner, c.user), 0);
     ASSERT_EQ(chmod(shared.c_str(), c.dir_mode), 0);
     std::string existing = JoinPath(shared, "tintora.cfg");
     std::string fresh = JoinPath(shared, "X.TNT");
@@ -768,7 +771,9 @@ TEST(TextFileTest, LinksInSharedDirectoriesAreFollowedOnlyWhereTheKernelWould) {
     const std::vector<std::string> in_shared = List(shared);
 
     const std::string report = RunInChild([&]() -> std::string {
-      if (std::string error = BecomeUser(shared, kVictim, kVictim); !error.empty()) return error;
+      if (c.user != 0) {
+        if (std::string error = BecomeUser(shared, c.user, c.user); !error.empty()) return error;
+      }
       return Read(existing) + ", " + Save(existing, kNew) + ", " + Save(fresh, kNew);
     });
     if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
