@@ -1,12 +1,14 @@
-// Writing a whole buffer to a file descriptor: no library beyond the system call, so that a signal
-// handler and the smallest programs can use it.
+// Writing a whole buffer to a file descriptor: no library beyond the system calls, so that a
+// signal handler and the smallest programs can use it.
 #pragma once
 
 #include <string_view>
 
 namespace tintora {
 
-// Writes everything, retrying after interruptions; gives up on an error. Safe in a handler.
-void WriteAll(int fd, std::string_view bytes);
+// Writes everything, going on after interruptions and short writes; on a non-blocking
+// descriptor it waits until the descriptor takes more. 0, or the errno value of the write that
+// failed (EIO where the other end hung up). Async-signal-safe.
+int WriteAll(int fd, std::string_view bytes);
 
 }  // namespace tintora

@@ -14,6 +14,9 @@ constexpr std::array<std::string_view, 5> kCommentLines = {
 constexpr std::string_view kKeyword = "Color  ";
 constexpr std::string_view kPairSeparator = "  ";
 constexpr size_t kPairLength = 5;
+// Bytes that would split the Color line (CR, LF) or end it or the file early for the mailer (NUL,
+// and 26, the end-of-file mark).
+constexpr std::string_view kLineBreakers("\r\n\0\x1a", 4);
 constexpr size_t kColorLineLength =
     kKeyword.size() + kElementCount * kPairLength + (kElementCount - 1) * kPairSeparator.size();
 
@@ -45,7 +48,8 @@ std::string EncodeIncludeFile(const std::array<std::string, kElementCount>& pair
   bytes += kKeyword;
   for (size_t i = 0; i < pairs.size(); ++i) {
     if (i > 0) bytes += kPairSeparator;
-    bytes += pairs[i];
+    const bool breaks = pairs[i].find_first_of(kLineBreakers) != std::string::npos;
+    bytes += breaks ? EditedPair(pairs[i]) : pairs[i];
   }
   bytes += kLineEnd;
   return bytes;

@@ -13,7 +13,9 @@ namespace tintora {
 // Written in the current directory under this name.
 inline constexpr std::string_view kIncludeFileName = "tintora.cfg";
 
-// The file's bytes: six lines, each ending in CR LF; the strings in file order, unchanged.
+// The file's bytes: six lines, each ending in CR LF; the strings in file order, unchanged, but
+// for a string holding CR, LF, NUL or byte 26, which would break the line for the mailer: that
+// one is written as its two numbers, composed as an edit composes them (EditedPair).
 std::string EncodeIncludeFile(const std::array<std::string, kElementCount>& pairs);
 
 // The 18 strings of an include file, read back by position: the first line laid out as

@@ -34,7 +34,7 @@ class ControlParent {
   // Moves the focus on when it stands on a control that is hidden or disabled now.
   virtual void DropFocusIfGone() = 0;
   // Where the handlers of its controls note an error that left them; null while no facility
-  // shows the form.
+  // has loaded the form.
   virtual HandlerTrace* handler_trace() const = 0;
 
  protected:

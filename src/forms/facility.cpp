@@ -41,7 +41,7 @@ Facility::Facility(Terminal& terminal, const Theme& theme)
     : terminal_(terminal), theme_(theme), double_click_([&terminal] { return terminal.Now(); }) {}
 
 Facility::~Facility() {
-  for (Form* form : z_order_) form->host_ = nullptr;  // forms that outlive the facility
+  for (Form* form : loaded_) form->host_ = nullptr;  // forms that outlive the facility
 }
 
 int Facility::Run(Form& start) {
@@ -90,7 +90,11 @@ void Facility::Turn() {
 }
 
 void Facility::Load(Form& form) {
-  form.host_ = this;
+  if (form.host_ != this) {
+    if (form.host_) form.host_->Forget(form);
+    form.host_ = this;
+    loaded_.push_back(&form);
+  }
   if (form.loaded_) return;
   form.loaded_ = true;
   if (form.on_load) {
@@ -145,6 +149,12 @@ void Facility::Hide(Form& form) {
     }
     if (!active_ && !z_order_.empty()) active_ = z_order_.back();
   }
+}
+
+void Facility::Forget(Form& form) {
+  if (form.visible_) Hide(form);
+  loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), &form), loaded_.end());
+  form.host_ = nullptr;
 }
 
 void Facility::End(int exit_code) { throw EndRequest{exit_code}; }

@@ -42,6 +42,7 @@ class Facility : public FormHost {
   // form's cancel and default buttons.
   int Execute(Form& form);
   void Hide(Form& form) override;
+  void Forget(Form& form) override;
   HandlerTrace& handler_trace() override { return handler_trace_; }
   // Ends the program at once: unwinds every loop to Run, which restores the terminal.
   [[noreturn]] void End(int exit_code = 0);
@@ -80,6 +81,7 @@ class Facility : public FormHost {
   Terminal& terminal_;
   Screen screen_;
   Theme theme_;
+  std::vector<Form*> loaded_;  // the forms whose host it is
   std::vector<Form*> z_order_;
   std::vector<Form*> modal_stack_;
   Form* active_ = nullptr;

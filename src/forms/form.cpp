@@ -8,7 +8,7 @@ Form::Form(std::string name, int left, int top, int width, int height)
     : Area(Rect{left, top, width, height}), name_(std::move(name)) {}
 
 Form::~Form() {
-  if (visible_ && host_) host_->Hide(*this);
+  if (host_) host_->Forget(*this);
 }
 
 void Form::SetMenuBar(std::unique_ptr<MenuBar> bar) {

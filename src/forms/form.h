@@ -20,10 +20,12 @@ namespace tintora {
 class Facility;
 class Form;
 
-// What shows forms: told when a form that it shows goes away; keeps the handler trace.
+// What loads and shows forms, and keeps the handler trace for their handlers.
 class FormHost {
  public:
   virtual void Hide(Form& form) = 0;
+  // Told when a form that it loaded goes away; hides it first when it is shown.
+  virtual void Forget(Form& form) = 0;
   virtual HandlerTrace& handler_trace() = 0;
 
  protected:
@@ -41,7 +43,7 @@ enum class MousePointer {
 class Form : public Area, public ControlParent {
  public:
   Form(std::string name, int left, int top, int width, int height);
-  // A form that goes while shown leaves the facility's forms first.
+  // A form that goes leaves the facility that loaded it (and its shown forms) first.
   virtual ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;

@@ -1,5 +1,6 @@
 #include "model/scheme.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -96,6 +97,11 @@ int NumericValue(std::string_view text) {
 int PairFore(std::string_view pair) { return NumericValue(pair.substr(0, 2)); }
 int PairBack(std::string_view pair) {
   return NumericValue(pair.size() >= 2 ? pair.substr(pair.size() - 2) : pair);
+}
+
+std::string EditedPair(std::string_view pair) {
+  return ComposePair(std::clamp(PairFore(pair), 0, kMaxFore),
+                     std::clamp(PairBack(pair), 0, kMaxBack));
 }
 
 const std::string& Scheme::Pair(std::string_view key) const {

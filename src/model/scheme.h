@@ -45,6 +45,12 @@ int NumericValue(std::string_view text);
 int PairFore(std::string_view pair);  // numeric value of the first two characters
 int PairBack(std::string_view pair);  // numeric value of the last two characters
 
+// The ranges of the two numbers, which are those of the two scroll bars.
+inline constexpr int kMaxFore = 15;
+inline constexpr int kMaxBack = 7;
+// The pair as an edit would compose it: its two numbers, limited to their ranges, composed.
+std::string EditedPair(std::string_view pair);
+
 // The scheme state: one color pair string per element (raw bytes, never decoded as text) and
 // the key of the element the scroll bars edit, empty until one is chosen.
 struct Scheme {

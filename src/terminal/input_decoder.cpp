@@ -319,38 +319,49 @@ Step DecodeEscape(std::string_view s) {
   return Done(inner.length + 1, std::move(*inner.event));
 }
 
-// A terminal's answer to a palette query: ESC ] 4 ; ... up to BEL or ESC \. It is never a key;
-// `palette` tells whether it answered for color 15. Without the "4" after ESC ] the bytes are
-// Alt+] (ESC ] alone is that only once no more bytes come).
-constexpr size_t kMaxAnswer = 256;
-Step DecodePaletteAnswer(std::string_view s, bool& palette) {
-  if (s.size() < 3) return kIncomplete;
-  for (size_t i = 3; i < s.size(); ++i) {
-    size_t end = 0;
-    if (s[i] == '\a') {
-      end = i + 1;
-    } else if (s[i] == kEscByte) {
-      if (i + 1 >= s.size()) return kIncomplete;
-      if (s[i + 1] != '\\') return Done(i);  // cut short: the ESC begins something new
-      end = i + 2;
-    } else if (i >= kMaxAnswer) {
-      return Done(i);
-    }
-    if (end != 0) {
-      palette = s.substr(0, end).starts_with("\x1b]4;15;rgb:");
-      return Done(end);
+// How the bytes at the start of `s` fit the form of the palette answer.
+struct AnswerFit {
+  enum Kind { kNo, kBeginning, kWhole } kind;
+  size_t length = 0;  // of a whole answer
+};
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+AnswerFit FitAnswer(std::string_view s) {
+  constexpr AnswerFit kNo{AnswerFit::kNo};
+  constexpr AnswerFit kBeginning{AnswerFit::kBeginning};
+  constexpr std::string_view kHead = "\x1b]4;15;rgb:";
+  size_t i = 0;
+  for (; i < kHead.size(); ++i) {
+    if (i == s.size()) return kBeginning;
+    if (s[i] != kHead[i]) return kNo;
+  }
+  for (int group = 0; group < 3; ++group) {  // red/green/blue, one to four hex digits each
+    int digits = 0;
+    for (; i < s.size() && digits < 4 && IsHexDigit(s[i]); ++i) ++digits;
+    if (i == s.size()) return kBeginning;
+    if (digits == 0) return kNo;
+    if (group < 2) {
+      if (s[i] != '/') return kNo;
+      ++i;
     }
   }
-  return kIncomplete;
+  if (i == s.size()) return kBeginning;
+  if (s[i] == '\a') return AnswerFit{AnswerFit::kWhole, i + 1};
+  if (s[i] != kEscByte) return kNo;
+  if (++i == s.size()) return kBeginning;
+  return s[i] == '\\' ? AnswerFit{AnswerFit::kWhole, i + 1} : kNo;
 }
 
 // What an unfinished item at the end of the input becomes when no more bytes come.
-// A lone ESC is the Esc key. ESC [, ESC O and ESC ] are Alt+[, Alt+O and Alt+], since no terminal
-// pauses inside a key's sequence. A cut UTF-8 sequence gives U+FFFD for its first byte (the rest
+// A lone ESC is the Esc key. ESC [ and ESC O are Alt+[ and Alt+O, since no terminal pauses
+// inside a key's sequence. A cut UTF-8 sequence gives U+FFFD for its first byte (the rest
 // follows as stray bytes). Any other unfinished escape sequence is dropped whole.
 Step GiveUp(std::string_view s) {
   if (s.size() == 1 && s[0] == kEscByte) return Done(1, MakeKey(Key::kEsc));
-  if (s.size() == 2 && s[0] == kEscByte && (s[1] == '[' || s[1] == 'O' || s[1] == ']')) {
+  if (s.size() == 2 && s[0] == kEscByte && (s[1] == '[' || s[1] == 'O')) {
     return Done(2, MakeChar(static_cast<char32_t>(s[1]), true));
   }
   if (s[0] != kEscByte) return Done(1, MakeChar(kReplacement));
@@ -361,32 +372,63 @@ Step GiveUp(std::string_view s) {
 
 void InputDecoder::Feed(std::string_view bytes) {
   buffer_.append(bytes);
-  Decode(false);
+  Decode(Pause::kNone);
 }
 
-void InputDecoder::Timeout() { Decode(true); }
+void InputDecoder::Timeout() { Decode(Pause::kEscDelay); }
+
+void InputDecoder::GiveUpAnswer() {
+  Decode(Pause::kAnswerDelay);
+  expecting_ = false;
+}
 
 std::vector<Event> InputDecoder::Take() { return std::exchange(events_, {}); }
 
-void InputDecoder::Decode(bool at_timeout) {
+void InputDecoder::Decode(Pause pause) {
   std::string_view all(buffer_);
   size_t pos = 0;
+  size_t next_pause = 0;  // the first of pauses_ after pos
+  holding_ = false;
   while (pos < all.size()) {
+    while (next_pause < pauses_.size() && pauses_[next_pause] <= pos) ++next_pause;
+    // Keys are decoded as they came: an item ends at a pause, as it did without the query.
+    const size_t until = next_pause < pauses_.size() ? pauses_[next_pause] : all.size();
+    const bool paused = until < all.size() || pause != Pause::kNone;
     std::string_view rest = all.substr(pos);
-    const bool answer = rest.starts_with("\x1b]") && (rest.size() == 2 || rest[2] == '4');
-    bool palette = false;
-    Step step = answer                ? DecodePaletteAnswer(rest, palette)
-                : rest[0] == kEscByte ? DecodeEscape(rest)
-                                      : DecodeChar(rest);
-    if (palette) palette_answered_ = true;
+    if (rest[0] == kEscByte) {
+      const AnswerFit fit = FitAnswer(rest);  // an answer may pause anywhere
+      if (fit.kind == AnswerFit::kWhole) {
+        palette_answered_ = true;
+        expecting_ = false;
+        pos += fit.length;
+        continue;
+      }
+      if (fit.kind == AnswerFit::kBeginning) {
+        if (expecting_ && pause != Pause::kAnswerDelay) {
+          holding_ = true;
+          if (pause == Pause::kEscDelay && (pauses_.empty() || pauses_.back() != all.size())) {
+            pauses_.push_back(all.size());
+          }
+          break;
+        }
+        if (!paused) break;  // not expected: it waits as any sequence does
+      }
+    }
+    const std::string_view piece = all.substr(pos, until - pos);
+    Step step = piece[0] == kEscByte ? DecodeEscape(piece) : DecodeChar(piece);
     if (step.length == 0) {
-      if (!at_timeout) break;  // wait for the rest; it is at most kMaxSequence bytes
-      step = GiveUp(rest);
+      if (!paused) break;  // wait for the rest; it is at most kMaxSequence bytes
+      step = GiveUp(piece);
     }
     if (step.event) events_.push_back(std::move(*step.event));
     pos += step.length;
   }
   buffer_.erase(0, pos);
+  size_t kept = 0;
+  for (const size_t at : pauses_) {
+    if (at > pos) pauses_[kept++] = at - pos;
+  }
+  pauses_.resize(kept);
 }
 
 }  // namespace tintora

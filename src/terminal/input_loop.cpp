@@ -17,6 +17,8 @@ using std::chrono::milliseconds;
 namespace {
 // How long the rest of an Esc sequence may take before a lone Esc counts as the Esc key.
 constexpr milliseconds kEscDelay{50};
+// How long the rest of an expected palette answer may take (a slow link may pause in it).
+constexpr milliseconds kAnswerDelay{3000};
 }  // namespace
 
 InputLoop::InputLoop(Owner& owner, int input_fd) : owner_(owner), input_fd_(input_fd) {}
@@ -34,7 +36,9 @@ std::optional<Event> InputLoop::Next(milliseconds timeout) {
       return event;
     }
     Clock::time_point wake = deadline;
-    if (decoder_.Pending()) wake = std::min(wake, esc_deadline_);
+    if (decoder_.Pending()) {
+      wake = std::min(wake, last_input_ + (esc_timed_out_ ? kAnswerDelay : kEscDelay));
+    }
     int wait = -1;
     if (wake != Clock::time_point::max()) {
       const auto left = std::chrono::ceil<milliseconds>(wake - Clock::now()).count();
@@ -54,8 +58,14 @@ std::optional<Event> InputLoop::Next(milliseconds timeout) {
       continue;
     }
     if (ready > 0) continue;  // a signal: its work is done at the top of the loop
-    if (decoder_.Pending() && Clock::now() >= esc_deadline_) {
+    if (decoder_.Pending() && !esc_timed_out_ && Clock::now() >= last_input_ + kEscDelay) {
       decoder_.Timeout();
+      esc_timed_out_ = true;
+      TakeDecoded();
+      continue;
+    }
+    if (decoder_.HoldingAnswer() && Clock::now() >= last_input_ + kAnswerDelay) {
+      decoder_.GiveUpAnswer();
       TakeDecoded();
       continue;
     }
@@ -77,7 +87,8 @@ void InputLoop::ReadInput() {
   const ssize_t count = read(input_fd_, bytes, sizeof bytes);
   if (count > 0) {
     decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
-    esc_deadline_ = Clock::now() + kEscDelay;
+    last_input_ = Clock::now();
+    esc_timed_out_ = false;
     TakeDecoded();
     return;
   }

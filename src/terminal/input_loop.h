@@ -35,6 +35,8 @@ class InputLoop {
   std::optional<Event> Next(std::chrono::milliseconds timeout);
   // Decodes the bytes that have come; whether an event is waiting now.
   bool InputWaiting();
+  // The palette query went out: its answer may come in pieces with long gaps.
+  void ExpectPaletteAnswer() { decoder_.ExpectPaletteAnswer(); }
   // Queues an event of the terminal's own (a new size) behind those waiting.
   void Push(const Event& event) { queue_.push_back(event); }
   // False once the terminal stopped delivering input.
@@ -49,7 +51,8 @@ class InputLoop {
   int input_fd_;
   bool open_ = true;
   InputDecoder decoder_;
-  Clock::time_point esc_deadline_;
+  Clock::time_point last_input_;  // when the last bytes came
+  bool esc_timed_out_ = false;    // the decoder was told that the Esc delay passed since
   std::deque<Event> queue_;
 };
 

@@ -4,11 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tintora {
@@ -23,7 +23,8 @@ volatile sig_atomic_t g_continued = 0;
 int g_wake_read = -1;
 int g_wake_write = -1;
 termios g_shell_modes{};
-char g_reset[512];
+// The reset bytes, whole whatever their length: made outside the handler, which only reads them.
+char* g_reset = nullptr;
 std::size_t g_reset_length = 0;
 
 // Crashes: the terminal is put back, then the signal ends the program as usual (core dump).
@@ -135,9 +136,15 @@ void RemoveSignalHandlers() {
 }
 
 void SetResetBytes(std::string_view bytes) {
-  EndingSignalsBlocked blocked;
-  g_reset_length = std::min(bytes.size(), sizeof g_reset);
-  std::memcpy(g_reset, bytes.data(), g_reset_length);
+  char* copy = new char[bytes.size() + 1];
+  std::memcpy(copy, bytes.data(), bytes.size());
+  char* old = nullptr;
+  {
+    EndingSignalsBlocked blocked;
+    old = std::exchange(g_reset, copy);
+    g_reset_length = bytes.size();
+  }
+  delete[] old;
 }
 
 void SaveShellModes(const termios& modes) {

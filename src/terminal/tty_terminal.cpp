@@ -142,6 +142,7 @@ bool TtyTerminal::SetUp(const Setting& setting) {
   mode_on_ = std::string(kMouseOn) + std::string(kAltPrefixOn);
   mode_off_ = std::string(kMouseOff) + std::string(kAltPrefixOff) + setting.after_leave;
   palette_asked_ = choice.ask_palette;
+  if (palette_asked_) input_.ExpectPaletteAnswer();
   EnterProgramModes(palette_asked_ ? kAskPalette : std::string_view());
   return true;
 }

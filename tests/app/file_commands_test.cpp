@@ -2,6 +2,7 @@
 // what the user sees when a file fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -88,14 +89,32 @@ TEST_F(FileCommands, IncludeFileBytes) {
   p.Click("bz_head");                                // "head" current
   p.Drive();
   p.main.fore_bar().SetValue(13);
-  p.main.scheme().SetPair("sele", " 9\r 1");
+  p.main.scheme().SetPair("sele", " 9  1");
   p.terminal.Char(U'd', true);
   p.terminal.Char(U'b');
   p.Drive();
   std::string edited = ReadFile("tintora.cfg");
   EXPECT_EQ(edited.size(), file.size());
   EXPECT_EQ(edited.substr(edited.size() - 133, 12), "Color  13 04");
-  EXPECT_EQ(edited.substr(edited.size() - 7), " 9\r 1\r\n");
+  EXPECT_EQ(edited.substr(edited.size() - 7), " 9  1\r\n");
+}
+
+// A loaded string with a line break that no bar had to move for (the bars stand at 15 and 0
+// after the start) stays raw in the scheme and in a saved color set, but the include file takes
+// it as its two numbers: the Color line stays one line.
+TEST_F(FileCommands, ALoadedLineBreakDoesNotSplitTheColorLine) {
+  WriteFile("broken.tnt", "15\r\n0" + kDefaultSet.substr(5));
+  Load(U"broken.tnt");
+  ASSERT_EQ(p.main.scheme().Pair("head"), "15\r\n0");
+  p.terminal.Char(U'd', true);
+  p.terminal.Char(U'b');  // "Farben benutzen"
+  p.Drive();
+  const std::string file = ReadFile("tintora.cfg");
+  ASSERT_GE(file.size(), 133u);
+  EXPECT_EQ(file.substr(file.size() - 133, 21), "Color  15 00  10 02  ");
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 6);
+  Save(U"again.tnt");
+  EXPECT_EQ(ReadFile("again.tnt"), "15\r\n0" + kDefaultSet.substr(5));
 }
 
 TEST_F(FileCommands, SaveWritesTheSetAsNamedAndLoadBringsItBack) {

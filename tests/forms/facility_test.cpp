@@ -530,5 +530,34 @@ TEST(ErrorReport, AFileErrorNoHandlerTakesNamesItsFile) {
   }
 }
 
+TEST(Lifetime, FormsAndTheFacilityMayGoInEitherOrder) {
+  // A form that the facility loaded and hid outlives it: its handlers still run, with no trace
+  // to note their errors in.
+  Form form("Main", 0, 0, 80, 25);
+  ScrollBar& bar = form.Add<ScrollBar>("hb_bar", 0, 0, 10, 1, 0, 7, 1, 1, 0);
+  bar.on_change = [] { throw FormsError(kErrInvalidPropertyValue); };
+  {
+    ScriptedTerminal terminal;
+    Facility facility(terminal, kTintoraTheme);
+    facility.Start(form);
+    facility.Hide(form);
+  }
+  EXPECT_THROW(bar.SetValue(3), FormsError);
+  // A form that goes first leaves the facility, shown or not, which then runs on.
+  ScriptedTerminal terminal;
+  Facility facility(terminal, kTintoraTheme);
+  Form base("Base", 0, 0, 80, 25);
+  facility.Start(base);
+  for (bool shown : {true, false}) {
+    auto dialog = std::make_unique<Form>("Dialog", 10, 5, 20, 5);
+    facility.Show(*dialog);
+    if (!shown) facility.Hide(*dialog);
+    dialog.reset();
+    EXPECT_EQ(facility.ZOrder(), std::vector<Form*>{&base});
+    EXPECT_EQ(facility.ActiveForm(), &base);
+  }
+  facility.Paint();
+}
+
 }  // namespace
 }  // namespace tintora

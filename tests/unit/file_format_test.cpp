@@ -63,9 +63,9 @@ TEST(IncludeFileTest, PairsStandUnchangedAtTheirPlaces) {
       {"an edit of the first", 0, "09 07"},
       {"an edit of the last", 17, "00 00"},
       {"blanks for the leading zeros", 5, " 9  7"},
-      {"code page byte 0x81 and a CR", 9,
+      {"code page byte 0x81 and a tab", 9,
        "\x81"
-       "1\r 2"},
+       "1\t 2"},
       {"invalid UTF-8", 12, "\xff\xfe\xc3\x28\xa0"},
   };
   for (const Case& c : cases) {
@@ -81,16 +81,51 @@ TEST(IncludeFileTest, PairsStandUnchangedAtTheirPlaces) {
   }
 }
 
-// An include file reads back to the strings it was written from, odd ones included; a file
-// without its "Color" line laid out as written is no include file.
+// A string holding a byte that would split the Color line or end it early for the mailer is
+// written as its two numbers, composed as an edit composes them; the color set keeps it raw.
+TEST(IncludeFileTest, AStringThatWouldBreakTheLineIsWrittenAsItsNumbers) {
+  const struct {
+    int element;
+    std::string pair, written;
+  } kCases[] = {
+      {0, "15\r\n0", "15 00"},                  // CR LF: the line would end after "Color  15"
+      {9, "1\n 02", "01 02"},                   // LF alone
+      {5, "14 0\r", "14 00"},                   // CR just before the line's own CR LF
+      {12, std::string("12 0\0", 5), "12 00"},  // NUL
+      {17,
+       "\x1a"
+       "4 01",
+       "00 01"},                // the end-of-file mark
+      {3, "99\r\n9", "15 07"},  // numbers outside the bars' ranges are limited
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.element);
+    Pairs pairs = Defaults();
+    pairs[c.element] = c.pair;
+    std::string expected = EncodeIncludeFile(Defaults());
+    expected.replace(expected.size() - 133 + 7 + 7 * c.element, 5, c.written);
+    const std::string bytes = EncodeIncludeFile(pairs);
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(SplitCrLf(bytes).size(), 6u);
+    EXPECT_EQ(EncodeColorSet(pairs).substr(5 * c.element, 5), c.pair);
+  }
+}
+
+// An include file reads back to the strings it was written from, odd ones included, and so does
+// one whose strings hold line ends; a file without its "Color" line laid out as written is no
+// include file.
 TEST(IncludeFileTest, DecodeReadsTheColorLineBack) {
   Pairs odd = Defaults();
   odd[0] = " 9  7";
   odd[5] =
       "\x81"
-      "1\r 2";
-  odd[9] = "1\n 02";   // a line end inside a string
-  odd[17] = "14 0\r";  // a CR as the last byte of the line, before the CR LF
+      "1\t 2";
+  Pairs breaking = Defaults();
+  breaking[9] = "1\n 02";   // a line end inside a string
+  breaking[17] = "14 0\r";  // a CR as the last byte of the line, before the CR LF
+  std::string with_line_ends = EncodeIncludeFile(Defaults());
+  for (int i : {9, 17})
+    with_line_ends.replace(with_line_ends.size() - 133 + 7 + 7 * i, 5, breaking[i]);
   std::string lf_only = EncodeIncludeFile(Defaults());
   for (size_t at; (at = lf_only.find("\r\n")) != std::string::npos;) lf_only.erase(at, 1);
   const std::string line = kDefaultsColorLine;
@@ -102,6 +137,7 @@ TEST(IncludeFileTest, DecodeReadsTheColorLineBack) {
   const Case cases[] = {
       {"as written", EncodeIncludeFile(Defaults()), Defaults()},
       {"odd strings as written", EncodeIncludeFile(odd), odd},
+      {"line ends inside strings", with_line_ends, breaking},
       {"lines ended by LF alone", lf_only, Defaults()},
       {"the Color line alone", line + "\r\n", Defaults()},
       {"more lines after it", "; x\r\n" + line + "\r\nColor  x\r\n", Defaults()},

@@ -388,48 +388,156 @@ TEST(InputDecoderTest, LongPasteArrivesAsCharacters) {
 namespace tintora {
 namespace {
 
-// A terminal's answer to the palette query is no key, whether it ends in BEL or ST and however
-// it is split; only an answer for color 15 counts as one.
-TEST(InputDecoderTest, PaletteAnswersAreNoKeys) {
+// What reaches the decoder after a piece of input, as the input loop tells it.
+enum class Gap {
+  kNone,   // the next bytes follow at once
+  kShort,  // a second: longer than the Esc delay, shorter than the wait for an answer's rest
+  kLong,   // longer than the wait for an answer's rest
+};
+
+struct Piece {
+  std::string bytes;
+  Gap gap = Gap::kNone;
+};
+
+// Feeds the pieces as the input loop does, the end counting as a long gap; the events as text.
+std::vector<std::string> DecodeWithGaps(InputDecoder& decoder, std::vector<Piece> pieces,
+                                        bool& answered) {
+  std::vector<Event> events;
+  pieces.back().gap = Gap::kLong;
+  answered = false;
+  for (const Piece& piece : pieces) {
+    decoder.Feed(piece.bytes);
+    Collect(decoder, events);
+    if (piece.gap != Gap::kNone && decoder.Pending()) decoder.Timeout();
+    if (piece.gap == Gap::kLong && decoder.HoldingAnswer()) decoder.GiveUpAnswer();
+    Collect(decoder, events);
+    answered = decoder.TakePaletteAnswer() || answered;
+  }
+  EXPECT_FALSE(decoder.Pending());
+  return ShowAll(events);
+}
+
+// Each byte a piece of its own, with the gap after it.
+std::vector<Piece> ByteByByte(const std::string& bytes, Gap gap) {
+  std::vector<Piece> pieces;
+  for (char c : bytes) pieces.push_back({std::string(1, c), gap});
+  return pieces;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The events of text typed as it stands (printable ASCII), after `before`.
+std::vector<std::string> Typed(std::vector<std::string> before, const std::string& text) {
+  for (char c : text) before.push_back(Show(MakeChar(static_cast<char32_t>(c))));
+  return before;
+}
+
+const std::string kAltBracket = Show(AltChar(U']'));
+
+constexpr char kAnswer[] = "\x1b]4;15;rgb:ffff/ffff/ffff\x07";  // as most terminals answer
+constexpr char kAnswerSt[] = "\x1b]4;15;rgb:ff/ee/dd\x1b\\";    // as xterm answers a query in ST
+
+// The answer to the palette query is known by its form, however it is split and however long
+// its pieces pause (as on a slow link); it is never a key, and the keys around it stay as they
+// were. Whatever does not fit the form is input exactly as it would be without the query.
+TEST(InputDecoderTest, PaletteAnswerIsKnownByItsFormWhateverItsPauses) {
   struct Case {
-    std::string bytes;
-    bool answered;
+    const char* name;
+    std::vector<Piece> pieces;
+    bool answer;                     // the bytes hold an answer
+    std::vector<std::string> shown;  // the events; empty: as without the query
   };
-  const Case cases[] = {
-      {"\x1b]4;15;rgb:ffff/ffff/ffff\x07", true},
-      {"\x1b]4;15;rgb:ffff/ffff/ffff\x1b\\", true},
-      {"\x1b]4;1;rgb:aaaa/0000/0000\x07", false},
+  std::vector<Case> cases = {
+      {"bel", {{kAnswer}, {"x"}}, true, {"Char U+0078"}},
+      {"bel byte by byte", ByteByByte(kAnswer, Gap::kShort), true, {}},
+      {"st byte by byte", ByteByByte(kAnswerSt, Gap::kShort), true, {}},
+      {"keys around it",
+       {{"ab" + std::string(kAnswer) + "cd"}},
+       true,
+       {"Char U+0061", "Char U+0062", "Char U+0063", "Char U+0064"}},
+      {"keys right after a pause in it",
+       {{"\x1b]4;15;rgb:ffff", Gap::kShort},
+        {"/ffff/ffff\x07"
+         "ab"}},
+       true,
+       {"Char U+0061", "Char U+0062"}},
+      {"late, after the wait was given up", {{"\x1b", Gap::kLong}, {kAnswer}}, true, {"Esc"}},
+      {"8-bit string terminator",
+       {{"\x1b]4;15;rgb:ffff/ffff/ffff\x9c"
+         "abc"}},
+       false,
+       Typed(Typed({kAltBracket}, "4;15;rgb:ffff/ffff/ffff") + std::vector{Show(MakeChar(kBad))},
+             "abc")},
+      {"never ends",
+       {{"\x1b]4;15;rgb:ffff/ffff/ffff", Gap::kLong}, {"xyz"}},
+       false,
+       Typed({kAltBracket}, "4;15;rgb:ffff/ffff/ffffxyz")},
+      {"never ends, keys come",
+       {{"\x1b]4;15;rgb:ffff/ffff/ffff", Gap::kShort}, {"ghi"}},
+       false,
+       Typed({kAltBracket}, "4;15;rgb:ffff/ffff/ffffghi")},
+      {"another color",
+       {{"\x1b]4;1;rgb:aaaa/0000/0000\x07"}},
+       false,
+       Typed({kAltBracket}, "4;1;rgb:aaaa/0000/0000") + std::vector{Show(CtrlChar(U'g'))}},
+      {"five digits", {{"\x1b]4;15;rgb:fffff/ffff/ffff\x07"}}, false, {}},
+      {"no digits", {{"\x1b]4;15;rgb://\x07"}}, false, {}},
+      {"Esc key, then a letter", {{"\x1b", Gap::kShort}, {"x"}}, false, {"Esc", "Char U+0078"}},
+      {"Alt+]", {{"\x1b]", Gap::kLong}}, false, {"Alt+Char U+005D"}},
+      {"Alt+], then keys", {{"\x1b]", Gap::kShort}, {"4;"}}, false, {}},
   };
+  for (size_t split = 1; split + 1 < sizeof kAnswerSt; ++split) {
+    const std::string whole = kAnswerSt;
+    cases.push_back(
+        {"st split", {{whole.substr(0, split), Gap::kShort}, {whole.substr(split)}}, true, {}});
+  }
   for (const Case& c : cases) {
-    for (size_t split = 1; split < c.bytes.size(); ++split) {
-      SCOPED_TRACE(::testing::PrintToString(c.bytes) + " split at " + std::to_string(split));
-      InputDecoder decoder;
-      decoder.Feed(c.bytes.substr(0, split));
-      decoder.Feed(c.bytes.substr(split) + "x");
-      const std::vector<Event> events = decoder.Take();
-      ASSERT_EQ(events.size(), 1u);
-      const auto* key = std::get_if<KeyEvent>(&events[0]);
-      ASSERT_NE(key, nullptr);
-      EXPECT_EQ(key->ch, U'x');
-      EXPECT_FALSE(key->alt);
-      EXPECT_EQ(decoder.TakePaletteAnswer(), c.answered);
-      EXPECT_FALSE(decoder.TakePaletteAnswer());
+    SCOPED_TRACE(c.name);
+    std::string bytes;
+    for (const Piece& piece : c.pieces) bytes += piece.bytes;
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    InputDecoder asked;
+    asked.ExpectPaletteAnswer();
+    bool answered = false;
+    const std::vector<std::string> shown = DecodeWithGaps(asked, c.pieces, answered);
+    EXPECT_EQ(answered, c.answer);
+    if (!c.answer) {  // without the query: the gaps are only the Esc delay
+      InputDecoder not_asked;
+      bool not_asked_answered = false;
+      std::vector<Piece> pieces = c.pieces;
+      for (Piece& piece : pieces) piece.gap = piece.gap == Gap::kNone ? Gap::kNone : Gap::kShort;
+      EXPECT_EQ(shown, DecodeWithGaps(not_asked, pieces, not_asked_answered));
+    }
+    if (!c.shown.empty() || c.answer) {
+      EXPECT_EQ(shown, c.shown);
     }
   }
-  // Esc ] without the 4 is Alt+], alone once no more bytes come.
+}
+
+// While the answer is expected, keys that cannot begin it come at once, without waiting for
+// any delay; a lone Esc waits for what follows.
+TEST(InputDecoderTest, KeysComeAtOnceWhileAnAnswerIsExpected) {
   InputDecoder decoder;
-  decoder.Feed("\x1b]");
-  EXPECT_TRUE(decoder.Take().empty());
+  decoder.ExpectPaletteAnswer();
+  decoder.Feed("\x1b[Ax\x1bOQ\x1bx");
+  EXPECT_EQ(ShowAll(decoder.Take()),
+            ShowAll({MakeKey(Key::kUp), MakeChar(U'x'), MakeKey(Key::kF2), AltChar(U'x')}));
+  EXPECT_FALSE(decoder.Pending());
+  decoder.Feed("\x1b");
   decoder.Timeout();
-  std::vector<Event> events = decoder.Take();
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(std::get<KeyEvent>(events[0]).ch, U']');
-  EXPECT_TRUE(std::get<KeyEvent>(events[0]).alt);
-  decoder.Feed("\x1b]x");
-  events = decoder.Take();
-  ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(std::get<KeyEvent>(events[0]).ch, U']');
-  EXPECT_TRUE(std::get<KeyEvent>(events[0]).alt);
+  EXPECT_TRUE(decoder.Take().empty());
+  EXPECT_TRUE(decoder.HoldingAnswer());
+  decoder.GiveUpAnswer();
+  EXPECT_EQ(ShowAll(decoder.Take()), ShowAll({MakeKey(Key::kEsc)}));
+  // Given up: no more waiting beyond the Esc delay.
+  decoder.Feed("\x1b");
+  decoder.Timeout();
+  EXPECT_EQ(ShowAll(decoder.Take()), ShowAll({MakeKey(Key::kEsc)}));
+  EXPECT_FALSE(decoder.Pending());
 }
 
 }  // namespace

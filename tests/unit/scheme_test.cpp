@@ -43,6 +43,15 @@ TEST(PairString, ReadByPosition) {
   }
 }
 
+// As an edit composes a pair from the two bars: the numbers read by position, limited.
+TEST(PairString, EditedPair) {
+  const std::pair<std::string, std::string> kCases[] = {
+      {"14 04", "14 04"}, {" 9  7", "09 07"}, {"15\r\n0", "15 00"},
+      {"99 99", "15 07"}, {"-1 -5", "00 00"}, {"xx yy", "00 00"},
+  };
+  for (const auto& [pair, edited] : kCases) EXPECT_EQ(EditedPair(pair), edited) << pair;
+}
+
 TEST(ElementTable, OrdersAndNames) {
   std::set<std::string_view> keys, labels;
   for (const Element& element : Elements()) {

@@ -1,0 +1,205 @@
+// The bytes the real binary writes to its terminal, read on a pseudo-terminal of the test's own:
+// a terminal that reads slowly and was left non-blocking, a very long reset on a signal, what is
+// written before the alternate screen is left, and a palette answer that arrives in pieces.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/pty.h"
+#include "e2e/tmux.h"
+
+namespace tintora::e2e {
+namespace {
+
+// The program in `dir` on a terminal of the type, in the locale, with more of the environment.
+Pty::Options ProgramOptions(const std::string& dir, const std::string& term,
+                            const std::string& locale = "C.UTF-8",
+                            const std::vector<std::string>& more = {}) {
+  Pty::Options options;
+  options.command = {TINTORA_BINARY};
+  options.env = {"PATH=/usr/bin:/bin", "LC_ALL=" + locale, "TERM=" + term};
+  options.env.insert(options.env.end(), more.begin(), more.end());
+  options.dir = dir;
+  return options;
+}
+
+// Shows bytes a program wrote in a tmux pane, as the terminal would have shown them.
+class Viewer {
+ public:
+  Viewer() : tmux_("stty raw -echo; exec sleep 100000") {
+    std::string tty = tmux_.Run("display -p -t t '#{pane_tty}'");
+    while (!tty.empty() && tty.back() == '\n') tty.pop_back();
+    tty_ = tty;
+  }
+  // Writes the bytes to the pane's terminal and waits until the pane shows the text.
+  bool Show(const std::string& bytes, const std::string& text) {
+    WriteFile(tty_, bytes);
+    return tmux_.WaitFor(text);
+  }
+  Tmux& tmux() { return tmux_; }
+
+ private:
+  Tmux tmux_;
+  std::string tty_;
+};
+
+struct DisplayCase {
+  const char* name;
+  const char* locale;  // with UTF-8 the own encoder draws, without it curses
+};
+
+void PrintTo(const DisplayCase& c, std::ostream* out) { *out << c.name; }
+
+const DisplayCase kDisplays[] = {{"Encoder", "C.UTF-8"}, {"Curses", "C"}};
+
+class SlowTerminalE2eTest : public ::testing::TestWithParam<DisplayCase> {};
+
+// A terminal left non-blocking by another program, which reads slowly: the program waits until
+// the terminal takes each write, so every picture arrives whole and the end gives the terminal
+// back completely.
+TEST_P(SlowTerminalE2eTest, NonBlockingTerminalGetsEveryByte) {
+  const std::string locale = std::string("LC_ALL=") + GetParam().locale;
+  TempDir dir;
+  PaneCells dialog;
+  {
+    Tmux tmux(locale + " TERM=xterm-256color exec " + Quote(TINTORA_BINARY), 80, 25, dir.path());
+    ASSERT_TRUE(tmux.WaitFor("Datei   Hilfe", kSlowWaitMs)) << tmux.Joined();
+    tmux.Send(kF2);
+    ASSERT_TRUE(tmux.WaitFor("Farben speichern")) << tmux.Joined();
+    ASSERT_TRUE(tmux.WaitFor("Abbrechen")) << tmux.Joined();
+    dialog = tmux.Cells();
+  }
+  Pty::Options options = ProgramOptions(dir.path(), "xterm-256color", GetParam().locale);
+  options.non_blocking = true;
+  Pty pty(options);
+  ASSERT_TRUE(pty.ReadUntil("Korvan")) << pty.output();
+  pty.ReadFor(300);
+  // Keys that make the program draw much more than the terminal's buffer holds, each drawn
+  // before the next comes, and nothing read meanwhile.
+  auto draw_much = [&] {
+    for (int i = 0; i < 30; ++i) {
+      pty.Send(i % 2 == 0 ? kF2 : kEsc);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  };
+  draw_much();
+  pty.Send(kF2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Then read slowly, until nothing more comes.
+  for (size_t read = 0; read != pty.output().size();) {
+    read = pty.output().size();
+    pty.ReadFor(300);
+  }
+  Viewer viewer;
+  ASSERT_TRUE(viewer.Show(pty.output(), "Farben speichern")) << viewer.tmux().Joined();
+  EXPECT_TRUE(viewer.tmux().WaitUntil([&] {
+    return SameScreen(dialog, viewer.tmux().Cells(), 25);
+  })) << SameScreen(dialog, viewer.tmux().Cells(), 25).message();
+  // The end, again after more than the buffer holds: the program waits to give the terminal back.
+  const size_t before_end = pty.output().size();
+  pty.Send(kEsc);
+  draw_much();
+  pty.Send(kF4);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  pty.Send("\t\r");  // Tab from "Nein" to "Ja", Enter
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const int status = pty.ReadToEnd(256, 1);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  viewer.Show(pty.output().substr(before_end), "");
+  EXPECT_TRUE(viewer.tmux().WaitUntil([&] { return viewer.tmux().Modes() == "0 0 0 1"; }))
+      << viewer.tmux().Modes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, SlowTerminalE2eTest, ::testing::ValuesIn(kDisplays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A terminal description of the test's own, compiled with tic into a directory for TERMINFO:
+// xterm-256color with the capabilities given ("rmcup=...").
+class CraftedTerminfo {
+ public:
+  explicit CraftedTerminfo(const std::string& capabilities) {
+    WriteFile(dir_ / "source",
+              "tintora-crafted|crafted for a test,\n\t" + capabilities + ", use=xterm-256color,\n");
+    int status = -1;
+    Shell("tic -x -o " + Quote(dir_.path()) + " " + Quote(dir_ / "source") + " 2>/dev/null",
+          &status);
+    compiled_ = status == 0;
+  }
+  bool compiled() const { return compiled_; }
+  std::string Env() const { return "TERMINFO=" + dir_.path(); }
+
+ private:
+  TempDir dir_;
+  bool compiled_ = false;
+};
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A signal's reset is written whole however long the terminal's strings are: here a 1,500-byte
+// rmcup.
+TEST(LongResetE2eTest, SigtermWritesTheWholeReset) {
+  std::string rmcup = "\x1b[?1049l";
+  std::string source = "rmcup=\\E[?1049l";
+  while (rmcup.size() < 1500) {
+    rmcup += "\x1b[0m";
+    source += "\\E[0m";
+  }
+  CraftedTerminfo terminfo(source);
+  if (!terminfo.compiled()) GTEST_SKIP() << "tic cannot compile a terminal description here";
+  TempDir dir;
+  Pty pty(ProgramOptions(dir.path(), "tintora-crafted", "C.UTF-8", {terminfo.Env()}));
+  ASSERT_TRUE(pty.ReadUntil("Korvan")) << pty.output();
+  pty.ReadFor(200);
+  const size_t drawn = pty.output().size();
+  pty.Kill(SIGTERM);
+  const int status = pty.ReadToEnd();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  const std::string reset = pty.output().substr(drawn);
+  EXPECT_TRUE(EndsWith(reset, rmcup))
+      << reset.size() << " bytes: " << ::testing::PrintToString(reset);
+}
+
+// Under TERM=xterm the program asks for palette color 15. An answer that pauses in the middle
+// for longer than a second (a slow link) is still an answer: the program turns to 16 colors, and
+// nothing of it is typed into the name box, whose keys after it stay.
+TEST(PaletteAnswerE2eTest, AnAnswerWithAGapIsNoKeys) {
+  TempDir dir;
+  PaneCells expected;
+  {
+    Tmux sixteen(ProgramCommand(kXterm.name), 80, 25, dir.path());
+    ASSERT_TRUE(WaitMainWindow(sixteen)) << sixteen.Joined();
+    sixteen.Send(kF2);
+    ASSERT_TRUE(sixteen.WaitFor("Abbrechen")) << sixteen.Joined();
+    sixteen.Send("ab");
+    ASSERT_TRUE(sixteen.WaitFor("ab")) << sixteen.Joined();
+    expected = sixteen.Cells();
+  }
+  Pty pty(ProgramOptions(dir.path(), "xterm"));
+  ASSERT_TRUE(pty.ReadUntil("\x1b]4;15;?\x07")) << pty.output();
+  ASSERT_TRUE(pty.ReadUntil("Korvan")) << pty.output();
+  pty.ReadFor(200);
+  const size_t before_dialog = pty.output().size();
+  pty.Send(kF2);
+  ASSERT_TRUE(pty.ReadUntil("Abbrechen", before_dialog)) << pty.output();
+  pty.Send("\x1b]4;1");
+  pty.ReadFor(1500);
+  pty.Send(
+      "5;rgb:ffff/ffff/ffff\x07"
+      "ab");
+  pty.ReadFor(1000);
+  Viewer viewer;
+  viewer.Show(pty.output(), "Farben speichern");
+  EXPECT_TRUE(viewer.tmux().WaitUntil([&] {
+    return SameScreen(expected, viewer.tmux().Cells(), 25);
+  })) << SameScreen(expected, viewer.tmux().Cells(), 25).message();
+}
+
+}  // namespace
+}  // namespace tintora::e2e
