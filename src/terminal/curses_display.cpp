@@ -199,47 +199,48 @@ void CursesDisplay::Resize(int cols, int rows) {
   rows_ = rows < Screen::kRows ? rows : Screen::kRows;
 }
 
-// One row as curses is to show it: each cell's character (or stand-in) with its attributes.
+// A cell as curses is to show it, before German letters written with two take their room.
+struct CursesDisplay::Source {
+  Out out;
+  std::string_view two;  // two letters for the cell, else empty
+  bool boundary;         // a line or block character: text never moves across it
+  int back;              // blanks of one background look alike whatever their foreground
+};
+
+// The cell's character, or its stand-in, with its attributes.
+CursesDisplay::Source CursesDisplay::SourceOf(const Cell& cell) {
+  const Style& style = styles_->For(cell.fore, cell.back);
+  const Glyph* glyph = FindGlyph(cell.ch);
+  Source source{Out{L' ', style.attrs, style.pair},
+                {},
+                glyph != nullptr && glyph->line_drawing != 0,
+                cell.back};
+  if (style.blank) return source;
+  if (Showable(cell.ch, utf8_)) {
+    source.out.ch = static_cast<wchar_t>(cell.ch);
+  } else if (!utf8_ && source.boundary) {
+    if (glyph->bold_line && (source.out.attrs & A_BOLD) != 0) {
+      // Bold already shows a bright foreground: the double line keeps its ASCII look ("=").
+      source.out.ch = static_cast<wchar_t>(glyph->ascii);
+    } else {
+      source.out.ch = static_cast<wchar_t>(glyph->line_drawing);
+      source.out.attrs |= A_ALTCHARSET;
+      if (glyph->bold_line) source.out.attrs |= A_BOLD;  // else a double line looks single
+    }
+  } else {
+    source.out.ch = static_cast<wchar_t>(AsciiFallback(cell.ch));
+    source.two = Transliteration(cell.ch);
+  }
+  // Without colors bold only lightens: shades and blocks go without, which bold would smear.
+  if (styles_->monochrome() && IsShadeOrBlock(cell.ch)) source.out.attrs &= ~A_BOLD;
+  return source;
+}
+
 // Where a German letter is written with two (ä as "ae"), the letters after it move right by one,
 // taking the place of a blank that pads the text: one at the end of its run of cells on the same
 // background, or the first of two blanks; a line or block character ends the run. Without such a
 // blank the letter gets its one-letter stand-in.
-CursesDisplay::Row CursesDisplay::Render(const Screen& screen, int row) {
-  struct Source {
-    Out out;
-    std::string_view two;  // two letters for the cell, else empty
-    bool boundary;         // a line or block character: text never moves across it
-    int back;              // blanks of one background look alike whatever their foreground
-  };
-  std::array<Source, Screen::kCols> cells;
-  for (int col = 0; col < Screen::kCols; ++col) {
-    const Cell& cell = screen.At(col, row);
-    const Style& style = styles_->For(cell.fore, cell.back);
-    Source& source = cells[col];
-    source.out = Out{L' ', style.attrs, style.pair};
-    source.two = {};
-    source.back = cell.back;
-    const Glyph* glyph = FindGlyph(cell.ch);
-    source.boundary = glyph != nullptr && glyph->line_drawing != 0;
-    if (style.blank) continue;
-    if (Showable(cell.ch, utf8_)) {
-      source.out.ch = static_cast<wchar_t>(cell.ch);
-    } else if (!utf8_ && source.boundary) {
-      if (glyph->bold_line && (source.out.attrs & A_BOLD) != 0) {
-        // Bold already shows a bright foreground: the double line keeps its ASCII look ("=").
-        source.out.ch = static_cast<wchar_t>(glyph->ascii);
-      } else {
-        source.out.ch = static_cast<wchar_t>(glyph->line_drawing);
-        source.out.attrs |= A_ALTCHARSET;
-        if (glyph->bold_line) source.out.attrs |= A_BOLD;  // else a double line looks single
-      }
-    } else {
-      source.out.ch = static_cast<wchar_t>(AsciiFallback(cell.ch));
-      source.two = Transliteration(cell.ch);
-    }
-    // Without colors bold only lightens: shades and blocks go without, which bold would smear.
-    if (styles_->monochrome() && IsShadeOrBlock(cell.ch)) source.out.attrs &= ~A_BOLD;
-  }
+CursesDisplay::Row CursesDisplay::Place(const Sources& cells) {
   auto padding = [&](int col) {  // a blank that may give its place
     const Source& cell = cells[col];
     if (cell.out.ch != L' ' || cell.boundary) return false;
@@ -274,6 +275,13 @@ CursesDisplay::Row CursesDisplay::Render(const Screen& screen, int row) {
     out[at++] = cell.out;
   }
   return out;
+}
+
+// One row as curses is to show it.
+CursesDisplay::Row CursesDisplay::Render(const Screen& screen, int row) {
+  Sources cells;
+  for (int col = 0; col < Screen::kCols; ++col) cells[col] = SourceOf(screen.At(col, row));
+  return Place(cells);
 }
 
 void CursesDisplay::Draw(const Screen& screen) {

@@ -37,8 +37,12 @@ class CursesDisplay : public Display {
     bool operator==(const Out&) const = default;
   };
   using Row = std::array<Out, Screen::kCols>;
+  struct Source;
+  using Sources = std::array<Source, Screen::kCols>;
   CursesDisplay(screen* curses, bool utf8);
   Row Render(const Screen& screen, int row);
+  Source SourceOf(const Cell& cell);
+  static Row Place(const Sources& cells);
 
   screen* screen_;  // curses' state for the terminal, ours alone
   bool utf8_;

@@ -417,7 +417,7 @@ void InputDecoder::Decode(Pause pause) {
     const std::string_view piece = all.substr(pos, until - pos);
     Step step = piece[0] == kEscByte ? DecodeEscape(piece) : DecodeChar(piece);
     if (step.length == 0) {
-      if (!paused) break;  // wait for the rest; it is at most kMaxSequence bytes
+      if (!paused) break;  // wait for the rest of the item
       step = GiveUp(piece);
     }
     if (step.event) events_.push_back(std::move(*step.event));

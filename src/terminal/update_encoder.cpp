@@ -23,6 +23,19 @@ void AppendRgb(std::string& out, int ansi) {
   AppendNumber(out, rgb.b);
 }
 
+// The background most cells of the first `rows` rows have.
+int MostCommonBackground(const Screen& screen, int rows) {
+  std::array<int, 16> count{};
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < Screen::kCols; ++col) ++count[screen.At(col, row).back & 15];
+  }
+  int common = 0;
+  for (int c = 1; c < 16; ++c) {
+    if (count[c] > count[common]) common = c;
+  }
+  return common;
+}
+
 }  // namespace
 
 // A cell as the terminal shows it: a blank's foreground does not matter.
@@ -115,6 +128,68 @@ void UpdateEncoder::Move(std::string& out, int col, int row, const Screen& after
   out += MoveTo(col, row);
 }
 
+// Clears the terminal, in the most common background where a clear fills with the current one
+// (without bce the cleared cells' color is unknown); `now` becomes what the terminal then shows.
+void UpdateEncoder::Clear(std::string& out, const Screen& after, int rows, Cells& now) {
+  const int back = features_.erase_with_background ? Back(MostCommonBackground(after, rows)) : -2;
+  if (features_.erase_with_background) Pen(out, kAny, back);
+  out += "\x1b[2J";
+  now.fill(Shown{U' ', kAny, back});
+}
+
+bool UpdateEncoder::Changed(const Cells& now, const Screen& after, int col, int row) const {
+  return !(now[row * Screen::kCols + col] == Show(after.At(col, row)));
+}
+
+bool UpdateEncoder::BlankToTheEnd(const Screen& after, int col, int row, const Shown& cell) const {
+  if (!features_.erase_with_background || cell.ch != U' ' || Screen::kCols - col <= 4) return false;
+  for (int c = col + 1; c < Screen::kCols; ++c) {
+    const Shown other = Show(after.At(c, row));
+    if (other.ch != U' ' || other.back != cell.back) return false;
+  }
+  return true;
+}
+
+int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Screen& after, int col,
+                            int row, const Shown& cell) {
+  Move(out, col, row, after);
+  Pen(out, cell.fore, cell.back);
+  int last = col;
+  for (int c = col + 1; c < Screen::kCols; ++c) {
+    const Shown other = Show(after.At(c, row));
+    if (!(other.ch == cell.ch && other.back == cell.back &&
+          (cell.fore == kAny || other.fore == cell.fore))) {
+      break;
+    }
+    if (Changed(now, after, c, row)) last = c;
+  }
+  const std::string glyph = U32ToUtf8(cell.ch);
+  for (int c = col; c <= last; ++c) out += glyph;
+  const int next = last + 1;
+  // At the right margin the cursor waits for the next character: its place is unknown.
+  col_ = next < Screen::kCols ? next : -1;
+  row_ = next < Screen::kCols ? row : -1;
+  return next;
+}
+
+void UpdateEncoder::EncodeRow(std::string& out, const Cells& now, const Screen& after, int row) {
+  int col = 0;
+  while (col < Screen::kCols) {
+    if (!Changed(now, after, col, row)) {
+      ++col;
+      continue;
+    }
+    const Shown cell = Show(after.At(col, row));
+    if (BlankToTheEnd(after, col, row, cell)) {
+      Move(out, col, row, after);
+      Pen(out, kAny, cell.back);
+      out += "\x1b[K";
+      return;
+    }
+    col = WriteRun(out, now, after, col, row, cell);
+  }
+}
+
 std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int rows) {
   std::string out;
   if (attributes_unknown_) {
@@ -122,8 +197,7 @@ std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int
     attributes_unknown_ = false;
   }
   if (rows > Screen::kRows) rows = Screen::kRows;
-  // What the terminal shows now, cell by cell.
-  std::array<Shown, Screen::kCols * Screen::kRows> now;
+  Cells now;  // what the terminal shows, cell by cell
   if (before) {
     for (int row = 0; row < rows; ++row) {
       for (int col = 0; col < Screen::kCols; ++col) {
@@ -131,66 +205,9 @@ std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int
       }
     }
   } else {
-    // Clear in the most common background; without bce the cleared cells' color is unknown.
-    std::array<int, 16> count{};
-    for (int row = 0; row < rows; ++row) {
-      for (int col = 0; col < Screen::kCols; ++col) ++count[after.At(col, row).back & 15];
-    }
-    int common = 0;
-    for (int c = 1; c < 16; ++c) {
-      if (count[c] > count[common]) common = c;
-    }
-    int back = features_.erase_with_background ? Back(common) : -2;
-    if (features_.erase_with_background) Pen(out, kAny, back);
-    out += "\x1b[2J";
-    now.fill(Shown{U' ', kAny, back});
+    Clear(out, after, rows, now);
   }
-  for (int row = 0; row < rows; ++row) {
-    auto changed = [&](int col) {
-      return !(now[row * Screen::kCols + col] == Show(after.At(col, row)));
-    };
-    int col = 0;
-    while (col < Screen::kCols) {
-      if (!changed(col)) {
-        ++col;
-        continue;
-      }
-      Shown cell = Show(after.At(col, row));
-      // The rest of the row is blank in one background: erase it.
-      if (features_.erase_with_background && cell.ch == U' ' && Screen::kCols - col > 4) {
-        bool tail = true;
-        for (int c = col + 1; tail && c < Screen::kCols; ++c) {
-          Shown other = Show(after.At(c, row));
-          tail = other.ch == U' ' && other.back == cell.back;
-        }
-        if (tail) {
-          Move(out, col, row, after);
-          Pen(out, kAny, cell.back);
-          out += "\x1b[K";
-          break;
-        }
-      }
-      Move(out, col, row, after);
-      Pen(out, cell.fore, cell.back);
-      std::string glyph = U32ToUtf8(cell.ch);
-      out += glyph;
-      // A run of the same cell up to the last changed one in it.
-      int last = col;
-      for (int c = col + 1; c < Screen::kCols; ++c) {
-        Shown other = Show(after.At(c, row));
-        if (!(other.ch == cell.ch && other.back == cell.back &&
-              (cell.fore == kAny || other.fore == cell.fore))) {
-          break;
-        }
-        if (changed(c)) last = c;
-      }
-      for (int c = col; c < last; ++c) out += glyph;
-      col = last + 1;
-      // At the right margin the cursor waits for the next character: its place is unknown.
-      col_ = col < Screen::kCols ? col : -1;
-      row_ = col < Screen::kCols ? row : -1;
-    }
-  }
+  for (int row = 0; row < rows; ++row) EncodeRow(out, now, after, row);
   return out;
 }
 

@@ -3,6 +3,7 @@
 // for blank row ends. Nothing rarer: REP, for one, is promised by entries whose terminals lack it.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "base/screen.h"
@@ -40,10 +41,21 @@ class UpdateEncoder {
 
  private:
   struct Shown;
+  using Cells = std::array<Shown, Screen::kCols * Screen::kRows>;
   Shown Show(const Cell& cell) const;
   int Back(int pc) const;
   void Pen(std::string& out, int fore, int back);  // fore -1: any
   void Move(std::string& out, int col, int row, const Screen& after);
+  // The steps of Encode.
+  void Clear(std::string& out, const Screen& after, int rows, Cells& now);
+  void EncodeRow(std::string& out, const Cells& now, const Screen& after, int row);
+  bool Changed(const Cells& now, const Screen& after, int col, int row) const;
+  // Whether the cell and the rest of its row are blanks of one background, to be erased.
+  bool BlankToTheEnd(const Screen& after, int col, int row, const Shown& cell) const;
+  // Writes the cell and the same cells after it up to the last changed one; returns the column
+  // after them.
+  int WriteRun(std::string& out, const Cells& now, const Screen& after, int col, int row,
+               const Shown& cell);
 
   EncoderFeatures features_;
   int col_ = -1, row_ = -1;          // the cursor, -1 when unknown

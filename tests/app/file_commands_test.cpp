@@ -177,6 +177,23 @@ TEST_F(FileCommands, LoadReadsTheFirst90BytesByPosition) {
   EXPECT_EQ(p.main.scheme().Pair("head"), " 9  1");
 }
 
+// A number outside its bar's range is limited; where the limit is the value the bar already
+// shows, no bar moves and no Change runs, yet the string is composed from the bars all the same:
+// edte's "99 07" after edfr's "15 07", sele's "14 09" after edti's "14 07".
+TEST_F(FileCommands, ALimitedNumberThatMovesNoBarIsStillWrittenComposed) {
+  std::string bytes = kDefaultSet;
+  bytes.replace(75, 5, "99 07");
+  bytes.replace(85, 5, "14 09");
+  WriteFile("limited.tnt", bytes);
+  Load(U"limited.tnt");
+  Save(U"saved.tnt");
+  std::string expected = kDefaultSet;  // edte and sele as the bars show them
+  expected.replace(75, 5, "15 07");
+  expected.replace(85, 5, "14 07");
+  EXPECT_EQ(ReadFile("saved.tnt"), expected);
+  EXPECT_TRUE(testing::PreviewAgrees(p.main));
+}
+
 // The refresh after a load selects the elements in its own order, zoom window before window.
 // A string is kept as read only where the bars already stand at its numbers, that is where the
 // element selected just before it has the same numbers: " 5  2" after "05 02" stays, after any
