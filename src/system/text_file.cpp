@@ -24,6 +24,7 @@
 
 #include "base/ending_signals.h"
 #include "base/errors.h"
+#include "base/write_all.h"
 
 namespace tintora {
 namespace {
@@ -65,20 +66,6 @@ class UniqueFd {
  private:
   int fd_;
 };
-
-// Writes all bytes, going on after interruptions and short writes; 0 or the errno value.
-int WriteBytes(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return ENOSPC;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return 0;
-}
 
 // Flushes a file to the disk; a file system without that ability counts as done.
 int SyncFile(int fd) {
@@ -511,7 +498,7 @@ void TextFileWriter::DropTemporaryFile() noexcept {
 }
 
 void TextFileWriter::CommitReplace() {
-  if (int err = WriteBytes(fd_, buffer_)) FailErrno(err, name_);
+  if (int err = WriteAll(fd_, buffer_)) FailErrno(err, name_);
   if (int err = SyncFile(fd_)) FailErrno(err, name_);
   if (int err = CloseFile(std::exchange(fd_, -1))) FailErrno(err, name_);
   if (renameat(dir_fd_, temp_.c_str(), dir_fd_, leaf_.c_str()) == 0) {

@@ -83,9 +83,13 @@ std::string AfterLeave() {
   return Capability("smcup").empty() ? Unpadded("sgr0") + Unpadded("clear") : std::string();
 }
 
+std::string ClearBeforeLeave() {
+  return Capability("smcup").empty() ? std::string() : Unpadded("sgr0") + Unpadded("clear");
+}
+
 std::string ResetBytes(const std::string& after_leave) {
-  return std::string(kMouseOff) + std::string(kAltPrefixOff) + Unpadded("sgr0") +
-         Unpadded("cnorm") + Unpadded("rmcup") + after_leave;
+  return std::string(kMouseOff) + std::string(kAltPrefixOff) + ClearBeforeLeave() +
+         Unpadded("sgr0") + Unpadded("cnorm") + Unpadded("rmcup") + after_leave;
 }
 
 }  // namespace tintora

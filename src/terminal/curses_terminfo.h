@@ -37,6 +37,10 @@ std::string Unpadded(const char* name);
 // (else the last picture would stay below the shell's prompt): cleared, the cursor top left, in
 // its normal colors. Empty where it has one.
 std::string AfterLeave();
+// What clears the alternate screen in the terminal's normal colors before it is left, so that a
+// terminal that ignores the alternate screen (GNU screen by default) is left clean as well. Empty
+// where there is none (AfterLeave clears then).
+std::string ClearBeforeLeave();
 // Everything that undoes the program's output modes, for the emergency restore.
 std::string ResetBytes(const std::string& after_leave);
 

@@ -70,8 +70,9 @@ TerminalEnvironment Environment(const char* term) {
 struct TtyTerminal::Setting {
   const char* term = nullptr;
   DisplayChoice choice;
-  std::string after_leave;  // written after the display gave the terminal back
-  std::string reset;        // everything that undoes the program's output modes
+  std::string clear_before_leave;  // written before the display gives the terminal back
+  std::string after_leave;         // written after the display gave the terminal back
+  std::string reset;               // everything that undoes the program's output modes
 };
 
 TtyTerminal::TtyTerminal() : input_(*this, STDIN_FILENO) {}
@@ -110,6 +111,7 @@ bool TtyTerminal::ReadSetting(Setting& setting, std::string& error) {
     return false;
   }
   setting.choice = ChooseDisplay(entry.Describe(), Environment(setting.term));
+  setting.clear_before_leave = ClearBeforeLeave();
   setting.after_leave = AfterLeave();
   setting.reset = ResetBytes(setting.after_leave);
   return true;
@@ -140,6 +142,7 @@ bool TtyTerminal::SetUp(const Setting& setting) {
     if (!display_) return false;
   }
   mode_on_ = std::string(kMouseOn) + std::string(kAltPrefixOn);
+  clear_before_leave_ = setting.clear_before_leave;
   mode_off_ = std::string(kMouseOff) + std::string(kAltPrefixOff) + setting.after_leave;
   palette_asked_ = choice.ask_palette;
   if (palette_asked_) input_.ExpectPaletteAnswer();
@@ -158,6 +161,8 @@ TtyTerminal::~TtyTerminal() {
 void TtyTerminal::LeaveProgramModes() {
   EndingSignalsBlocked blocked;
   SetRestoreLevel(RestoreLevel::kNothing);
+  if (drawn_) WriteAll(STDOUT_FILENO, clear_before_leave_);  // only on the alternate screen
+  drawn_ = false;
   display_->Leave();
   WriteAll(STDOUT_FILENO, mode_off_);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &ShellModes());
@@ -314,6 +319,7 @@ void TtyTerminal::Draw(const Screen& screen) {
   } else {
     display_->Draw(screen);
   }
+  drawn_ = true;
 }
 
 void TtyTerminal::DrawTooSmall() {
@@ -337,6 +343,7 @@ void TtyTerminal::DrawTooSmall() {
     while (begin < text.size() && text[begin] == ' ') ++begin;
   }
   display_->DrawText(text_rows);
+  drawn_ = true;
 }
 
 }  // namespace tintora

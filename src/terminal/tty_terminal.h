@@ -63,9 +63,11 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
   bool can_suspend_ = true;      // false when SIGTSTP was ignored at the start (no job control)
   bool hangup_handled_ = false;  // SIGHUP was not ignored at the start
   bool palette_asked_ = false;   // whether the terminal shows 16 colors is being asked
+  bool drawn_ = false;           // something was drawn since the program's modes were taken
   TerminalSize size_;
   termios program_modes_{};  // the raw input modes of the program
-  std::string mode_on_;   // mouse reporting and the Alt prefix, written after the display's Enter
+  std::string mode_on_;  // mouse reporting and the Alt prefix, written after the display's Enter
+  std::string clear_before_leave_;  // the alternate screen cleared before it is left
   std::string mode_off_;  // and their undoing (and a clear where there is no alternate screen)
   std::unique_ptr<Display> display_;  // it keeps what the terminal shows
   InputLoop input_;

@@ -20,20 +20,25 @@
 #include <sstream>
 #include <string>
 
+#include "files/color_set_format.h"
 #include "support/child.h"
 #include "support/harness.h"
 
 // Fault injection: this test program's own fsync, which the program's text files call. By
-// default it is the system's; a test makes the next calls fail with EIO, or has a signal sent
-// to the process from inside the call (a signal that arrives while a save is being synced).
+// default it is the system's; a test makes the next calls fail with EIO (after a number that
+// succeed), or has a signal sent to the process from inside the call (a signal that arrives
+// while a save is being synced).
 namespace {
+std::atomic<int> g_good_syncs{0};
 std::atomic<int> g_failing_syncs{0};
 std::atomic<int> g_signal_in_sync{0};
 }  // namespace
 
 extern "C" int fsync(int fd) {
   if (const int signal = g_signal_in_sync.exchange(0)) kill(getpid(), signal);
-  if (g_failing_syncs > 0) {
+  if (g_good_syncs > 0) {
+    --g_good_syncs;
+  } else if (g_failing_syncs > 0) {
     --g_failing_syncs;
     errno = EIO;
     return -1;
@@ -318,7 +323,9 @@ TEST_F(FileSystemFaults, LinksAndLongNames) {
 
 // fsync fails with EIO: the German text for an I/O error, the old file as it was, no temporary
 // file. Rewritten in place (a file of two names), the old bytes are written back; when even
-// their sync fails, the message says that the old contents could not be restored.
+// their sync fails, the message says that the old contents could not be restored. A longer old
+// file is cut only after the new bytes were synced; should the sync after the cut fail, a short
+// tail comes back, a long one (not kept in memory) is lost and the message says so.
 TEST_F(FileSystemFaults, SyncFailsWithAnIoError) {
   struct Case {
     const char* what;
@@ -326,7 +333,10 @@ TEST_F(FileSystemFaults, SyncFailsWithAnIoError) {
     int failing_syncs;
     const char* shown;
     std::string old_bytes = "old colors";
+    int good_syncs = 0;      // syncs that succeed before the failing ones
+    bool tail_lost = false;  // the file holds the new bytes afterwards
   };
+  const std::string long_tail = std::string(100 * 1024, 'o') + "tail";
   const Case cases[] = {
       {"replaced by rename", false, 1, "Geräte-E/A-Fehler"},
       {"written in place", true, 1, "Geräte-E/A-Fehler"},
@@ -335,16 +345,26 @@ TEST_F(FileSystemFaults, SyncFailsWithAnIoError) {
        std::string(300, 'o') + "tail"},
       {"written in place, the old bytes not synced either", true, 100,
        "ließ sich nicht wiederherstellen"},
+      {"written in place over a longer file, the sync after the cut fails", true, 1,
+       "Geräte-E/A-Fehler", std::string(300, 'o') + "tail", 1},
+      {"the same with a tail longer than is kept", true, 1, "ließ sich nicht wiederherstellen",
+       long_tail, 1, true},
   };
   CommandsProgram p;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteFile("alt.tnt", c.old_bytes);
     if (c.linked) fs::create_hard_link("alt.tnt", "zweit.tnt");
+    g_good_syncs = c.good_syncs;
     g_failing_syncs = c.failing_syncs;
     EXPECT_EQ(RunCommand(p, U"alt.tnt"), c.shown);
+    g_good_syncs = 0;
     g_failing_syncs = 0;
-    EXPECT_EQ(ReadFile("alt.tnt"), c.old_bytes);
+    if (c.tail_lost) {
+      EXPECT_EQ(ReadFile("alt.tnt"), EncodeColorSet(p.main.scheme().pairs));
+    } else {
+      EXPECT_EQ(ReadFile("alt.tnt"), c.old_bytes);
+    }
     EXPECT_EQ(Listing("."), c.linked ? "alt.tnt zweit.tnt " : "alt.tnt ");
     fs::remove("zweit.tnt");
   }

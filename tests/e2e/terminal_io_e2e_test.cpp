@@ -201,5 +201,106 @@ TEST(PaletteAnswerE2eTest, AnAnswerWithAGapIsNoKeys) {
   })) << SameScreen(expected, viewer.tmux().Cells(), 25).message();
 }
 
+// How the program gives the terminal back.
+enum class Ending { kEnd, kStop, kSignal };
+
+struct LeaveCase {
+  const char* name;
+  const char* locale;  // with UTF-8 the own encoder draws, without it curses
+  Ending ending;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* out) { *out << c.name; }
+
+// Whether the bytes clear the screen right before they leave the alternate screen: from the
+// clear on to the leaving nothing is drawn, there are only control sequences.
+::testing::AssertionResult ClearedBeforeLeaving(const std::string& bytes) {
+  const size_t leave = bytes.find("\x1b[?1049l");  // xterm-256color's rmcup
+  if (leave == std::string::npos) {
+    return ::testing::AssertionFailure() << "the alternate screen is not left";
+  }
+  const size_t clear = bytes.rfind("\x1b[H\x1b[2J", leave);  // its clear
+  if (clear == std::string::npos) {
+    return ::testing::AssertionFailure() << "no clear before the alternate screen is left";
+  }
+  for (size_t i = clear; i < leave; ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == 0x1b && i + 1 < leave && bytes[i + 1] == '[') {
+      for (i += 2; i < leave && !(bytes[i] >= 0x40 && bytes[i] <= 0x7e); ++i) {
+      }
+    } else if (c == 0x1b && i + 1 < leave && bytes[i + 1] == '(') {
+      i += 2;  // a character set
+    } else if (c == 0x1b) {
+      ++i;
+    } else if (c >= 0x20) {
+      return ::testing::AssertionFailure()
+             << "drawn after the clear: "
+             << ::testing::PrintToString(bytes.substr(clear, leave - clear));
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class LeaveE2eTest : public ::testing::TestWithParam<LeaveCase> {};
+
+// Before the alternate screen is left (at the end, on Ctrl+Z, after a signal) it is cleared in
+// the terminal's normal colors, so that a terminal that ignores the alternate screen (GNU screen
+// by default) is left clean too.
+TEST_P(LeaveE2eTest, ClearsTheScreenBeforeLeavingTheAlternateScreen) {
+  const LeaveCase& c = GetParam();
+  TempDir dir;
+  Pty::Options options = ProgramOptions(dir.path(), "xterm-256color", c.locale);
+  if (c.ending == Ending::kStop) {  // a shell with job control, which continues it after the stop
+    options.command = {"/bin/bash",          "--norc",      "--noprofile", "-c",
+                       "set -m; \"$0\"; fg", TINTORA_BINARY};
+  }
+  Pty pty(options);
+  ASSERT_TRUE(pty.ReadUntil("Korvan")) << pty.output();
+  pty.ReadFor(200);
+  size_t from = pty.output().size();
+  switch (c.ending) {
+    case Ending::kEnd:
+      pty.Send(kF4);
+      ASSERT_TRUE(pty.ReadUntil("Nein", from)) << pty.output().substr(from);
+      pty.ReadFor(100);
+      from = pty.output().size();
+      pty.Send("\t\r");  // Tab from "Nein" to "Ja", Enter
+      break;
+    case Ending::kStop: {
+      pty.Send("\x1a");  // Ctrl+Z
+      ASSERT_TRUE(pty.ReadUntil("Stopped", from)) << pty.output().substr(from);
+      const size_t stopped = pty.output().find("Stopped", from);
+      EXPECT_TRUE(ClearedBeforeLeaving(pty.output().substr(from, stopped - from)));
+      ASSERT_TRUE(pty.ReadUntil("Korvan", stopped)) << pty.output().substr(stopped);
+      pty.ReadFor(200);
+      pty.Send(kF4);
+      ASSERT_TRUE(pty.ReadUntil("Nein", stopped)) << pty.output().substr(stopped);
+      pty.ReadFor(100);
+      from = pty.output().size();
+      pty.Send("\t\r");
+      break;
+    }
+    case Ending::kSignal:
+      pty.Kill(SIGTERM);
+      break;
+  }
+  const int status = pty.ReadToEnd();
+  if (c.ending == Ending::kSignal) {
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  } else {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  EXPECT_TRUE(ClearedBeforeLeaving(pty.output().substr(from)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, LeaveE2eTest,
+                         ::testing::Values(LeaveCase{"EncoderEnd", "C.UTF-8", Ending::kEnd},
+                                           LeaveCase{"EncoderStop", "C.UTF-8", Ending::kStop},
+                                           LeaveCase{"EncoderSignal", "C.UTF-8", Ending::kSignal},
+                                           LeaveCase{"CursesEnd", "C", Ending::kEnd},
+                                           LeaveCase{"CursesStop", "C", Ending::kStop},
+                                           LeaveCase{"CursesSignal", "C", Ending::kSignal}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace tintora::e2e
