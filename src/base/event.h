@@ -47,15 +47,11 @@ struct KeyEvent {
 
 enum class MouseAction { kPress, kRelease, kDrag, kMove, kWheelUp, kWheelDown };
 
-// The left button, motion and the wheel; col and row are screen cells counted from 0. double_click
-// is set on a press that follows the previous press on the same cell within the double-click time.
+// The left button, motion and the wheel; col and row are screen cells counted from 0.
 struct MouseEvent {
   int col = 0;
   int row = 0;
   MouseAction action = MouseAction::kPress;
-  bool double_click = false;
-  // Set by the facility on the press that gave the control under it the keyboard focus.
-  bool gave_focus = false;
 };
 
 struct ResizeEvent {

@@ -22,7 +22,7 @@ void CommandButton::Paint(Screen& screen, const Theme& theme, int col, int row,
   screen.Write(text_col, row + height() / 2, caption, focused ? theme.button_focus_text : f, b);
 }
 
-void CommandButton::OnMouse(const MouseEvent& event) {
+void CommandButton::OnMouse(const ControlMouseEvent& event) {
   bool inside = event.col >= 0 && event.col < width() && event.row >= 0 && event.row < height();
   switch (event.action) {
     case MouseAction::kPress:

@@ -19,7 +19,7 @@ class CommandButton : public Control {
   bool Focusable() const override { return true; }
   void Paint(Screen& screen, const Theme& theme, int col, int row, bool focused) const override;
   // A press arms the button; the release on it clicks.
-  void OnMouse(const MouseEvent& event) override;
+  void OnMouse(const ControlMouseEvent& event) override;
   bool OnKey(const KeyEvent& key) override;
   void Click();
   void Press() override { Click(); }

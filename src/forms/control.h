@@ -15,6 +15,13 @@ namespace tintora {
 
 class Form;
 
+// A mouse event as a control receives it: col and row relative to the control, and what the
+// facility knows of a press.
+struct ControlMouseEvent : MouseEvent {
+  bool double_click = false;  // it completes a double click on this control
+  bool gave_focus = false;    // it gave this control the keyboard focus
+};
+
 // The innermost handler that an error left, for the error report; the facility keeps one and
 // clears it before each event.
 class HandlerTrace {
@@ -70,7 +77,7 @@ class Control : public Area {
   virtual void Paint(Screen& screen, const Theme& theme, int col, int row, bool focused) const = 0;
   // Mouse events with col and row relative to the control; drags and releases go to the
   // control that took the press.
-  virtual void OnMouse(const MouseEvent& event) { (void)event; }
+  virtual void OnMouse(const ControlMouseEvent& event) { (void)event; }
   // A key while the control has the focus; false lets the form handle it.
   virtual bool OnKey(const KeyEvent& key) {
     (void)key;

@@ -19,9 +19,8 @@ class DoubleClick {
 
   explicit DoubleClick(Now now) : now_(std::move(now)) {}
 
-  // Sets event.double_click on the press that completes a double click; a third press starts
-  // anew. Other events leave it as it is.
-  void Mark(MouseEvent& event);
+  // Whether the event is a press that completes a double click; a third press starts anew.
+  bool Completes(const MouseEvent& event);
 
  private:
   Now now_;

@@ -29,10 +29,11 @@ class ModalGuard {
 };
 
 // A mouse event with col and row relative to the control, as controls take it.
-MouseEvent ForControl(MouseEvent event, const Form& form, const Control& control) {
-  event.col -= form.ClientLeft() + control.left();
-  event.row -= form.ClientTop() + control.top();
-  return event;
+ControlMouseEvent ForControl(const MouseEvent& event, const Form& form, const Control& control) {
+  ControlMouseEvent local{event};
+  local.col -= form.ClientLeft() + control.left();
+  local.row -= form.ClientTop() + control.top();
+  return local;
 }
 
 }  // namespace
@@ -238,9 +239,7 @@ void Facility::Dispatch(const Event& event) {
   if (const auto* key = std::get_if<KeyEvent>(&event)) {
     OnKey(*key);
   } else if (const auto* mouse = std::get_if<MouseEvent>(&event)) {
-    MouseEvent marked = *mouse;
-    double_click_.Mark(marked);
-    OnMouse(marked);
+    OnMouse(*mouse, double_click_.Completes(*mouse));
   }
   // A resize needs nothing here: the next turn paints the whole screen anew.
 }
@@ -272,7 +271,7 @@ void Facility::OnKey(const KeyEvent& key) {
   }
 }
 
-void Facility::OnMouse(const MouseEvent& event) {
+void Facility::OnMouse(const MouseEvent& event, bool double_click) {
   has_mouse_ = true;
   mouse_col_ = event.col;
   mouse_row_ = event.row;
@@ -320,9 +319,9 @@ void Facility::OnMouse(const MouseEvent& event) {
   if (!control->visible() || !form->visible()) return;
   capture_ = control;
   last_press_ = control;
-  MouseEvent local = ForControl(event, *form, *control);
+  ControlMouseEvent local = ForControl(event, *form, *control);
   local.gave_focus = !had_focus && form->Focused() == control;
-  local.double_click = event.double_click && pressed_before == control;
+  local.double_click = double_click && pressed_before == control;
   control->OnMouse(local);
 }
 

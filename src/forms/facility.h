@@ -69,7 +69,7 @@ class Facility : public FormHost {
   void PaintForm(const Form& form, bool active);
   void PaintMouse();
   void OnKey(const KeyEvent& key);
-  void OnMouse(const MouseEvent& event);
+  void OnMouse(const MouseEvent& event, bool double_click);
   void OnWheel(const MouseEvent& event);
   void BringToFront(Form& form);
   Form* FormAt(int col, int row) const;

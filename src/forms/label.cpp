@@ -64,7 +64,7 @@ void Label::Paint(Screen& screen, const Theme&, int col, int row, bool) const {
   }
 }
 
-void Label::OnMouse(const MouseEvent& event) {
+void Label::OnMouse(const ControlMouseEvent& event) {
   if (event.action == MouseAction::kPress) Click();
 }
 

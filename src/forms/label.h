@@ -20,7 +20,7 @@ class Label : public Control {
   void SetAccessLetterColor(int color);
 
   void Paint(Screen& screen, const Theme& theme, int col, int row, bool focused) const override;
-  void OnMouse(const MouseEvent& event) override;
+  void OnMouse(const ControlMouseEvent& event) override;
   void Click();  // runs on_click
 
   std::function<void()> on_click;

@@ -92,7 +92,7 @@ bool ListBox::OnKey(const KeyEvent& key) {
   }
 }
 
-void ListBox::OnMouse(const MouseEvent& event) {
+void ListBox::OnMouse(const ControlMouseEvent& event) {
   switch (event.action) {
     case MouseAction::kWheelUp:
     case MouseAction::kWheelDown:

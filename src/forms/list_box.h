@@ -35,7 +35,7 @@ class ListBox : public Control {
   // press on the top or bottom edge or on the marks scrolls by one row, one on the right edge
   // between the marks by a page (up in its upper half, down in its lower half). The wheel
   // scrolls by kWheelRows.
-  void OnMouse(const MouseEvent& event) override;
+  void OnMouse(const ControlMouseEvent& event) override;
 
   static constexpr int kWheelRows = 3;
 

@@ -55,7 +55,7 @@ void OptionButton::UserChoose() {
   }
 }
 
-void OptionButton::OnMouse(const MouseEvent& event) {
+void OptionButton::OnMouse(const ControlMouseEvent& event) {
   if (event.action != MouseAction::kPress) return;
   // The press that gave the focus has chosen the button already, unless it was chosen before.
   if (event.gave_focus && focus_chose_) return;

@@ -51,7 +51,7 @@ void ScrollBar::Paint(Screen& screen, const Theme& theme, int col, int row, bool
   screen.Fill(col + 1 + cell, row, 1, height(), U'█', thumb.fore, thumb.back);
 }
 
-void ScrollBar::OnMouse(const MouseEvent& event) {
+void ScrollBar::OnMouse(const ControlMouseEvent& event) {
   int track = width() - 2;
   int span = max_ - min_;
   int thumb = span <= 0 ? 0 : ((value_ - min_) * (track - 1) + span / 2) / span;

@@ -23,7 +23,7 @@ class ScrollBar : public Control {
 
   bool Focusable() const override { return true; }
   void Paint(Screen& screen, const Theme& theme, int col, int row, bool focused) const override;
-  void OnMouse(const MouseEvent& event) override;
+  void OnMouse(const ControlMouseEvent& event) override;
   bool OnKey(const KeyEvent& key) override;
 
   std::function<void()> on_change;

@@ -162,7 +162,7 @@ bool TextBox::OnKey(const KeyEvent& key) {
   }
 }
 
-void TextBox::OnMouse(const MouseEvent& event) {
+void TextBox::OnMouse(const ControlMouseEvent& event) {
   const int at = scroll_ + event.col - (border_ ? 1 : 0);
   switch (event.action) {
     case MouseAction::kPress:

@@ -33,7 +33,7 @@ class TextBox : public Control {
   bool OnKey(const KeyEvent& key) override;
   // A press places the caret, a drag selects, a double click selects all; the press that gave
   // the box the focus keeps the whole text selected.
-  void OnMouse(const MouseEvent& event) override;
+  void OnMouse(const ControlMouseEvent& event) override;
   // Selects the whole text.
   void OnFocus() override;
   bool CaretAt(int& col, int& row) const override;

@@ -99,7 +99,7 @@ std::optional<Event> MouseReport(int b, int col, int row, bool sgr, bool sgr_rel
   } else {
     return std::nullopt;  // other buttons, the wheel tilted sideways
   }
-  return MouseEvent{col, row, action, false};
+  return MouseEvent{col, row, action};
 }
 
 // Key of "CSI n ~" (and the rxvt finals ^ $ @), with the shift that a VT220-style terminal

@@ -2,9 +2,9 @@
 
 namespace tintora {
 
-void ScriptedTerminal::Click(int col, int row, bool double_click) {
-  Mouse(MouseAction::kPress, col, row, double_click);
-  Mouse(MouseAction::kRelease, col, row);
+void ScriptedTerminal::Click(int col, int row, std::chrono::milliseconds after) {
+  Mouse(MouseAction::kPress, col, row, after);
+  Mouse(MouseAction::kRelease, col, row, std::chrono::milliseconds(0));
 }
 
 std::optional<Event> ScriptedTerminal::Next(std::chrono::milliseconds) {
@@ -15,8 +15,9 @@ std::optional<Event> ScriptedTerminal::Next(std::chrono::milliseconds) {
       (*probe)();
       continue;
     }
-    now_ += std::chrono::seconds(1);
-    return std::get<Event>(item);
+    const Timed& timed = std::get<Timed>(item);
+    now_ += timed.after;
+    return timed.event;
   }
   throw Exhausted{};
 }
@@ -24,7 +25,7 @@ std::optional<Event> ScriptedTerminal::Next(std::chrono::milliseconds) {
 void ScriptedTerminal::ReportAndWait(const std::string& text) {
   report_ = text;
   // The report waits for one key; a script that has none left simply ends here.
-  if (!script_.empty() && std::holds_alternative<Event>(script_.front())) script_.pop_front();
+  if (!script_.empty() && std::holds_alternative<Timed>(script_.front())) script_.pop_front();
 }
 
 }  // namespace tintora

@@ -15,7 +15,15 @@ class ScriptedTerminal : public Terminal {
   // Thrown by Next() when the script has run out, to leave every loop of the facility.
   struct Exhausted {};
 
-  void Push(const Event& event) { script_.emplace_back(event); }
+  // Events come a second apart on the terminal's clock, so that scripted presses are never a
+  // double click by chance; kSoon is soon enough for one.
+  static constexpr std::chrono::milliseconds kApart{1000};
+  static constexpr std::chrono::milliseconds kSoon{100};
+
+  // An event that comes `after` the one before it.
+  void Push(const Event& event, std::chrono::milliseconds after = kApart) {
+    script_.emplace_back(Timed{event, after});
+  }
   void Key(Key key, bool shift = false, bool ctrl = false, bool alt = false) {
     Push(MakeKey(key, shift, ctrl, alt));
   }
@@ -23,10 +31,15 @@ class ScriptedTerminal : public Terminal {
   void Type(std::u32string_view text) {
     for (char32_t ch : text) Char(ch);
   }
-  // A press and a release on one cell.
-  void Click(int col, int row, bool double_click = false);
-  void Mouse(MouseAction action, int col, int row, bool double_click = false) {
-    Push(MouseEvent{col, row, action, double_click});
+  // A press `after` the event before it and at once a release, on one cell.
+  void Click(int col, int row, std::chrono::milliseconds after = kApart);
+  // Two clicks on one cell, the second soon after the first.
+  void DoubleClick(int col, int row) {
+    Click(col, row);
+    Click(col, row, kSoon);
+  }
+  void Mouse(MouseAction action, int col, int row, std::chrono::milliseconds after = kApart) {
+    Push(MouseEvent{col, row, action}, after);
   }
   // Runs a check when the facility asks for the event after all that came before it; the
   // presented screen is then up to date.
@@ -34,8 +47,7 @@ class ScriptedTerminal : public Terminal {
   bool Empty() const { return script_.empty(); }
 
   std::optional<Event> Next(std::chrono::milliseconds timeout) override;
-  // A clock of its own that moves a second with every event, so that scripted presses are never
-  // a double click by chance; a test that times clicks gives the facility its own clock.
+  // A clock of its own that moves as the events come; a test may give the facility its own.
   std::chrono::steady_clock::time_point Now() override { return now_; }
   void Present(const Screen& screen) override {
     screen_ = screen;
@@ -50,7 +62,11 @@ class ScriptedTerminal : public Terminal {
   const std::string& report() const { return report_; }
 
  private:
-  std::deque<std::variant<Event, std::function<void()>>> script_;
+  struct Timed {
+    Event event;
+    std::chrono::milliseconds after;
+  };
+  std::deque<std::variant<Timed, std::function<void()>>> script_;
   Screen screen_;
   int presents_ = 0;
   int restores_ = 0;

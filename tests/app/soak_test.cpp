@@ -24,14 +24,21 @@ long EnvNumber(const char* name, long fallback) {
   return text && *text ? std::strtol(text, nullptr, 10) : fallback;
 }
 
-std::string Describe(const Event& event) {
+// A random event and when it comes after the one before.
+struct Timed {
+  Event event;
+  std::chrono::milliseconds after = ScriptedTerminal::kApart;
+};
+
+std::string Describe(const Timed& timed) {
+  const Event& event = timed.event;
   std::ostringstream out;
   if (const auto* key = std::get_if<KeyEvent>(&event)) {
     out << "key " << static_cast<int>(key->key) << " ch " << static_cast<unsigned>(key->ch)
         << (key->alt ? " alt" : "") << (key->ctrl ? " ctrl" : "") << (key->shift ? " shift" : "");
   } else if (const auto* mouse = std::get_if<MouseEvent>(&event)) {
     out << "mouse " << static_cast<int>(mouse->action) << " at " << mouse->col << "," << mouse->row
-        << (mouse->double_click ? " double" : "");
+        << (timed.after < ScriptedTerminal::kApart ? " soon" : "");
   } else if (const auto* resize = std::get_if<ResizeEvent>(&event)) {
     out << "resize " << resize->cols << "x" << resize->rows;
   }
@@ -42,15 +49,16 @@ class Soak : public testing::InTempDir {
  protected:
   // One random event. While a file dialog is active only keys of the name box are sent (letters,
   // editing keys, Enter, Esc), so that a file is only ever written into the test's directory.
-  Event RandomEvent(std::mt19937& random, const Form* active) {
+  // A press comes now and then soon after the one before, on its cell: a double click.
+  Timed RandomEvent(std::mt19937& random, const Form* active) {
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     if (active && active->name() == "FileDialog") {
       const KeyEvent kKeys[] = {MakeKey(Key::kEnter),     MakeKey(Key::kEsc),
                                 MakeKey(Key::kBackspace), MakeKey(Key::kDelete),
                                 MakeKey(Key::kLeft),      MakeKey(Key::kRight),
                                 MakeKey(Key::kHome),      MakeKey(Key::kEnd)};
-      if (pick(3) == 0) return kKeys[pick(std::size(kKeys))];
-      return MakeChar(static_cast<char32_t>(U'a' + pick(4)));  // a few names, so loads find them
+      if (pick(3) == 0) return {kKeys[pick(std::size(kKeys))]};
+      return {MakeChar(static_cast<char32_t>(U'a' + pick(4)))};  // a few names, so loads find them
     }
     const KeyEvent kKeys[] = {
         MakeKey(Key::kLeft),  MakeKey(Key::kRight),
@@ -73,16 +81,19 @@ class Soak : public testing::InTempDir {
       case 1:
       case 2:
       case 3:
-        return kKeys[pick(std::size(kKeys))];
+        return {kKeys[pick(std::size(kKeys))]};
       case 4:
-        return ResizeEvent{60 + pick(60), 20 + pick(20)};
+        return {ResizeEvent{60 + pick(60), 20 + pick(20)}};
       default: {
         const MouseAction kActions[] = {MouseAction::kPress, MouseAction::kPress,
                                         MouseAction::kRelease, MouseAction::kDrag,
                                         MouseAction::kMove};
-        MouseEvent mouse{pick(84) - 2, pick(28) - 2, kActions[pick(5)], false};
-        mouse.double_click = mouse.action == MouseAction::kPress && pick(8) == 0;
-        return mouse;
+        MouseEvent mouse{pick(84) - 2, pick(28) - 2, kActions[pick(5)]};
+        if (mouse.action != MouseAction::kPress) return {mouse};
+        const bool second = pick(8) == 0 && last_press_;
+        if (second) mouse = *last_press_;
+        last_press_ = mouse;
+        return {mouse, second ? ScriptedTerminal::kSoon : ScriptedTerminal::kApart};
       }
     }
   }
@@ -104,6 +115,7 @@ class Soak : public testing::InTempDir {
   }
 
   void RunSeed(unsigned seed, long events) {
+    last_press_.reset();
     CommandsProgram p;
     // "Ja" is never answered: the confirmation's "Ja" only hides it here.
     p.commands.ShowExit();
@@ -125,10 +137,10 @@ class Soak : public testing::InTempDir {
       context << "\n";
       CheckInvariants(p, context.str());
       if (::testing::Test::HasFatalFailure() || ++count > events) return;  // the script ends
-      Event event = RandomEvent(random, p.facility.ActiveForm());
-      recent.push_back(Describe(event));
+      const Timed next = RandomEvent(random, p.facility.ActiveForm());
+      recent.push_back(Describe(next));
       if (recent.size() > 12) recent.pop_front();
-      p.terminal.Push(event);
+      p.terminal.Push(next.event, next.after);
       p.terminal.Then(step);
     };
     p.terminal.Then(step);
@@ -136,6 +148,8 @@ class Soak : public testing::InTempDir {
     ASSERT_FALSE(p.exit_code.has_value()) << "the program ended, seed " << seed;
     EXPECT_GE(count, events) << "seed " << seed;
   }
+
+  std::optional<MouseEvent> last_press_;  // the press a double click repeats
 };
 
 TEST_F(Soak, RandomEventsKeepThePreviewConsistent) {

@@ -52,6 +52,7 @@ Pty::Pty(const Options& options) {
   for (int fd = 0; fd < 3; ++fd) dup2(slave, fd);  // one open file description for all three
   if (slave > 2) close(slave);
   signal(SIGPIPE, SIG_DFL);
+  signal(SIGHUP, options.ignore_hangup ? SIG_IGN : SIG_DFL);
   if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) _exit(126);
   execve(argv[0], argv.data(), envp.data());
   _exit(127);

@@ -17,6 +17,7 @@ class Pty {
     std::vector<std::string> env;      // the whole environment, "NAME=value"
     std::string dir;                   // the working directory
     bool non_blocking = false;         // the terminal left non-blocking (O_NONBLOCK) at the start
+    bool ignore_hangup = false;        // started with SIGHUP ignored (as under nohup)
   };
   // Starts the command as a session leader with the terminal (80 x 25) as its own.
   explicit Pty(const Options& options);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "e2e/tmux.h"
+#include "support/screen_model.h"
 
 namespace tintora::e2e {
 namespace {
@@ -194,6 +195,36 @@ TEST_F(RecordedE2eTest, OtherTerminalsAreNotAsked) {
     Start(std::string("TERM=") + term);
     EXPECT_EQ(Output().find("\x1b]"), std::string::npos);
     tmux_.reset();
+  }
+}
+
+// xterm-256color promises REP, which some terminals answering to that name lack (urxvt): what
+// the program sends gives tmux's screen also in a terminal without REP, from the first frame on
+// through moves of a bar, elements chosen and a menu opened and closed.
+TEST_F(RecordedE2eTest, WhatItSendsNeedsNoRepeat) {
+  Start("TERM=xterm-256color");
+  for (const char* keys : {kLeft, kLeft, "\x1b[Z", "\x1b[B", "\x1b[B",
+                           "\x1b"
+                           "d",
+                           kEsc}) {
+    const PaneCells before = tmux_->Cells();
+    tmux_->Send(keys);
+    ASSERT_TRUE(tmux_->WaitUntil([&] { return !SameScreen(before, tmux_->Cells(), 25); }))
+        << keys << " changed nothing";
+    std::vector<std::string> rows;
+    ASSERT_TRUE(tmux_->WaitUntil([&] {
+      testing::ScreenModel model(80, 25, {.repeat = false});
+      model.Feed(Output());
+      rows.clear();
+      for (int row = 0; row < 25; ++row) {
+        std::string text = model.RowUtf8(row);
+        text.erase(text.find_last_not_of(' ') + 1);
+        rows.push_back(text);
+      }
+      return rows == tmux_->Text();
+    })) << "without REP:\n"
+        << ::testing::PrintToString(rows) << "\ntmux:\n"
+        << tmux_->Joined();
   }
 }
 

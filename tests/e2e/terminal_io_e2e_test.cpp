@@ -118,6 +118,31 @@ TEST_P(SlowTerminalE2eTest, NonBlockingTerminalGetsEveryByte) {
 INSTANTIATE_TEST_SUITE_P(Displays, SlowTerminalE2eTest, ::testing::ValuesIn(kDisplays),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class HungUpTerminalE2eTest : public ::testing::TestWithParam<bool> {};
+
+// A terminal that hangs up while the program waits for it to take a picture ends the program as
+// a hang-up does, whether hang-ups are ignored or not: the wait ends with the terminal.
+TEST_P(HungUpTerminalE2eTest, EndsTheWaitAndTheProgram) {
+  TempDir dir;
+  Pty::Options options = ProgramOptions(dir.path(), "xterm-256color");
+  options.non_blocking = true;
+  options.ignore_hangup = GetParam();
+  Pty pty(options);
+  ASSERT_TRUE(pty.ReadUntil("Korvan")) << pty.output();
+  pty.ReadFor(300);
+  for (int i = 0; i < 30; ++i) {  // more than the terminal's buffer holds, none of it read
+    pty.Send(i % 2 == 0 ? kF2 : kEsc);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  pty.Close();
+  const int status = pty.Wait(kWaitMs);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hangups, HungUpTerminalE2eTest, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "Ignored" : "Handled");
+});
+
 // A terminal description of the test's own, compiled with tic into a directory for TERMINFO:
 // xterm-256color with the capabilities given ("rmcup=...").
 class CraftedTerminfo {

@@ -54,24 +54,10 @@ TEST(DoubleClickTest, ASecondPressOnTheSameCellInTimeIsADoubleClick) {
     for (std::size_t i = 0; i < c.presses.size(); ++i) {
       const Press& press = c.presses[i];
       now = Time{} + milliseconds(press.ms);
-      MouseEvent event{press.col, press.row, press.action};
-      rule.Mark(event);
-      EXPECT_EQ(event.double_click, c.doubles[i]) << "event " << i;
+      EXPECT_EQ(rule.Completes(MouseEvent{press.col, press.row, press.action}), c.doubles[i])
+          << "event " << i;
     }
   }
-}
-
-TEST(DoubleClickTest, APressKnownAsDoubleStaysOneAndTheNextStartsAnew) {
-  Time now{};
-  DoubleClick rule([&] { return now; });
-  MouseEvent first{5, 5, MouseAction::kPress};
-  rule.Mark(first);
-  MouseEvent known{5, 5, MouseAction::kPress, true};
-  rule.Mark(known);
-  EXPECT_TRUE(known.double_click);
-  MouseEvent next{5, 5, MouseAction::kPress};
-  rule.Mark(next);
-  EXPECT_FALSE(next.double_click);
 }
 
 // Through the facility: a list box takes an item on a double click only.

@@ -44,14 +44,16 @@ struct Lists : testing::Desk {
     facility.Start(form);
     form.SetFocus(&other);
   }
-  // A click, or another mouse event, on a cell of a list, relative to its top-left corner.
-  void Press(int col, int row, bool double_click = false) {
+  // A click, or another mouse event, on a cell of a list, relative to its top-left corner;
+  // soon: soon enough after the event before it for a double click.
+  void Press(int col, int row, bool soon = false) {
     const testing::Pos at = testing::ControlCell(form, "list", col, row);
-    terminal.Click(at.col, at.row, double_click);
+    terminal.Click(at.col, at.row, soon ? ScriptedTerminal::kSoon : ScriptedTerminal::kApart);
   }
-  void Mouse(MouseAction action, std::string_view list, int col, int row) {
+  void Mouse(MouseAction action, std::string_view list, int col, int row,
+             std::chrono::milliseconds after = ScriptedTerminal::kApart) {
     const testing::Pos at = testing::ControlCell(form, list, col, row);
-    terminal.Mouse(action, at.col, at.row);
+    terminal.Mouse(action, at.col, at.row, after);
   }
 };
 
@@ -144,7 +146,7 @@ TEST(ListBoxMouse, ADoubleClickChoosesOnlyWhenBothClicksHitOneRowOfOneList) {
       {"the list scrolled between the clicks",
        [](Lists& f) {
          f.Press(3, 2);
-         f.Mouse(MouseAction::kWheelDown, "list", 3, 2);
+         f.Mouse(MouseAction::kWheelDown, "list", 3, 2, ScriptedTerminal::kSoon);
          f.Press(3, 2, true);
        },
        {"list change 1", "list change 4"}},
@@ -159,9 +161,6 @@ TEST(ListBoxMouse, ADoubleClickChoosesOnlyWhenBothClicksHitOneRowOfOneList) {
          f.Press(Lists::kWidth - 1, 2);
          f.Press(3, 2, true);
        },
-       {"list change 1"}},
-      {"a double click that the terminal reports at once, without a first click",
-       [](Lists& f) { f.Press(3, 2, true); },
        {"list change 1"}},
   };
   for (const Case& c : kCases) {

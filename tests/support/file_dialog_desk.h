@@ -44,7 +44,7 @@ class FileDialogDesk : public ScriptedDesk {
   void Click(Pos pos, bool double_click) {
     ASSERT_GE(pos.row, 0) << "nothing to click";
     if (double_click) {
-      DoubleClick(pos.col, pos.row);
+      terminal.DoubleClick(pos.col, pos.row);
     } else {
       terminal.Click(pos.col, pos.row);
     }

@@ -110,11 +110,6 @@ class Desk {
     const Pos at = ControlCell(form, name, col, row);
     terminal.Click(at.col, at.row);
   }
-  // A double click: a click, and a click that completes it.
-  void DoubleClick(int col, int row) {
-    terminal.Click(col, row);
-    terminal.Click(col, row, true);
-  }
   // A press on a cell, a drag through each column to to_col on its row, and the release there.
   void Drag(int col, int row, int to_col) {
     terminal.Mouse(MouseAction::kPress, col, row);

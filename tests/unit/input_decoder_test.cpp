@@ -107,8 +107,7 @@ std::string Show(const Event& event) {
     return text;
   }
   if (const auto* m = std::get_if<MouseEvent>(&event)) {
-    std::snprintf(buffer, sizeof buffer, "mouse %s %d,%d%s", Name(m->action), m->col, m->row,
-                  m->double_click ? " double" : "");
+    std::snprintf(buffer, sizeof buffer, "mouse %s %d,%d", Name(m->action), m->col, m->row);
     return buffer;
   }
   const auto& r = std::get<ResizeEvent>(event);
@@ -145,9 +144,7 @@ KeyEvent Ctrl(Key key) { return MakeKey(key, false, true); }
 KeyEvent Shift(Key key) { return MakeKey(key, true); }
 KeyEvent CtrlChar(char32_t ch) { return MakeChar(ch, false, true); }
 KeyEvent AltChar(char32_t ch) { return MakeChar(ch, true); }
-MouseEvent Mouse(MouseAction action, int col, int row) {
-  return MouseEvent{col, row, action, false};
-}
+MouseEvent Mouse(MouseAction action, int col, int row) { return MouseEvent{col, row, action}; }
 
 constexpr char32_t kBad = U'\uFFFD';
 constexpr auto kPress = MouseAction::kPress;
