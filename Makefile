@@ -88,7 +88,9 @@ install:
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:
-	rm -f $(DESTDIR)$(PREFIX)/bin/tintora $(DESTDIR)$(PREFIX)/share/man/man1/tintora.1
+	rm -f $(DESTDIR)$(PREFIX)/bin/tintora $(DESTDIR)$(PREFIX)/lib/tintora/modules/tintora_curses.so \
+	  $(DESTDIR)$(PREFIX)/share/man/man1/tintora.1
+	rmdir $(DESTDIR)$(PREFIX)/lib/tintora/modules $(DESTDIR)$(PREFIX)/lib/tintora 2>/dev/null || true
 
 # The Debian package, built by CPack in $(BUILD) and checked by lintian.
 deb:
@@ -135,5 +137,5 @@ bench:
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target tintora tintora_bench curses_floor \
 	  terminfo_floor raw_limit
 	$(BENCH_BUILD)/bench/tintora_bench --tintora $(BENCH_BUILD)/tintora \
-	  --floor $(BENCH_BUILD)/bench/curses_floor --terminfo $(BENCH_BUILD)/bench/terminfo_floor \
+	  --floor $(BENCH_BUILD)/curses_floor --terminfo $(BENCH_BUILD)/bench/terminfo_floor \
 	  --raw $(BENCH_BUILD)/bench/raw_limit $(BENCH_FLAGS)

@@ -1,10 +1,12 @@
 // `make bench`: Tintora in a pseudo-terminal against the curses floor and the raw limit, beside
 // its peers (dialog and whiptail, where installed), and in a directory of many files.
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,13 +37,14 @@ struct Options {
   double quiet_ms = 150;
   bool keep = false;
   bool peers = true;
-  int files = 100000;  // in the large directory; 0: no run there
+  bool realtime = true;  // run at a real-time priority where that is permitted
+  int files = 100000;    // in the large directory; 0: no run there
 };
 
 void Usage() {
   std::cerr << "usage: tintora_bench --tintora PATH --floor PATH --terminfo PATH --raw PATH\n"
                "                     [--runs N] [--quiet-ms MS] [--keep-files] [--no-peers]\n"
-               "                     [--files N]\n";
+               "                     [--no-realtime] [--files N]\n";
 }
 
 bool ParseArguments(int argc, char** argv, Options& options) {
@@ -64,6 +67,8 @@ bool ParseArguments(int argc, char** argv, Options& options) {
       options.keep = true;
     } else if (arg == "--no-peers") {
       options.peers = false;
+    } else if (arg == "--no-realtime") {
+      options.realtime = false;
     } else if (arg == "--files") {
       options.files = std::atoi(value().c_str());
     } else {
@@ -101,6 +106,20 @@ bool MakeFiles(const fs::path& dir, int count) {
     close(fd);
   }
   return true;
+}
+
+// The benchmark and every program it starts (they inherit it) run first-in first-out at a
+// real-time priority where that is permitted, so that other work on the machine (builds) does
+// not preempt them and stretch a figure; else at the normal one, and the header says which.
+std::string RealtimeScheduling(bool wanted) {
+  if (!wanted) return "scheduling: normal (--no-realtime)";
+  sched_param priority{};
+  priority.sched_priority = 10;
+  if (sched_setscheduler(0, SCHED_FIFO, &priority) != 0) {
+    return std::string("scheduling: normal (real-time not permitted: ") + std::strerror(errno) +
+           "); other load on the machine stretches the figures";
+  }
+  return "scheduling: real-time (SCHED_FIFO 10), inherited by every program measured";
 }
 
 std::string Absolute(const std::string& path) { return fs::absolute(path).string(); }
@@ -153,6 +172,7 @@ class Bench {
               << "80 x 25 pseudo-terminal, TERM=xterm-256color; " << options_.runs
               << " runs after one warm-up; quiet window " << options_.quiet_ms
               << " ms (not counted)\n"
+              << RealtimeScheduling(options_.realtime) << "\n"
               << std::flush;
 
     // The warm-up run of Tintora also records what the references reproduce.

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "recording.h"
-#include "terminal/curses_display.h"
+#include "terminal/curses_module.h"
 #include "terminal/curses_terminfo.h"
 #include "terminal/terminal_modes.h"
 #include "terminal/terminal_signals.h"
@@ -159,8 +159,8 @@ int main(int argc, char** argv) {
   tintora::SetRestoreLevel(tintora::RestoreLevel::kModes);
   const termios program = tintora::ProgramModes(shell);
   tcsetattr(STDIN_FILENO, TCSANOW, &program);
-  std::unique_ptr<tintora::CursesDisplay> display =
-      tintora::CursesDisplay::Create(term, choice.utf8, choice.features.colors);
+  std::unique_ptr<tintora::Display> display =
+      tintora::LoadCursesDisplay(term, choice.utf8, choice.features.colors);
   if (!display) return 1;
   {
     tintora::EndingSignalsBlocked blocked;

@@ -338,3 +338,9 @@ void CursesDisplay::DrawText(const std::vector<std::string>& lines) {
 }
 
 }  // namespace tintora
+
+// The module's one entry, found by name when the module is loaded (curses_module.h).
+extern "C" __attribute__((visibility("default"))) tintora::Display* TintoraCreateCursesDisplay(
+    const char* term, bool utf8, tintora::ColorMode colors) {
+  return tintora::CursesDisplay::Create(term, utf8, colors).release();
+}

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "terminal/ansi_display.h"
-#include "terminal/curses_display.h"
+#include "terminal/curses_module.h"
 #include "terminal/curses_terminfo.h"
 #include "terminal/display_choice.h"
 #include "terminal/terminal_modes.h"
@@ -138,8 +138,12 @@ bool TtyTerminal::SetUp(const Setting& setting) {
   if (choice.ansi) {
     display_ = std::make_unique<AnsiDisplay>(STDOUT_FILENO, choice.strings, choice.features);
   } else {
-    display_ = CursesDisplay::Create(setting.term, choice.utf8, choice.features.colors);
-    if (!display_) return false;
+    display_ = LoadCursesDisplay(setting.term, choice.utf8, choice.features.colors);
+    if (!display_) {  // nothing was drawn: the shell's modes go back as they were
+      SetRestoreLevel(RestoreLevel::kNothing);
+      tcsetattr(STDIN_FILENO, TCSADRAIN, &shell);
+      return false;
+    }
   }
   mode_on_ = std::string(kMouseOn) + std::string(kAltPrefixOn);
   clear_before_leave_ = setting.clear_before_leave;

@@ -79,6 +79,7 @@ TEST_F(PackageTest, HoldsTheProgramTheManualPageAndTheDocumentsOwnedByRoot) {
   }
   const std::map<std::string, std::string> expected = {
       {"usr/bin/tintora", "-rwxr-xr-x"},
+      {"usr/lib/tintora/modules/tintora_curses.so", "-rw-r--r--"},
       {"usr/share/man/man1/tintora.1.gz", "-rw-r--r--"},
       {"usr/share/doc/tintora/copyright", "-rw-r--r--"},
       {"usr/share/doc/tintora/changelog.gz", "-rw-r--r--"},
@@ -112,13 +113,15 @@ TEST_F(PackageTest, ControlNamesThePackageItsVersionAndADescription) {
   }
 }
 
-// Every shared library the packaged binary needs comes from a package in Depends, and only
-// those: the list follows the linking.
+// Every shared library the packaged binary and its curses module need comes from a package in
+// Depends, and only those: the list follows the linking.
 TEST_F(PackageTest, DependsOnThePackagesOfTheLibrariesTheBinaryNeeds) {
   const ToolResult extract = RunTool("dpkg-deb -x " + Quote(deb_) + " " + Quote(work_ / "root"));
   ASSERT_EQ(extract.status, 0) << extract.output;
-  const ToolResult needed = RunTool("objdump -p " + Quote(work_ / "root/usr/bin/tintora") +
-                                    " | awk '$1 == \"NEEDED\" { print $2 }'");
+  const ToolResult needed =
+      RunTool("objdump -p " + Quote(work_ / "root/usr/bin/tintora") + " " +
+              Quote(work_ / "root/usr/lib/tintora/modules/tintora_curses.so") +
+              " | awk '$1 == \"NEEDED\" { print $2 }' | sort -u");
   ASSERT_EQ(needed.status, 0) << needed.output;
   std::set<std::string> packages;
   for (const std::string& soname : Lines(needed.output)) {
@@ -131,6 +134,7 @@ TEST_F(PackageTest, DependsOnThePackagesOfTheLibrariesTheBinaryNeeds) {
     packages.insert(owner.output.substr(0, owner.output.find_first_of(":")));
   }
   EXPECT_TRUE(packages.count("libc6")) << needed.output;
+  EXPECT_TRUE(packages.count("libtinfo6")) << needed.output;
   EXPECT_TRUE(packages.count("libncursesw6")) << needed.output;
 
   std::set<std::string> depends;
@@ -142,13 +146,18 @@ TEST_F(PackageTest, DependsOnThePackagesOfTheLibrariesTheBinaryNeeds) {
   EXPECT_EQ(depends, packages) << Field(deb_, "Depends");
 }
 
+// With its own encoder (xterm-256color) and with curses (vt220: the module from its installed
+// folder).
 TEST_F(PackageTest, TheUnpackedProgramStartsAndDrawsTheMainWindow) {
   const ToolResult extract = RunTool("dpkg-deb -x " + Quote(deb_) + " " + Quote(work_ / "root"));
   ASSERT_EQ(extract.status, 0) << extract.output;
-  TempDir dir;
-  Tmux tmux("LC_ALL=C.UTF-8 TERM=xterm-256color exec " + Quote(work_ / "root/usr/bin/tintora"), 80,
-            25, dir.path());
-  EXPECT_TRUE(WaitMainWindow(tmux)) << tmux.Joined();
+  for (const char* term : {"xterm-256color", "vt220"}) {
+    TempDir dir;
+    Tmux tmux(std::string("LC_ALL=C.UTF-8 TERM=") + term + " exec " +
+                  Quote(work_ / "root/usr/bin/tintora"),
+              80, 25, dir.path());
+    EXPECT_TRUE(WaitMainWindow(tmux)) << term << "\n" << tmux.Joined();
+  }
 }
 
 TEST_F(PackageTest, LintianFindsNoError) {

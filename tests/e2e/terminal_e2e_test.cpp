@@ -1,5 +1,7 @@
 // The real binary on a real terminal: drawing in color, mouse and keys, small terminals, palette
-// queries and direct colors, and the refusal to run without a terminal that can show it.
+// queries and direct colors, the refusal to run without a terminal that can show it, and where
+// the curses display's module may come from.
+#include <filesystem>
 #include <memory>
 #include <regex>
 #include <string>
@@ -246,6 +248,68 @@ TEST_F(RecordedE2eTest, DirectColorsDrawThePcPalette) {
     tmux_.reset();
   }
 }
+
+}  // namespace
+}  // namespace tintora::e2e
+
+namespace tintora::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the program with the curses display's module beside it, in a folder of the given
+// permissions; the module with its own, or not there at all (negative).
+struct ModuleCase {
+  const char* name;
+  fs::perms folder;
+  int module;  // permission bits, or -1: no module
+  bool starts;
+};
+
+void PrintTo(const ModuleCase& c, std::ostream* out) { *out << c.name; }
+
+class CursesModuleE2eTest : public ::testing::TestWithParam<ModuleCase> {};
+
+// On a terminal that curses draws (vt220) the module is loaded only where no one but the user or
+// root could have put it there or changed it; else the program ends as on a terminal it cannot
+// set up.
+TEST_P(CursesModuleE2eTest, IsLoadedOnlyWhereNoOneElseCouldHavePutIt) {
+  const ModuleCase& c = GetParam();
+  TempDir dir;
+  const fs::path folder = fs::path(dir.path()) / "bin";
+  fs::create_directory(folder);
+  fs::copy_file(TINTORA_BINARY, folder / "tintora");
+  if (c.module >= 0) {
+    fs::copy_file(fs::path(TINTORA_BINARY).parent_path() / "tintora_curses.so",
+                  folder / "tintora_curses.so");
+    fs::permissions(folder / "tintora_curses.so", static_cast<fs::perms>(c.module));
+  }
+  fs::permissions(folder, c.folder);
+  const std::string program = Quote(folder / "tintora");
+  if (c.starts) {
+    Tmux tmux("LC_ALL=C.UTF-8 TERM=vt220 exec " + program, 80, 25, dir.path());
+    EXPECT_TRUE(WaitMainWindow(tmux)) << tmux.Joined();
+    return;
+  }
+  ShellPane pane("LC_ALL=C.UTF-8 TERM=vt220 " + program + " 2> err");
+  ASSERT_TRUE(pane.tmux.WaitFor("rc=")) << pane.tmux.Joined();
+  EXPECT_EQ(pane.tmux.Joined(), "rc=1");
+  EXPECT_EQ(ReadFile(pane.dir / "err"), "tintora: das Terminal lässt sich nicht einrichten.\n");
+  EXPECT_TRUE(pane.TerminalBack());
+}
+
+constexpr fs::perms kFolder = static_cast<fs::perms>(0755);
+constexpr fs::perms kSharedFolder = static_cast<fs::perms>(0777);
+constexpr fs::perms kStickyFolder = static_cast<fs::perms>(01777);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CursesModuleE2eTest,
+    ::testing::Values(ModuleCase{"Beside", kFolder, 0644, true},
+                      ModuleCase{"InAStickySharedFolder", kStickyFolder, 0644, true},
+                      ModuleCase{"Missing", kFolder, -1, false},
+                      ModuleCase{"WritableByOthers", kFolder, 0646, false},
+                      ModuleCase{"InAFolderOthersCanChange", kSharedFolder, 0644, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tintora::e2e

@@ -48,6 +48,15 @@ class Viewer {
   std::string tty_;
 };
 
+// Keys that make the program draw much more than the terminal's buffer holds, each drawn before
+// the next comes, and none of it read.
+void DrawMuch(Pty& pty) {
+  for (int i = 0; i < 30; ++i) {
+    pty.Send(i % 2 == 0 ? kF2 : kEsc);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
 struct DisplayCase {
   const char* name;
   const char* locale;  // with UTF-8 the own encoder draws, without it curses
@@ -79,15 +88,7 @@ TEST_P(SlowTerminalE2eTest, NonBlockingTerminalGetsEveryByte) {
   Pty pty(options);
   ASSERT_TRUE(pty.ReadUntil("Korvan")) << pty.output();
   pty.ReadFor(300);
-  // Keys that make the program draw much more than the terminal's buffer holds, each drawn
-  // before the next comes, and nothing read meanwhile.
-  auto draw_much = [&] {
-    for (int i = 0; i < 30; ++i) {
-      pty.Send(i % 2 == 0 ? kF2 : kEsc);
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  };
-  draw_much();
+  DrawMuch(pty);
   pty.Send(kF2);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   // Then read slowly, until nothing more comes.
@@ -103,7 +104,7 @@ TEST_P(SlowTerminalE2eTest, NonBlockingTerminalGetsEveryByte) {
   // The end, again after more than the buffer holds: the program waits to give the terminal back.
   const size_t before_end = pty.output().size();
   pty.Send(kEsc);
-  draw_much();
+  DrawMuch(pty);
   pty.Send(kF4);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   pty.Send("\t\r");  // Tab from "Nein" to "Ja", Enter
@@ -130,10 +131,7 @@ TEST_P(HungUpTerminalE2eTest, EndsTheWaitAndTheProgram) {
   Pty pty(options);
   ASSERT_TRUE(pty.ReadUntil("Korvan")) << pty.output();
   pty.ReadFor(300);
-  for (int i = 0; i < 30; ++i) {  // more than the terminal's buffer holds, none of it read
-    pty.Send(i % 2 == 0 ? kF2 : kEsc);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  DrawMuch(pty);
   pty.Close();
   const int status = pty.Wait(kWaitMs);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
@@ -167,9 +165,11 @@ bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// A signal's reset is written whole however long the terminal's strings are: here a 1,500-byte
-// rmcup.
-TEST(LongResetE2eTest, SigtermWritesTheWholeReset) {
+class LongResetE2eTest : public ::testing::TestWithParam<bool> {};
+
+// A signal's reset is written whole however long the terminal's strings are (here a 1,500-byte
+// rmcup), also on a non-blocking terminal that has not read the pictures before it.
+TEST_P(LongResetE2eTest, SigtermWritesTheWholeReset) {
   std::string rmcup = "\x1b[?1049l";
   std::string source = "rmcup=\\E[?1049l";
   while (rmcup.size() < 1500) {
@@ -179,17 +179,24 @@ TEST(LongResetE2eTest, SigtermWritesTheWholeReset) {
   CraftedTerminfo terminfo(source);
   if (!terminfo.compiled()) GTEST_SKIP() << "tic cannot compile a terminal description here";
   TempDir dir;
-  Pty pty(ProgramOptions(dir.path(), "tintora-crafted", "C.UTF-8", {terminfo.Env()}));
+  Pty::Options options = ProgramOptions(dir.path(), "tintora-crafted", "C.UTF-8", {terminfo.Env()});
+  options.non_blocking = GetParam();
+  Pty pty(options);
   ASSERT_TRUE(pty.ReadUntil("Korvan")) << pty.output();
   pty.ReadFor(200);
   const size_t drawn = pty.output().size();
+  if (GetParam()) DrawMuch(pty);
   pty.Kill(SIGTERM);
-  const int status = pty.ReadToEnd();
+  const int status = pty.ReadToEnd(256, 1);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   const std::string reset = pty.output().substr(drawn);
   EXPECT_TRUE(EndsWith(reset, rmcup))
       << reset.size() << " bytes: " << ::testing::PrintToString(reset);
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminals, LongResetE2eTest, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "NonBlockingAndFull" : "Blocking");
+});
 
 // Under TERM=xterm the program asks for palette color 15. An answer that pauses in the middle
 // for longer than a second (a slow link) is still an answer: the program turns to 16 colors, and
