@@ -1,6 +1,7 @@
 #include "terminal/tty_terminal.h"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -219,6 +220,9 @@ void TtyTerminal::ReportAndWait(const std::string& text) {
   modes.c_cc[VTIME] = 0;
   SetRestoreLevel(RestoreLevel::kModes);
   if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0) {
+    pollfd key{STDIN_FILENO, POLLIN, 0};  // also where the terminal was left non-blocking
+    while (poll(&key, 1, -1) < 0 && errno == EINTR) {
+    }
     char bytes[64];  // a key's whole sequence comes in one read, so none of it reaches the shell
     while (read(STDIN_FILENO, bytes, sizeof bytes) < 0 && errno == EINTR) {
     }

@@ -54,6 +54,7 @@ Pty::Pty(const Options& options) {
   signal(SIGPIPE, SIG_DFL);
   signal(SIGHUP, options.ignore_hangup ? SIG_IGN : SIG_DFL);
   if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) _exit(126);
+  if (options.run) _exit(options.run());
   execve(argv[0], argv.data(), envp.data());
   _exit(127);
 }

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ class Pty {
  public:
   struct Options {
     std::vector<std::string> command;  // the program and its arguments
+    std::function<int()> run;          // instead of a command: run in the child, its exit status
     std::vector<std::string> env;      // the whole environment, "NAME=value"
     std::string dir;                   // the working directory
     bool non_blocking = false;         // the terminal left non-blocking (O_NONBLOCK) at the start

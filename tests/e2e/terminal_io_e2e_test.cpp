@@ -6,12 +6,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e/pty.h"
 #include "e2e/tmux.h"
+#include "terminal/tty_terminal.h"
 
 namespace tintora::e2e {
 namespace {
@@ -140,6 +144,28 @@ TEST_P(HungUpTerminalE2eTest, EndsTheWaitAndTheProgram) {
 INSTANTIATE_TEST_SUITE_P(Hangups, HungUpTerminalE2eTest, ::testing::Bool(), [](const auto& info) {
   return std::string(info.param ? "Ignored" : "Handled");
 });
+
+// The error report waits for its key also on a terminal left non-blocking: the key does not
+// reach the shell after the program.
+TEST(ReportE2eTest, WaitsForAKeyOnANonBlockingTerminal) {
+  Pty::Options options;
+  options.non_blocking = true;
+  options.run = [] {
+    setenv("TERM", "xterm-256color", 1);
+    setlocale(LC_CTYPE, "C.UTF-8");
+    std::string error;
+    std::unique_ptr<TtyTerminal> terminal = TtyTerminal::Create(error);
+    if (!terminal) return 2;
+    terminal->ReportAndWait("Ein Fehler");
+    return 0;
+  };
+  Pty pty(options);
+  ASSERT_TRUE(pty.ReadUntil("Ein Fehler")) << pty.output();
+  EXPECT_EQ(pty.Wait(500), -1) << "it ended without a key";
+  pty.Send("x");
+  const int status = pty.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
 
 // A terminal description of the test's own, compiled with tic into a directory for TERMINFO:
 // xterm-256color with the capabilities given ("rmcup=...").
