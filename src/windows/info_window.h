@@ -6,12 +6,12 @@
 #include "forms/facility.h"
 #include "forms/form.h"
 #include "forms/label.h"
+#include "windows/version.h"
 
 namespace tintora {
 
-// The program's name as the Info window shows it before the version, and the version itself.
+// The program's name as the Info window shows it before the version (kVersion, made by the build).
 inline constexpr std::string_view kInfoNamePrefix = "Tintora v";
-inline constexpr std::string_view kVersion = "1.04b02";
 
 class InfoWindow {
  public:
