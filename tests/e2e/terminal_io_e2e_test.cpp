@@ -15,6 +15,7 @@
 
 #include "e2e/pty.h"
 #include "e2e/tmux.h"
+#include "support/screen_model.h"
 #include "terminal/tty_terminal.h"
 
 namespace tintora::e2e {
@@ -296,20 +297,14 @@ void PrintTo(const LeaveCase& c, std::ostream* out) { *out << c.name; }
   if (clear == std::string::npos) {
     return ::testing::AssertionFailure() << "no clear before the alternate screen is left";
   }
-  for (size_t i = clear; i < leave; ++i) {
-    const unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (c == 0x1b && i + 1 < leave && bytes[i + 1] == '[') {
-      for (i += 2; i < leave && !(bytes[i] >= 0x40 && bytes[i] <= 0x7e); ++i) {
-      }
-    } else if (c == 0x1b && i + 1 < leave && bytes[i + 1] == '(') {
-      i += 2;  // a character set
-    } else if (c == 0x1b) {
-      ++i;
-    } else if (c >= 0x20) {
-      return ::testing::AssertionFailure()
-             << "drawn after the clear: "
-             << ::testing::PrintToString(bytes.substr(clear, leave - clear));
-    }
+  testing::ScreenModel screen;
+  screen.Feed(bytes.substr(0, clear));
+  screen.ResetWrites();
+  screen.Feed(bytes.substr(clear, leave - clear));
+  if (screen.CellsWritten() > 0) {
+    return ::testing::AssertionFailure()
+           << "drawn after the clear: "
+           << ::testing::PrintToString(bytes.substr(clear, leave - clear));
   }
   return ::testing::AssertionSuccess();
 }
