@@ -64,7 +64,7 @@ std::optional<Event> InputLoop::Next(milliseconds timeout) {
       TakeDecoded();
       continue;
     }
-    if (decoder_.HoldingAnswer() && Clock::now() >= last_input_ + kAnswerDelay) {
+    if (decoder_.Pending() && esc_timed_out_ && Clock::now() >= last_input_ + kAnswerDelay) {
       decoder_.GiveUpAnswer();
       TakeDecoded();
       continue;

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/commands_harness.h"
 #include "app/preview.h"
 #include "model/scheme.h"
+#include "support/harness.h"
 
 namespace tintora {
 namespace {
@@ -86,7 +86,7 @@ TEST_F(FileCommands, IncludeFileBytes) {
   EXPECT_TRUE(p.Shown().empty());  // nothing is shown on success
 
   WriteFile("tintora.cfg", std::string(1000, 'x'));  // a longer old file is cut down
-  p.terminal.Click(2, 2);                            // bz_head: "head" current
+  p.Click("bz_head");                                // "head" current
   p.Drive();
   p.main.fore_bar().SetValue(13);
   p.main.scheme().SetPair("sele", " 9  1");
@@ -124,8 +124,8 @@ TEST_F(FileCommands, SaveWritesTheSetAsNamedAndLoadBringsItBack) {
   EXPECT_EQ(ReadFile("ohne"), kDefaultSet);
 
   // Edit, save, go back to defaults by loading the first file, then load the edited one.
-  p.terminal.Click(24, 3);   // bz_wifr3
-  p.terminal.Click(29, 22);  // hb_hind's right arrow: wifr 15 02
+  p.Click("bz_wifr3");
+  p.Click("hb_hind", -1);  // its right arrow: wifr 15 02
   p.Drive();
   Save(U"blau.tnt");
   Load(U"mein.tnt");
@@ -226,8 +226,8 @@ TEST_F(FileCommands, RefreshOrderDecidesWhichStringsStayAsRead) {
 // "Farben laden" takes an include file, whatever its name, as it takes a color set: its 18
 // strings, then the refresh. A file that only looks like one is read as a color set.
 TEST_F(FileCommands, IncludeFileLoadsBack) {
-  p.terminal.Click(24, 3);   // bz_wifr3
-  p.terminal.Click(29, 22);  // hb_hind's right arrow: wifr 15 02
+  p.Click("bz_wifr3");
+  p.Click("hb_hind", -1);  // its right arrow: wifr 15 02
   p.terminal.Char(U'd', true);
   p.terminal.Char(U'b');  // "Farben benutzen"
   p.Drive();
@@ -280,7 +280,7 @@ TEST_F(FileCommands, AFailedLoadChangesNothing) {
       {"byte 26 among the first 90", "12 06" + std::string(1, '\x1a') + ninety,
        "Eingabe über das Ende der Datei hinaus"},
   };
-  p.terminal.Click(24, 3);  // wifr current, the scroll bars on it
+  p.Click("bz_wifr3");  // wifr current, the scroll bars on it
   p.Drive();
   const Scheme before = p.main.scheme();
   for (const Case& test : kCases) {

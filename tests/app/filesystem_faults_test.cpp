@@ -20,9 +20,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/commands_harness.h"
 #include "files/color_set_format.h"
 #include "support/child.h"
+#include "support/harness.h"
 
 // Fault injection: this test program's own fsync, which the program's text files call. By
 // default it is the system's; a test makes the next calls fail with EIO (after a number that

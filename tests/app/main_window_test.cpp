@@ -83,43 +83,6 @@ TEST(MainWindowLoad, ScreenAsShown) {
   testing::ExpectScreen(program.screen(), {text, kColorsAfterLoad});
 }
 
-// Every preview label, every one of its cells, in its element's default colors.
-TEST(MainWindowLoad, PreviewLabelColors) {
-  struct Expected {
-    const char* label;
-    int fore, back;
-  };
-  const Expected kExpected[] = {
-      {"bz_head", 14, 4},  {"bz_stat", 10, 2},  {"bz_lofr1", 15, 3}, {"bz_lofr2", 15, 3},
-      {"bz_lofr3", 15, 3}, {"bz_lote1", 11, 3}, {"bz_loti1", 14, 3}, {"bz_zofr1", 15, 3},
-      {"bz_zofr2", 15, 3}, {"bz_zote1", 11, 3}, {"bz_zoti1", 14, 3}, {"bz_wifr1", 15, 1},
-      {"bz_wifr2", 15, 1}, {"bz_wifr3", 15, 1}, {"bz_wifr4", 15, 1}, {"bz_wifr5", 15, 1},
-      {"bz_wifr6", 15, 1}, {"bz_wite1", 11, 1}, {"bz_wite2", 11, 1}, {"bz_witi1", 14, 1},
-      {"bz_witi2", 14, 1}, {"bz_trfr1", 15, 5}, {"bz_trfr2", 15, 5}, {"bz_trte1", 13, 5},
-      {"bz_trti1", 14, 5}, {"bz_edfr1", 15, 7}, {"bz_edfr2", 15, 7}, {"bz_edfr3", 15, 7},
-      {"bz_edfr4", 15, 7}, {"bz_edfr5", 15, 7}, {"bz_edti1", 14, 7}, {"bz_edte1", 9, 7},
-      {"bz_sele", 14, 1},
-  };
-  Program program;
-  ASSERT_EQ(std::size(kExpected), PreviewLabels().size());
-  for (const Expected& expected : kExpected) {
-    const PreviewLabel* place = nullptr;
-    for (const PreviewLabel& label : PreviewLabels()) {
-      if (label.name == expected.label) place = &label;
-    }
-    ASSERT_NE(place, nullptr) << expected.label;
-    for (int r = 0; r < place->height; ++r) {
-      for (int c = 0; c < place->width; ++c) {
-        // bz_zoti1's last cell lies under bz_zofr2, which was created later.
-        if (place->name == "bz_zoti1" && c == place->width - 1) continue;
-        const Cell& cell = program.screen().At(place->left + c, kClientTop + place->top + r);
-        ASSERT_EQ(cell.fore, expected.fore) << expected.label << " cell " << c << "," << r;
-        ASSERT_EQ(cell.back, expected.back) << expected.label << " cell " << c << "," << r;
-      }
-    }
-  }
-}
-
 TEST(MainWindowLoad, ControlsAndMenuColors) {
   Program program;
   const Screen& screen = program.screen();
@@ -186,31 +149,11 @@ TEST(MainWindowFocus, TabOrderFollowsTheSelection) {
   EXPECT_EQ(main.form().Focused()->name(), "hb_hind");
 }
 
-// The screen cell of a preview label's top-left corner.
-std::pair<int, int> CellOf(std::string_view name) {
-  for (const PreviewLabel& label : PreviewLabels()) {
-    if (label.name == name) return {label.left, kClientTop + label.top};
-  }
-  ADD_FAILURE() << name;
-  return {0, 0};
-}
-
 struct EditCase {
   const char* name;
   std::function<void(Program&)> act;
   std::function<void(Program&)> check;
 };
-
-void ClickLabel(Program& p, std::string_view name) {
-  auto [col, row] = CellOf(name);
-  p.terminal.Click(col, row);
-}
-
-// Screen cell of a scroll bar arrow or track cell: hb_vord at client (20,19), hb_hind (20,21).
-void ClickBar(Program& p, const char* bar, int cell) {
-  int row = kClientTop + (std::string(bar) == "hb_vord" ? 19 : 21);
-  p.terminal.Click(20 + cell, row);
-}
 
 TEST(MainWindowEditing, EventSequences) {
   const EditCase kCases[] = {
@@ -238,7 +181,7 @@ TEST(MainWindowEditing, EventSequences) {
                            "/" + std::to_string(head.BackColor()) + " " +
                            p.main.label("bz_vcol").Caption());
          };
-         ClickLabel(p, "bz_head");
+         p.Click("bz_head");
          p.terminal.Then(
              [&p, seen] { EXPECT_EQ(*seen, (std::vector<std::string>{"14 00 14/0 Gelb"})); });
        },
@@ -250,8 +193,7 @@ TEST(MainWindowEditing, EventSequences) {
          EXPECT_EQ(p.screen().At(2, 2).fore, 14);
          EXPECT_EQ(p.screen().At(2, 2).back, 4);
        }},
-      {"choose wifr from 15/0 moves only hb_hind",
-       [](Program& p) { p.terminal.Click(60, kClientTop + 8); },  // op_wifr
+      {"choose wifr from 15/0 moves only hb_hind", [](Program& p) { p.Click("op_wifr"); },
        [](Program& p) {
          EXPECT_TRUE(p.main.option("op_wifr").Value());
          EXPECT_FALSE(p.main.option("op_head").Value());
@@ -265,8 +207,8 @@ TEST(MainWindowEditing, EventSequences) {
        }},
       {"lofr with hb_hind to 7",
        [](Program& p) {
-         ClickLabel(p, "bz_lofr2");
-         for (int i = 0; i < 4; ++i) ClickBar(p, "hb_hind", 9);  // right arrow: 3 -> 7
+         p.Click("bz_lofr2");
+         for (int i = 0; i < 4; ++i) p.Click("hb_hind", -1);  // right arrow: 3 -> 7
        },
        [](Program& p) {
          EXPECT_EQ(p.main.scheme().Pair("lofr"), "15 07");
@@ -274,15 +216,15 @@ TEST(MainWindowEditing, EventSequences) {
          for (const char* name : {"bz_lofr1", "bz_lofr2", "bz_lofr3"}) {
            EXPECT_EQ(p.main.label(name).BackColor(), 7) << name;
          }
-         auto [col, row] = CellOf("bz_lofr3");
-         EXPECT_EQ(p.screen().At(col, row + 3).back, 7);
+         const testing::Pos cell = testing::ControlCell(p.main.form(), "bz_lofr3", 0, 3);
+         EXPECT_EQ(p.screen().At(cell.col, cell.row).back, 7);
        }},
       {"an element whose numbers equal the bars keeps its string",
        [](Program& p) {
          p.main.scheme().SetPair("zofr", " 9  1");                // reads as 9 and 1
-         ClickLabel(p, "bz_wifr2");                               // bars to 15 and 1
+         p.Click("bz_wifr2");                                     // bars to 15 and 1
          for (int i = 0; i < 6; ++i) p.terminal.Key(Key::kLeft);  // hb_vord has the focus: 9
-         p.terminal.Click(60, kClientTop + 11);                   // op_zofr
+         p.Click("op_zofr");
        },
        [](Program& p) {
          EXPECT_EQ(p.main.scheme().current_key, "zofr");
@@ -302,7 +244,7 @@ TEST(MainWindowEditing, EventSequences) {
       {"numbers out of the bars' range are limited and the string composed anew",
        [](Program& p) {
          p.main.scheme().SetPair("trte", "99 -1");
-         ClickLabel(p, "bz_trte1");
+         p.Click("bz_trte1");
        },
        [](Program& p) {
          EXPECT_EQ(p.main.fore_bar().Value(), 15);
@@ -313,8 +255,8 @@ TEST(MainWindowEditing, EventSequences) {
       // on it makes it current, so that the bars then recolor the header.
       {"click the chosen op_head right after start, then move hb_vord",
        [](Program& p) {
-         p.terminal.Click(60, kClientTop + 3);   // op_head
-         p.terminal.Click(20, kClientTop + 19);  // hb_vord's left arrow: 14 -> 13
+         p.Click("op_head");
+         p.Click("hb_vord");  // its left arrow: 14 -> 13
        },
        [](Program& p) {
          EXPECT_EQ(p.main.scheme().current_key, "head");
@@ -328,7 +270,7 @@ TEST(MainWindowEditing, EventSequences) {
          p.terminal.Key(Key::kTab);
          p.terminal.Then([&p] { EXPECT_EQ(p.main.form().Focused()->name(), "op_head"); });
          p.terminal.Char(U' ');
-         p.terminal.Click(20, kClientTop + 19);
+         p.Click("hb_vord");
        },
        [](Program& p) {
          EXPECT_EQ(p.main.scheme().current_key, "head");
@@ -348,9 +290,9 @@ TEST(MainWindowEditing, EventSequences) {
        }},
       {"a second click on the current element changes nothing",
        [](Program& p) {
-         p.terminal.Click(60, kClientTop + 3);
-         p.terminal.Click(20, kClientTop + 19);  // 13 04
-         p.terminal.Click(60, kClientTop + 3);   // no selection steps: the bars stay
+         p.Click("op_head");
+         p.Click("hb_vord");  // 13 04
+         p.Click("op_head");  // no selection steps: the bars stay
        },
        [](Program& p) {
          EXPECT_EQ(p.main.scheme().Pair("head"), "13 04");
@@ -358,12 +300,9 @@ TEST(MainWindowEditing, EventSequences) {
        }},
       {"drag the thumb of hb_vord with an element current",
        [](Program& p) {
-         ClickLabel(p, "bz_sele");  // 14 01
-         int row = kClientTop + 19;
-         p.terminal.Mouse(MouseAction::kPress, 20 + 1 + 14, row);
-         p.terminal.Mouse(MouseAction::kDrag, 20 + 1 + 10, row);
-         p.terminal.Mouse(MouseAction::kDrag, 20 + 1 + 3, row);
-         p.terminal.Mouse(MouseAction::kRelease, 20 + 1 + 3, row);
+         p.Click("bz_sele");  // 14 01
+         const testing::Pos thumb = testing::ControlCell(p.main.form(), "hb_vord", 1 + 14);
+         p.Drag(thumb.col, thumb.row, thumb.col - 11);  // onto the cell of 3
        },
        [](Program& p) {
          EXPECT_EQ(p.main.scheme().Pair("sele"), "03 01");
@@ -384,13 +323,13 @@ TEST(MainWindowEditing, EventSequences) {
 TEST(MainWindowEditing, LabelsAndArrowKeysChooseElements) {
   Program program;
   for (const PreviewLabel& place : PreviewLabels()) {
-    ClickLabel(program, place.name);
+    program.Click(place.name);
     program.Drive();
     EXPECT_EQ(program.main.scheme().current_key, place.key) << place.name;
     EXPECT_TRUE(program.main.option(Elements()[*FindElement(place.key)].option).Value());
     EXPECT_TRUE(testing::PreviewAgrees(program.main)) << std::string(place.name);
   }
-  program.terminal.Click(60, kClientTop + 3);  // op_head
+  program.Click("op_head");
   program.terminal.Key(Key::kDown);
   program.terminal.Key(Key::kDown);
   program.Drive();

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/commands_harness.h"
 #include "app/theme.h"
+#include "support/harness.h"
 
 namespace tintora::testing {
 namespace {
@@ -286,7 +286,7 @@ TEST_F(MenuCommandsTest, MainWindowWorksBesideTheConfirmation) {
     EXPECT_TRUE(program.facility.IsShown(*exit));
     EXPECT_EQ(program.Row(6 + 2).find("wirklich"), std::string::npos);
 
-    program.terminal.Click(70, 1 + 8);  // op_wifr
+    program.Click("op_wifr");
     program.terminal.Key(Key::kF2);
     program.Drive();
     EXPECT_EQ(program.main.scheme().current_key, "wifr");
@@ -325,7 +325,7 @@ TEST_F(MenuCommandsTest, NeinAndEscGoOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CommandsProgram program;
-    program.terminal.Click(70, 1 + 8);  // op_wifr
+    program.Click("op_wifr");
     program.Drive();
     const Scheme before = program.main.scheme();
     program.terminal.Key(Key::kF4);
@@ -363,8 +363,10 @@ TEST_F(MenuCommandsTest, JaEndsWithExitCodeZeroAndWritesNothing) {
     Facility facility(terminal, kTintoraTheme);
     MainWindow main(facility);
     MenuCommands commands(main);
-    terminal.Click(70, 1 + 8);       // op_wifr
-    terminal.Click(20 + 9, 1 + 21);  // hb_hind one step up
+    for (const testing::Pos at : {testing::ControlCell(main.form(), "op_wifr"),
+                                  testing::ControlCell(main.form(), "hb_hind", -1)}) {
+      terminal.Click(at.col, at.row);  // wifr, and its background one step up
+    }
     for (const Event& event : c.script) terminal.Push(event);
     int code = -1;
     try {

@@ -9,9 +9,9 @@
 #include <random>
 #include <sstream>
 
-#include "app/commands_harness.h"
 #include "app/preview.h"
 #include "forms/command_button.h"
+#include "support/harness.h"
 #include "windows/exit_window.h"
 
 namespace tintora {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/commands_harness.h"
 #include "forms/label.h"
 #include "support/golden.h"
+#include "support/harness.h"
 
 namespace tintora::testing {
 namespace {
@@ -348,9 +348,11 @@ TEST_F(WindowsTest, ModalWindowsBlockTheMainWindow) {
   for (const Opener& opener : {kInfo, kHelp}) {
     SCOPED_TRACE(opener.form);
     RecordingProgram program;
-    program.terminal.Click(70, 1 + 8);                       // op_wifr
-    program.terminal.Click(20 + 9, 1 + 21);                  // hb_hind one step up
-    program.terminal.Mouse(MouseAction::kMove, 77, 1 + 20);  // on op_sele, beside both windows
+    program.Click("op_wifr");
+    program.Click("hb_hind", -1);  // one step up
+    const testing::Pos beside =
+        testing::ControlCell(program.main.form(), "op_sele", -1);  // both windows
+    program.terminal.Mouse(MouseAction::kMove, beside.col, beside.row);
     program.Drive();
     ASSERT_EQ(program.main.scheme().current_key, "wifr");
     const Screen before = program.screen();
@@ -367,9 +369,9 @@ TEST_F(WindowsTest, ModalWindowsBlockTheMainWindow) {
           MakeKey(Key::kLeft), MakeKey(Key::kPgUp), MakeKey(Key::kTab)}) {
       program.terminal.Push(key);
     }
-    program.terminal.Click(1, 0);        // the title "Datei"
-    program.terminal.Click(0, 10);       // the main window's background
-    program.terminal.Click(77, 1 + 20);  // op_sele
+    program.terminal.Click(1, 0);   // the title "Datei"
+    program.terminal.Click(0, 10);  // the main window's background
+    program.Click("op_sele", -1);
     program.terminal.Then([&] {
       EXPECT_EQ(program.Active(), opener.form);
       EXPECT_EQ(program.Shown(), Names{opener.form});

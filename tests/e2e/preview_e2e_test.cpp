@@ -65,9 +65,9 @@ TEST_P(PreviewE2eTest, ShowsEveryElementInItsDefaultColors) {
 TEST_P(PreviewE2eTest, ClickOnAPieceThenOnAnArrowRecolorsTheWholeElement) {
   Tmux tmux(ProgramCommand(GetParam().name));
   ASSERT_TRUE(WaitMainWindow(tmux)) << tmux.Joined();
-  tmux.Click(30, 3);  // bz_wifr3: wifr becomes current, hb_hind goes to its background 1
+  tmux.ClickControl("bz_wifr3");  // wifr becomes current, hb_hind goes to its background 1
   ASSERT_TRUE(tmux.WaitText(40, 22, "Blau   ")) << tmux.Joined();
-  tmux.Click(29, 22);  // hb_hind's right arrow: background 2
+  tmux.ClickControl("hb_hind", -1);  // its right arrow: background 2
   ASSERT_TRUE(tmux.WaitText(40, 22, "Grün   ")) << tmux.Joined();
   EXPECT_TRUE(ShowsCells(tmux,
                          {

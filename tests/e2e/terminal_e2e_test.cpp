@@ -48,7 +48,7 @@ TEST_P(TerminalE2eTest, DrawsTheMainWindowInItsColors) {
 TEST_P(TerminalE2eTest, ClickOnAnOptionButtonChoosesItsElement) {
   Tmux tmux(command());
   ASSERT_TRUE(WaitMainWindow(tmux)) << tmux.Joined();
-  tmux.Click(76, 9);  // op_wifr, beside its caption: the mouse pointer stays on that cell
+  tmux.ClickControl("op_wifr", -2);  // beside its caption: the pointer stays on that cell
   ASSERT_TRUE(tmux.WaitText(40, 22, "Blau   ")) << tmux.Joined();
   const PaneCells cells = tmux.Cells();
   EXPECT_EQ(TextAt(cells, 58, 9, 15), "(•) WindowFrame");

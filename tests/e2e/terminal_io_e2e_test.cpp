@@ -15,6 +15,7 @@
 
 #include "e2e/pty.h"
 #include "e2e/tmux.h"
+#include "support/screen_model.h"
 #include "terminal/tty_terminal.h"
 
 namespace tintora::e2e {
@@ -224,6 +225,21 @@ INSTANTIATE_TEST_SUITE_P(Terminals, LongResetE2eTest, ::testing::Bool(), [](cons
   return std::string(info.param ? "NonBlockingAndFull" : "Blocking");
 });
 
+// Where the terminal never answers the palette query (tmux), a lone Esc that might begin the
+// answer is still the Esc key once the wait for the answer is over, and the next Esc is one
+// at once.
+TEST(PaletteAnswerE2eTest, WithoutAnAnswerEscStaysTheEscKey) {
+  TempDir dir;
+  Tmux tmux(ProgramCommand("xterm"), 80, 25, dir.path());
+  ASSERT_TRUE(WaitMainWindow(tmux)) << tmux.Joined();
+  for (int i = 0; i < 2; ++i) {
+    tmux.Send(kF2);
+    ASSERT_TRUE(tmux.WaitFor("Farben speichern")) << tmux.Joined();
+    tmux.Send(kEsc);
+    EXPECT_TRUE(tmux.WaitGone("Farben speichern")) << tmux.Joined();
+  }
+}
+
 // Under TERM=xterm the program asks for palette color 15. An answer that pauses in the middle
 // for longer than a second (a slow link) is still an answer: the program turns to 16 colors, and
 // nothing of it is typed into the name box, whose keys after it stay.
@@ -281,20 +297,14 @@ void PrintTo(const LeaveCase& c, std::ostream* out) { *out << c.name; }
   if (clear == std::string::npos) {
     return ::testing::AssertionFailure() << "no clear before the alternate screen is left";
   }
-  for (size_t i = clear; i < leave; ++i) {
-    const unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (c == 0x1b && i + 1 < leave && bytes[i + 1] == '[') {
-      for (i += 2; i < leave && !(bytes[i] >= 0x40 && bytes[i] <= 0x7e); ++i) {
-      }
-    } else if (c == 0x1b && i + 1 < leave && bytes[i + 1] == '(') {
-      i += 2;  // a character set
-    } else if (c == 0x1b) {
-      ++i;
-    } else if (c >= 0x20) {
-      return ::testing::AssertionFailure()
-             << "drawn after the clear: "
-             << ::testing::PrintToString(bytes.substr(clear, leave - clear));
-    }
+  testing::ScreenModel screen;
+  screen.Feed(bytes.substr(0, clear));
+  screen.ResetWrites();
+  screen.Feed(bytes.substr(clear, leave - clear));
+  if (screen.CellsWritten() > 0) {
+    return ::testing::AssertionFailure()
+           << "drawn after the clear: "
+           << ::testing::PrintToString(bytes.substr(clear, leave - clear));
   }
   return ::testing::AssertionSuccess();
 }

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "base/utf8.h"
+#include "support/harness.h"
 #include "support/screen_model.h"
 
 namespace tintora::e2e {
@@ -150,6 +151,12 @@ void Tmux::Paste(const std::string& bytes) {
   Run("load-buffer -b e2e " + Quote(name));
   Run("paste-buffer -d -b e2e -t t");
   std::remove(name.c_str());
+}
+
+void Tmux::ClickControl(std::string_view name, int col, int row) {
+  static testing::Program layout;  // the main window as the program builds it, headless
+  const testing::Pos at = testing::ControlCell(layout.main.form(), name, col, row);
+  Click(at.col, at.row);
 }
 
 void Tmux::Click(int col, int row) {

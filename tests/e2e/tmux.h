@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/files.h"
@@ -63,6 +64,9 @@ class Tmux {
   void Paste(const std::string& bytes);
   // A left click at a screen cell (0-based), as an SGR mouse report.
   void Click(int col, int row);
+  // A click on a control of the main window by its name, at the cell where the program lays it
+  // out (its top-left cell moved by col and row; negative ones count from its right or bottom).
+  void ClickControl(std::string_view name, int col = 0, int row = 0);
   void Resize(int cols, int rows);
   // The program's process: the pane's process when that is the program, else its child of
   // that name (the program started by a shell in the pane); 0 when there is none.

@@ -10,7 +10,7 @@
 #include "app/theme.h"
 #include "forms/facility.h"
 #include "forms/list_box.h"
-#include "support/drive.h"
+#include "support/harness.h"
 #include "terminal/scripted_terminal.h"
 
 namespace tintora {
@@ -62,8 +62,9 @@ TEST(DoubleClickTest, ASecondPressOnTheSameCellInTimeIsADoubleClick) {
 
 // Through the facility: a list box takes an item on a double click only.
 TEST(DoubleClickTest, TheFacilityMarksPressesByItsClock) {
-  ScriptedTerminal terminal;
-  Facility facility(terminal, kTintoraTheme);
+  testing::Desk desk;
+  ScriptedTerminal& terminal = desk.terminal;
+  Facility& facility = desk.facility;
   Time now{};
   facility.SetClock([&] { return now; });
   Form form("Test", 0, 0, 80, 25);
@@ -82,7 +83,7 @@ TEST(DoubleClickTest, TheFacilityMarksPressesByItsClock) {
   click_at(1500, 2);  // too late
   click_at(1600, 0);  // another row
   click_at(1700, 0);  // double: "eins"
-  testing::RunScript(facility);
+  desk.Drive();
   EXPECT_EQ(chosen, (std::vector<int>{1, 0}));
 }
 

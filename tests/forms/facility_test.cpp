@@ -17,7 +17,7 @@
 #include "forms/option_button.h"
 #include "forms/scroll_bar.h"
 #include "forms/text_box.h"
-#include "support/drive.h"
+#include "support/harness.h"
 #include "terminal/scripted_terminal.h"
 
 namespace tintora {
@@ -44,9 +44,7 @@ constexpr ControlRow kTestControls[] = {
     {ControlKind::kCommandButton, "bu_ok", 30, 10, 8, 3, kOwnColor, kOwnColor, 3, "OK"},
 };
 
-struct TestForm {
-  ScriptedTerminal terminal;
-  Facility facility{terminal, kTintoraTheme};
+struct TestForm : testing::Desk {
   Form form{"Test", 0, 0, 80, 25};
   std::vector<std::string> log;
 
@@ -80,10 +78,6 @@ struct TestForm {
     x->tab_stop = true;  // the frame group's tab stop, though none of it is selected yet
     ok->on_click = [this] { log.push_back("ok"); };
     facility.Start(form);
-  }
-  void Drive() {
-    testing::RunScript(facility);
-    facility.Paint();
   }
   std::string Focused() const { return form.Focused() ? form.Focused()->name() : ""; }
 };
@@ -121,15 +115,16 @@ TEST(ScrollBarValue, ChangeRunsNestedInsideTheSettingStatement) {
 
 TEST(ScrollBarUser, MouseAndKeysStepWithinRange) {
   TestForm t;
-  // hb_a: screen row 3 (client row 2), arrows at columns 2 and 19, value v at column 3 + v.
-  t.terminal.Click(19, 3);  // right arrow: 6
-  t.terminal.Click(2, 3);   // left arrow: 5
-  t.terminal.Click(15, 3);  // track right of the thumb: a page of 1 toward it
-  t.terminal.Mouse(MouseAction::kPress, 3 + 6, 3);  // the thumb, dragged
-  t.terminal.Mouse(MouseAction::kDrag, 3 + 12, 3);
-  t.terminal.Mouse(MouseAction::kDrag, 40, 3);  // past the end: the maximum
-  t.terminal.Mouse(MouseAction::kRelease, 40, 3);
-  t.terminal.Click(19, 3);  // at the maximum already: no Change
+  // hb_a: its arrows at its first and last cell, value v at cell 1 + v.
+  t.ClickControl(t.form, "hb_a", -1);  // right arrow: 6
+  t.ClickControl(t.form, "hb_a");      // left arrow: 5
+  t.ClickControl(t.form, "hb_a", 13);  // track right of the thumb: a page of 1 toward it
+  const testing::Pos thumb = testing::ControlCell(t.form, "hb_a", 1 + 6);
+  t.terminal.Mouse(MouseAction::kPress, thumb.col, thumb.row);  // the thumb, dragged
+  t.terminal.Mouse(MouseAction::kDrag, thumb.col + 6, thumb.row);
+  t.terminal.Mouse(MouseAction::kDrag, 40, thumb.row);  // past the end: the maximum
+  t.terminal.Mouse(MouseAction::kRelease, 40, thumb.row);
+  t.ClickControl(t.form, "hb_a", -1);  // at the maximum already: no Change
   t.terminal.Key(Key::kHome);
   t.terminal.Key(Key::kLeft);  // at the minimum: no Change
   t.terminal.Key(Key::kPgDn);
@@ -157,7 +152,7 @@ TEST(OptionGroup, ValueRuleAndGroups) {
 
 TEST(OptionGroup, ClickAndArrowKeysSelect) {
   TestForm t;
-  t.terminal.Click(3, 10);   // op_q (client row 9)
+  t.ClickControl(t.form, "op_q", 1);
   t.terminal.Key(Key::kUp);  // moves to op_p and selects it
   t.terminal.Key(Key::kUp);  // wraps round to op_q
   t.Drive();
@@ -307,9 +302,7 @@ TEST(Menu, PullDownDrawsCaptionsAndKeyTexts) {
   EXPECT_EQ(t.facility.screen().RowText(4).substr(0, 20), U" │ Beta         F4 │");
 }
 
-struct ShowForms {
-  ScriptedTerminal terminal;
-  Facility facility{terminal, kTintoraTheme};
+struct ShowForms : testing::Desk {
   Form main{"Main", 0, 0, 80, 25};
   Form dialog{"Dialog", 10, 5, 30, 8};
   std::vector<std::string> log;
@@ -324,7 +317,6 @@ struct ShowForms {
     };
     dialog.on_load = [this] { log.push_back("load"); };
   }
-  void Drive() { testing::RunScript(facility); }
 };
 
 TEST(Show, ModalServesOnlyItsFormUntilHidden) {
@@ -375,9 +367,7 @@ constexpr ControlRow kExecuteDialog[] = {
     {ControlKind::kCommandButton, "bu_other", 20, 3, 8, 3, kOwnColor, kOwnColor, 3, "Anders"},
 };
 
-struct ExecuteForms {
-  ScriptedTerminal terminal;
-  Facility facility{terminal, kTintoraTheme};
+struct ExecuteForms : testing::Desk {
   Form main{"Main", 0, 0, 80, 25};
   Form dialog{"Dialog", 10, 5, 40, 10};
   // The controls are added first, then taken by name.
@@ -454,7 +444,7 @@ TEST(Execute, ReturnsTheResultTheFormEndedWithAndEnterAndEscPressItsButtons) {
 
 TEST(Execute, AClickEndsWithTheButtonsResultAndEachRunStartsWithoutOne) {
   ExecuteForms f;
-  f.terminal.Click(f.dialog.left() + f.no.left() + 2, f.dialog.top() + f.no.top() + 1);
+  f.ClickControl(f.dialog, "bu_no", 2, 1);
   EXPECT_EQ(f.facility.Execute(f.dialog), 2);
   // The result of the last run is gone: this run ends only when the script says so.
   f.terminal.Then([&] { f.log_probe = f.dialog.visible(); });

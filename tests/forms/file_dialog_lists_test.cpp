@@ -12,8 +12,9 @@
 #include "app/theme.h"
 #include "forms/allocations.h"
 #include "forms/file_dialog.h"
-#include "forms/file_dialog_desk.h"
 #include "forms/list_box.h"
+#include "support/file_dialog_desk.h"
+#include "support/harness.h"
 
 namespace tintora::testing {
 namespace {
@@ -195,8 +196,8 @@ TEST(ListBoxTest, KeysMoveTheHighlightAndScroll) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::PrintToString(c.keys.size()) + " keys, highlight " +
                  std::to_string(c.highlight));
-    ScriptedTerminal terminal;
-    Facility facility(terminal, kTintoraTheme);
+    testing::Desk desk;
+    Facility& facility = desk.facility;
     Form form("form", 0, 0, 30, 10);
     ListBox& list = form.Add<ListBox>("list", 0, 0, 10, 7, true);
     list.tab_stop = true;
@@ -214,8 +215,8 @@ TEST(ListBoxTest, KeysMoveTheHighlightAndScroll) {
 }
 
 TEST(ListBoxTest, LettersJumpAndEdgesScroll) {
-  ScriptedTerminal terminal;
-  Facility facility(terminal, kTintoraTheme);
+  testing::Desk desk;
+  Facility& facility = desk.facility;
   Form form("form", 0, 0, 30, 10);
   ListBox& list = form.Add<ListBox>("list", 0, 0, 10, 4, true);  // two rows
   list.tab_stop = true;

@@ -8,8 +8,9 @@
 
 #include "app/theme.h"
 #include "forms/file_dialog.h"
-#include "forms/file_dialog_desk.h"
 #include "forms/text_box.h"
+#include "support/file_dialog_desk.h"
+#include "support/harness.h"
 
 namespace tintora::testing {
 namespace {
@@ -172,8 +173,8 @@ TEST(TextBoxTest, EditingKeys) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.initial);
-    ScriptedTerminal terminal;
-    Facility facility(terminal, kTintoraTheme);
+    testing::Desk desk;
+    Facility& facility = desk.facility;
     Form form("form", 0, 0, 20, 3);
     TextBox& box = form.Add<TextBox>("box", 1, 1, 8, 1);
     box.tab_stop = true;
@@ -186,8 +187,8 @@ TEST(TextBoxTest, EditingKeys) {
 }
 
 TEST(TextBoxTest, ScrollsToTheCaretAndShowsBadBytesReplaced) {
-  ScriptedTerminal terminal;
-  Facility facility(terminal, kTintoraTheme);
+  testing::Desk desk;
+  Facility& facility = desk.facility;
   Form form("form", 0, 0, 20, 3);
   TextBox& box = form.Add<TextBox>("box", 1, 1, 8, 1);
   box.tab_stop = true;

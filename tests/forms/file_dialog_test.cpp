@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "forms/allocations.h"
-#include "forms/file_dialog_desk.h"
 #include "support/child.h"
+#include "support/file_dialog_desk.h"
 #include "support/golden.h"
 
 namespace tintora::testing {

@@ -12,7 +12,7 @@
 #include "app/theme.h"
 #include "forms/facility.h"
 #include "forms/form.h"
-#include "support/drive.h"
+#include "support/harness.h"
 #include "terminal/scripted_terminal.h"
 
 namespace tintora {
@@ -20,10 +20,8 @@ namespace {
 
 // Two bordered lists of 20 items, 4 rows each, side by side on a form; the right one has the
 // focus. Every on_change and on_choose is logged with the item.
-struct Lists {
+struct Lists : testing::Desk {
   static constexpr int kLeft = 2, kTop = 2, kWidth = 12, kHeight = 6;
-  ScriptedTerminal terminal;
-  Facility facility{terminal, kTintoraTheme};
   Form form{"Lists", 0, 0, Screen::kCols, Screen::kRows};
   ListBox& list = form.Add<ListBox>("list", kLeft, kTop, kWidth, kHeight, true);
   ListBox& other = form.Add<ListBox>("other", 30, kTop, kWidth, kHeight, true);
@@ -46,13 +44,17 @@ struct Lists {
     facility.Start(form);
     form.SetFocus(&other);
   }
-  // A cell of the list, relative to its top-left corner.
+  // A click, or another mouse event, on a cell of a list, relative to its top-left corner;
   // soon: soon enough after the event before it for a double click.
   void Press(int col, int row, bool soon = false) {
-    terminal.Click(kLeft + col, kTop + row,
-                   soon ? ScriptedTerminal::kSoon : ScriptedTerminal::kApart);
+    const testing::Pos at = testing::ControlCell(form, "list", col, row);
+    terminal.Click(at.col, at.row, soon ? ScriptedTerminal::kSoon : ScriptedTerminal::kApart);
   }
-  void Drive() { testing::RunScript(facility); }
+  void Mouse(MouseAction action, std::string_view list, int col, int row,
+             std::chrono::milliseconds after = ScriptedTerminal::kApart) {
+    const testing::Pos at = testing::ControlCell(form, list, col, row);
+    terminal.Mouse(action, at.col, at.row, after);
+  }
 };
 
 TEST(ListBoxMouse, TheBorderAndItsMarksScrollAndNeverChoose) {
@@ -99,13 +101,13 @@ TEST(ListBoxMouse, TheBorderAndItsMarksScrollAndNeverChoose) {
 
 TEST(ListBoxMouse, TheWheelScrollsTheListUnderThePointerAndLeavesTheFocus) {
   Lists f;
-  f.terminal.Mouse(MouseAction::kWheelDown, Lists::kLeft + 4, Lists::kTop + 2);
-  f.terminal.Mouse(MouseAction::kWheelDown, Lists::kLeft + Lists::kWidth - 1, Lists::kTop);
+  f.Mouse(MouseAction::kWheelDown, "list", 4, 2);
+  f.Mouse(MouseAction::kWheelDown, "list", -1, 0);
   f.terminal.Then([&] {
     EXPECT_EQ(f.list.TopIndex(), 2 * ListBox::kWheelRows);
     EXPECT_EQ(f.other.TopIndex(), 0);
   });
-  f.terminal.Mouse(MouseAction::kWheelUp, Lists::kLeft + 4, Lists::kTop + 2);
+  f.Mouse(MouseAction::kWheelUp, "list", 4, 2);
   f.terminal.Mouse(MouseAction::kWheelDown, 0, 20);  // over no list
   f.Drive();
   EXPECT_EQ(f.list.TopIndex(), ListBox::kWheelRows);
@@ -118,7 +120,7 @@ TEST(ListBoxMouse, TheWheelScrollsTheListUnderThePointerAndLeavesTheFocus) {
 TEST(ListBoxMouse, TheWheelDoesNotReachAFormBehindAModalOne) {
   Lists f;
   Form dialog("Dialog", 40, 10, 20, 5);
-  f.terminal.Mouse(MouseAction::kWheelDown, Lists::kLeft + 4, Lists::kTop + 2);
+  f.Mouse(MouseAction::kWheelDown, "list", 4, 2);
   f.terminal.Key(Key::kEsc);
   dialog.on_key = [&](const KeyEvent&) {
     f.facility.Hide(dialog);
@@ -144,14 +146,13 @@ TEST(ListBoxMouse, ADoubleClickChoosesOnlyWhenBothClicksHitOneRowOfOneList) {
       {"the list scrolled between the clicks",
        [](Lists& f) {
          f.Press(3, 2);
-         f.terminal.Mouse(MouseAction::kWheelDown, Lists::kLeft + 3, Lists::kTop + 2,
-                          ScriptedTerminal::kSoon);
+         f.Mouse(MouseAction::kWheelDown, "list", 3, 2, ScriptedTerminal::kSoon);
          f.Press(3, 2, true);
        },
        {"list change 1", "list change 4"}},
       {"the first click on another list",
        [](Lists& f) {
-         f.terminal.Click(31, Lists::kTop + 2);
+         f.ClickControl(f.form, "other", 1, 2);
          f.Press(3, 2, true);
        },
        {"other change 1", "list change 1"}},

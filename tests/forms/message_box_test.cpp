@@ -8,9 +8,9 @@
 #include <string>
 
 #include "base/utf8.h"
-#include "forms/desk.h"
 #include "forms/facility.h"
 #include "forms/form.h"
+#include "support/harness.h"
 #include "terminal/scripted_terminal.h"
 
 namespace tintora {

@@ -17,16 +17,14 @@
 #include "forms/option_button.h"
 #include "forms/scroll_bar.h"
 #include "forms/text_box.h"
-#include "terminal/scripted_terminal.h"
+#include "support/harness.h"
 
 namespace tintora {
 namespace {
 
 // A full-screen form in blue; every control lies in columns 70 and beyond or in rows 22 and
 // beyond, and reaches past the edge.
-struct EdgeForm {
-  ScriptedTerminal terminal;
-  Facility facility{terminal, kTintoraTheme};
+struct EdgeForm : testing::Desk {
   Form form{"Edge", 0, 0, Screen::kCols, Screen::kRows};
 
   EdgeForm() {
@@ -78,8 +76,8 @@ TEST(ScreenEdge, ControlsPastTheEdgeAreCutOffAndNeverWrapIntoTheNextRow) {
 }
 
 TEST(ScreenEdge, APullDownLongerThanTheScreenStopsAtItsLastRow) {
-  ScriptedTerminal terminal;
-  Facility facility(terminal, kTintoraTheme);
+  testing::Desk desk;
+  Facility& facility = desk.facility;
   Form form("Menu", 0, 0, Screen::kCols, Screen::kRows);
   constexpr int kItems = 40;
   std::vector<std::string> names, captions;

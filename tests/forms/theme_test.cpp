@@ -9,7 +9,7 @@
 #include "app/theme.h"
 #include "forms/facility.h"
 #include "forms/layout.h"
-#include "terminal/scripted_terminal.h"
+#include "support/harness.h"
 
 namespace tintora {
 namespace {
@@ -55,8 +55,8 @@ TEST(Theme, ColorsTheControlsPartsTheTitleBarAndTheDesktop) {
   };
   for (const Part& part : kParts) {
     SCOPED_TRACE(part.what);
-    ScriptedTerminal terminal;
-    Facility facility(terminal, kOtherTheme);
+    testing::Desk desk(kOtherTheme);
+    Facility& facility = desk.facility;
     Form form("Form", 10, 5, 30, 10);
     form.title_bar = true;
     form.title = "Titel";

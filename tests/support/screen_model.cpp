@@ -54,6 +54,11 @@ int ScreenModel::CellsWrittenTwice() const {
       std::count_if(writes_.begin(), writes_.end(), [](unsigned char n) { return n > 1; }));
 }
 
+int ScreenModel::CellsWritten() const {
+  return static_cast<int>(
+      std::count_if(writes_.begin(), writes_.end(), [](unsigned char n) { return n > 0; }));
+}
+
 void ScreenModel::ResetWrites() { std::fill(writes_.begin(), writes_.end(), 0); }
 
 void ScreenModel::Reset() {

@@ -82,6 +82,8 @@ class ScreenModel {
   // The cells a character was printed into more than once since the last ResetWrites(): output
   // the final screen does not need (a screen of blanks drawn before the frame, say).
   int CellsWrittenTwice() const;
+  // The cells a character was printed into at all since the last ResetWrites().
+  int CellsWritten() const;
   void ResetWrites();
   bool LooksLike(const ScreenModel& other) const { return CountChanged(other) == 0; }
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/commands_harness.h"
 #include "support/golden.h"
+#include "support/harness.h"
 
 namespace tintora {
 namespace {

@@ -184,19 +184,24 @@ TEST(ScreenModelTest, CountsCellsPrintedTwice) {
     const char* what;
     std::string bytes;
     int twice;
+    int printed;  // cells printed at all
   };
   const Case cases[] = {
-      {"each cell once", "ab\r\ncd", 0},
-      {"erased, then printed", "ab\x1b[2J\x1b[Hab", 2},
-      {"a screen of blanks, then a word over it", std::string(80 * 25, ' ') + "\x1b[Hframe", 5},
-      {"a repeat over printed cells", "abc\r\x1b[Hx\x1b[2b", 3},
+      {"each cell once", "ab\r\ncd", 0, 4},
+      {"erased, then printed", "ab\x1b[2J\x1b[Hab", 2, 2},
+      {"a screen of blanks, then a word over it", std::string(80 * 25, ' ') + "\x1b[Hframe", 5,
+       80 * 25},
+      {"a repeat over printed cells", "abc\r\x1b[Hx\x1b[2b", 3, 3},
+      {"only controls, moves and erasing", "\x1b[H\x1b[2J\x1b[?25l\x1b(B\x1b[m\r\n", 0, 0},
   };
   for (const Case& c : cases) {
     ScreenModel screen = Fed(c.bytes);
     EXPECT_EQ(screen.CellsWrittenTwice(), c.twice) << c.what;
+    EXPECT_EQ(screen.CellsWritten(), c.printed) << c.what;
     screen.ResetWrites();
     screen.Feed("z");
     EXPECT_EQ(screen.CellsWrittenTwice(), 0) << c.what;
+    EXPECT_EQ(screen.CellsWritten(), 1) << c.what;
   }
 }
 

@@ -26,11 +26,11 @@
 
 #include "base/errors.h"
 #include "base/utf8.h"
-#include "forms/desk.h"
 #include "forms/message_box.h"
 #include "support/child.h"
 #include "support/files.h"
 #include "support/golden.h"
+#include "support/harness.h"
 #include "support/shell.h"
 #include "system/dir_listing.h"
 #include "terminal/terminal_signals.h"

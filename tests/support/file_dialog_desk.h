@@ -11,46 +11,13 @@
 #include <vector>
 
 #include "base/utf8.h"
-#include "forms/desk.h"
 #include "forms/file_dialog.h"
 #include "support/files.h"
+#include "support/harness.h"
 #include "system/dir_listing.h"
 #include "system/text_file.h"
 
 namespace tintora::testing {
-
-struct Pos {
-  int col = -1, row = -1;
-};
-
-// Where a text first appears on the screen at or right of a column, or row -1.
-inline Pos Find(const Screen& screen, std::string_view text, int from_col = 0) {
-  const std::u32string wanted = Utf8ToU32(text);
-  for (int row = 0; row < Screen::kRows; ++row) {
-    const size_t col = screen.RowText(row).find(wanted, from_col);
-    if (col != std::u32string::npos) return {static_cast<int>(col), row};
-  }
-  return {};
-}
-
-inline int Count(const Screen& screen, std::string_view text) {
-  int count = 0;
-  for (int row = 0; row < Screen::kRows; ++row) {
-    const std::u32string line = screen.RowText(row);
-    for (size_t at = line.find(Utf8ToU32(text)); at != std::u32string::npos;
-         at = line.find(Utf8ToU32(text), at + 1)) {
-      ++count;
-    }
-  }
-  return count;
-}
-
-// count cells from (col, row), without trailing blanks.
-inline std::string Cells(const Screen& screen, int col, int row, int count) {
-  std::u32string text = screen.RowText(row).substr(col, count);
-  while (!text.empty() && text.back() == U' ') text.pop_back();
-  return U32ToUtf8(text);
-}
 
 // The row of the drive list that holds `directory`: 0 for "/", 1 where it lies in the home
 // directory, which the list shows second. Temporary directories may be in either.
