@@ -9,7 +9,8 @@
 //
 // Checked after the load and after every action: bars, labels and strings never disagree, every
 // value is in range, the screen shows each preview label in its element's colors, and the color
-// set and include file written from the scheme hold its strings byte for byte.
+// set and include file written from the scheme hold its strings byte for byte (the include file
+// composes a string that would break its line).
 
 #include <array>
 #include <cstddef>
@@ -54,10 +55,17 @@ constexpr std::string_view kFirstLine =
 constexpr std::string_view kKeyword = "Color  ";
 
 // The include file written from these strings: five comment lines, then line 6 with every string
-// in its place, and nothing after it.
+// in its place, and nothing after it. A string holding a byte that would break the mailer's line
+// (CR, LF, NUL, 26) stands there as its two numbers, composed as an edit composes them.
 void CheckIncludeFile(const std::array<std::string, kElementCount>& pairs) {
+  std::array<std::string, kElementCount> written = pairs;
+  for (std::string& pair : written) {
+    if (pair.find_first_of(std::string_view("\r\n\0\x1a", 4)) != std::string::npos) {
+      pair = tintora::EditedPair(pair);
+    }
+  }
   const std::string file = tintora::EncodeIncludeFile(pairs);
-  Check(tintora::DecodeIncludeFile(file) == pairs, "include file: does not read back");
+  Check(tintora::DecodeIncludeFile(file) == written, "include file: does not read back");
   // Lines 1-5 hold no string, so their line ends are the first five CR LF.
   size_t ends[5];
   size_t from = 0;
@@ -74,7 +82,7 @@ void CheckIncludeFile(const std::array<std::string, kElementCount>& pairs) {
   Check(line6.substr(0, kKeyword.size()) == kKeyword, "include file: keyword of line 6");
   for (int n = 0; n < kElementCount; ++n) {
     const size_t at = kKeyword.size() + 7 * static_cast<size_t>(n);
-    Check(line6.substr(at, 5) == pairs[n], "include file: string", tintora::Elements()[n].key);
+    Check(line6.substr(at, 5) == written[n], "include file: string", tintora::Elements()[n].key);
     const std::string_view after = n + 1 < kElementCount ? "  " : kLineEnd;
     Check(line6.substr(at + 5, 2) == after, "include file: separator after",
           tintora::Elements()[n].key);
