@@ -159,8 +159,9 @@ int main(int argc, char** argv) {
   tintora::SetRestoreLevel(tintora::RestoreLevel::kModes);
   const termios program = tintora::ProgramModes(shell);
   tcsetattr(STDIN_FILENO, TCSANOW, &program);
+  std::string error;
   std::unique_ptr<tintora::Display> display =
-      tintora::LoadCursesDisplay(term, choice.utf8, choice.features.colors);
+      tintora::LoadCursesDisplay(term, choice.utf8, choice.features.colors, error);
   if (!display) return 1;
   {
     tintora::EndingSignalsBlocked blocked;

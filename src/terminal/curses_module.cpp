@@ -62,12 +62,17 @@ void* OpenModule(const std::string& folder) {
 
 }  // namespace
 
-std::unique_ptr<Display> LoadCursesDisplay(const char* term, bool utf8, ColorMode colors) {
+std::unique_ptr<Display> LoadCursesDisplay(const char* term, bool utf8, ColorMode colors,
+                                           std::string& error) {
   const std::string folder = ProgramFolder();
-  if (folder.empty()) return nullptr;
-  void* module = OpenModule(folder);
-  if (module == nullptr) module = OpenModule(folder + kCursesModuleFolder);
-  if (module == nullptr) return nullptr;
+  void* module = folder.empty() ? nullptr : OpenModule(folder);
+  if (module == nullptr && !folder.empty()) module = OpenModule(folder + kCursesModuleFolder);
+  if (module == nullptr) {
+    error = std::string("tintora: das Modul ") + kCursesModule +
+            ", das auf diesem Terminal zeichnet, fehlt oder könnte von einem anderen Benutzer "
+            "stammen.";
+    return nullptr;
+  }
   // Stays loaded to the end: the display's code is the module's.
   const auto create = reinterpret_cast<CreateCursesDisplay>(dlsym(module, kCreateCursesDisplay));
   return std::unique_ptr<Display>(create != nullptr ? create(term, utf8, colors) : nullptr);

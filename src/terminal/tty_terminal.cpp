@@ -83,8 +83,9 @@ std::unique_ptr<TtyTerminal> TtyTerminal::Create(std::string& error) {
   if (!ReadSetting(setting, error)) return nullptr;
   g_instance = true;
   std::unique_ptr<TtyTerminal> terminal(new TtyTerminal());
-  if (!terminal->SetUp(setting)) {
-    error = kNoSetUp;
+  std::string why;
+  if (!terminal->SetUp(setting, why)) {
+    error = why.empty() ? kNoSetUp : why;
     return nullptr;
   }
   return terminal;
@@ -119,7 +120,7 @@ bool TtyTerminal::ReadSetting(Setting& setting, std::string& error) {
 }
 
 // Every terminal mode of the start, in one place; curses starts only where it draws.
-bool TtyTerminal::SetUp(const Setting& setting) {
+bool TtyTerminal::SetUp(const Setting& setting, std::string& error) {
   SetResetBytes(setting.reset);
   SignalSetUp signals;
   if (!InstallSignalHandlers(signals)) return false;
@@ -139,7 +140,7 @@ bool TtyTerminal::SetUp(const Setting& setting) {
   if (choice.ansi) {
     display_ = std::make_unique<AnsiDisplay>(STDOUT_FILENO, choice.strings, choice.features);
   } else {
-    display_ = LoadCursesDisplay(setting.term, choice.utf8, choice.features.colors);
+    display_ = LoadCursesDisplay(setting.term, choice.utf8, choice.features.colors, error);
     if (!display_) {  // nothing was drawn: the shell's modes go back as they were
       SetRestoreLevel(RestoreLevel::kNothing);
       tcsetattr(STDIN_FILENO, TCSADRAIN, &shell);

@@ -45,7 +45,8 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
 
   TtyTerminal();
   static bool ReadSetting(Setting& setting, std::string& error);
-  bool SetUp(const Setting& setting);
+  // False when it cannot; `error` then says why where more is known than that.
+  bool SetUp(const Setting& setting, std::string& error);
   void EnterProgramModes(std::string_view query = {});  // query: sent with the modes
   void LeaveProgramModes();
   void Suspend(bool whole_group);

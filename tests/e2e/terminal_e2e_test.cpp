@@ -271,8 +271,7 @@ void PrintTo(const ModuleCase& c, std::ostream* out) { *out << c.name; }
 class CursesModuleE2eTest : public ::testing::TestWithParam<ModuleCase> {};
 
 // On a terminal that curses draws (vt220) the module is loaded only where no one but the user or
-// root could have put it there or changed it; else the program ends as on a terminal it cannot
-// set up.
+// root could have put it there or changed it; else the program ends and says why.
 TEST_P(CursesModuleE2eTest, IsLoadedOnlyWhereNoOneElseCouldHavePutIt) {
   const ModuleCase& c = GetParam();
   TempDir dir;
@@ -294,7 +293,9 @@ TEST_P(CursesModuleE2eTest, IsLoadedOnlyWhereNoOneElseCouldHavePutIt) {
   ShellPane pane("LC_ALL=C.UTF-8 TERM=vt220 " + program + " 2> err");
   ASSERT_TRUE(pane.tmux.WaitFor("rc=")) << pane.tmux.Joined();
   EXPECT_EQ(pane.tmux.Joined(), "rc=1");
-  EXPECT_EQ(ReadFile(pane.dir / "err"), "tintora: das Terminal lässt sich nicht einrichten.\n");
+  EXPECT_EQ(ReadFile(pane.dir / "err"),
+            "tintora: das Modul tintora_curses.so, das auf diesem Terminal zeichnet, fehlt oder "
+            "könnte von einem anderen Benutzer stammen.\n");
   EXPECT_TRUE(pane.TerminalBack());
 }
 
