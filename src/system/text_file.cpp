@@ -393,17 +393,8 @@ std::string ReadStart(const std::string& path, size_t limit) {
   if (!S_ISREG(st.st_mode)) Fail(kErrPathFileAccess, path);
 
   std::string bytes(limit, '\0');
-  size_t got = 0;
-  while (got < limit) {
-    const ssize_t n = read(fd.get(), bytes.data() + got, limit - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      FailErrno(errno, path);
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  bytes.resize(std::min(got, bytes.find(kEndOfFile)));
+  if (int err = ReadAt(fd.get(), bytes, 0)) FailErrno(err, path);
+  bytes.resize(std::min(bytes.size(), bytes.find(kEndOfFile)));
   return bytes;
 }
 
