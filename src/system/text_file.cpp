@@ -434,7 +434,6 @@ void TextFileWriter::Open(const std::string& path) {
     NoteUnfinished(dir_fd_, temp_);
     if (target.exists && (!KeepOwnerAndMode(fd_, st) || !SameAttributes(dir_fd_, leaf_, st, fd_))) {
       // A replacement that would change who may use the file: rewrite the file itself.
-      DropTemporaryFile();
       OpenInPlace();
     }
   } catch (...) {
@@ -469,6 +468,7 @@ void TextFileWriter::Close() {
 }
 
 void TextFileWriter::OpenInPlace() {
+  DropTemporaryFile();  // where a replacement was begun
   // Read as well as written: the old bytes are read before the new ones cover them. The name
   // was found without a link; one put there since is not followed.
   const int fd =
@@ -500,7 +500,6 @@ void TextFileWriter::CommitReplace() {
   }
   const int err = errno;
   if (!RenameRefused(err)) FailErrno(err, name_);
-  DropTemporaryFile();
   OpenInPlace();
   CommitInPlace();
 }
