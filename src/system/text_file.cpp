@@ -339,7 +339,8 @@ UniqueFd OpenRegularFile(int dir, const std::string& leaf, int access, const std
 // Where a path leads: the directory that holds its last name, held open, and that name. Every
 // name is opened from the directory before it without following a link, and a link is followed
 // only after MayFollowLink agreed on the very link that was opened, so nothing swapped in
-// meanwhile redirects the walk, and a path may be as long as it likes.
+// meanwhile redirects the walk, and a path may be as long as it likes. A path that names no
+// file at all (CheckName) is error 64.
 struct Location {
   UniqueFd dir;
   std::string leaf;
@@ -348,6 +349,7 @@ struct Location {
 };
 
 Location Locate(const std::string& path) {
+  CheckName(path);
   std::deque<std::string> rest = Components(path);
   UniqueFd dir(open(path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!dir) FailErrno(errno, path);
@@ -393,7 +395,6 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
 }
 
 std::string ReadStart(const std::string& path, size_t limit) {
-  CheckName(path);
   const Location file = Locate(path);
   if (!file.exists) FailErrno(ENOENT, path, Missing::kFile);
   if (!S_ISREG(file.st.st_mode)) Fail(kErrPathFileAccess, path);  // a pipe, a device: not opened
@@ -410,7 +411,6 @@ TextFileWriter::~TextFileWriter() { Discard(); }
 
 void TextFileWriter::Open(const std::string& path) {
   Discard();
-  CheckName(path);
   Location target = Locate(path);
   const struct stat& st = target.st;
   if (target.exists) {
