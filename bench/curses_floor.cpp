@@ -138,19 +138,17 @@ int main(int argc, char** argv) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return 1;
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return 1;
-  std::string after_leave;
-  std::string reset;
+  tintora::LeaveBytes leave;
   tintora::DisplayChoice choice;
   {
     const tintora::TerminfoEntry entry(term);
     if (!entry.found() || tintora::Capability("cup").empty()) return 1;
     choice = tintora::ChooseDisplay(entry.Describe(), {term, "", nl_langinfo(CODESET)});
-    after_leave = tintora::AfterLeave();
-    reset = tintora::ResetBytes(after_leave);
+    leave = tintora::ReadLeaveBytes();
   }
 
   // What TtyTerminal::SetUp and EnterProgramModes do where curses draws, in their order.
-  tintora::SetResetBytes(reset);
+  tintora::SetResetBytes(leave.reset);
   tintora::SignalSetUp signals;
   if (!tintora::InstallSignalHandlers(signals)) return 1;
   termios shell{};
@@ -166,7 +164,7 @@ int main(int argc, char** argv) {
   {
     tintora::EndingSignalsBlocked blocked;
     tcsetattr(STDIN_FILENO, TCSANOW, &program);
-    display->Enter(std::string(tintora::kMouseOn) + std::string(tintora::kAltPrefixOn));
+    display->Enter(tintora::ModesOn());
     tintora::SetRestoreLevel(tintora::RestoreLevel::kAll);
   }
   winsize window{};
@@ -204,8 +202,7 @@ int main(int argc, char** argv) {
     tintora::EndingSignalsBlocked blocked;
     tintora::SetRestoreLevel(tintora::RestoreLevel::kNothing);
     display->Leave();
-    tintora::WriteAll(STDOUT_FILENO, std::string(tintora::kMouseOff) +
-                                         std::string(tintora::kAltPrefixOff) + after_leave);
+    tintora::WriteAll(STDOUT_FILENO, tintora::ModesOff() + leave.after);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &tintora::ShellModes());
   }
   display.reset();

@@ -71,9 +71,7 @@ TerminalEnvironment Environment(const char* term) {
 struct TtyTerminal::Setting {
   const char* term = nullptr;
   DisplayChoice choice;
-  std::string clear_before_leave;  // written before the display gives the terminal back
-  std::string after_leave;         // written after the display gave the terminal back
-  std::string reset;               // everything that undoes the program's output modes
+  LeaveBytes leave;
 };
 
 TtyTerminal::TtyTerminal() : input_(*this, STDIN_FILENO) {}
@@ -113,15 +111,13 @@ bool TtyTerminal::ReadSetting(Setting& setting, std::string& error) {
     return false;
   }
   setting.choice = ChooseDisplay(entry.Describe(), Environment(setting.term));
-  setting.clear_before_leave = ClearBeforeLeave();
-  setting.after_leave = AfterLeave();
-  setting.reset = ResetBytes(setting.after_leave);
+  setting.leave = ReadLeaveBytes();
   return true;
 }
 
 // Every terminal mode of the start, in one place; curses starts only where it draws.
 bool TtyTerminal::SetUp(const Setting& setting, std::string& error) {
-  SetResetBytes(setting.reset);
+  SetResetBytes(setting.leave.reset);
   SignalSetUp signals;
   if (!InstallSignalHandlers(signals)) return false;
   can_suspend_ = signals.can_suspend;
@@ -147,9 +143,7 @@ bool TtyTerminal::SetUp(const Setting& setting, std::string& error) {
       return false;
     }
   }
-  mode_on_ = std::string(kMouseOn) + std::string(kAltPrefixOn);
-  clear_before_leave_ = setting.clear_before_leave;
-  mode_off_ = std::string(kMouseOff) + std::string(kAltPrefixOff) + setting.after_leave;
+  leave_ = setting.leave;
   palette_asked_ = choice.ask_palette;
   if (palette_asked_) input_.ExpectPaletteAnswer();
   EnterProgramModes(palette_asked_ ? kAskPalette : std::string_view());
@@ -167,10 +161,10 @@ TtyTerminal::~TtyTerminal() {
 void TtyTerminal::LeaveProgramModes() {
   EndingSignalsBlocked blocked;
   SetRestoreLevel(RestoreLevel::kNothing);
-  if (drawn_) WriteAll(STDOUT_FILENO, clear_before_leave_);  // only on the alternate screen
+  if (drawn_) WriteAll(STDOUT_FILENO, leave_.before);  // only on the alternate screen
   drawn_ = false;
   display_->Leave();
-  WriteAll(STDOUT_FILENO, mode_off_);
+  WriteAll(STDOUT_FILENO, ModesOff() + leave_.after);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &ShellModes());
 }
 
@@ -180,7 +174,7 @@ void TtyTerminal::EnterProgramModes(std::string_view query) {
   {
     EndingSignalsBlocked blocked;
     tcsetattr(STDIN_FILENO, TCSANOW, &program_modes_);
-    display_->Enter(mode_on_ + std::string(query));
+    display_->Enter(ModesOn() + std::string(query));
     SetRestoreLevel(RestoreLevel::kAll);
   }
   active_ = true;

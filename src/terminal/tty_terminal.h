@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/screen.h"
+#include "terminal/curses_terminfo.h"
 #include "terminal/display.h"
 #include "terminal/input_loop.h"
 #include "terminal/terminal.h"
@@ -66,10 +67,8 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
   bool palette_asked_ = false;   // whether the terminal shows 16 colors is being asked
   bool drawn_ = false;           // something was drawn since the program's modes were taken
   TerminalSize size_;
-  termios program_modes_{};  // the raw input modes of the program
-  std::string mode_on_;  // mouse reporting and the Alt prefix, written after the display's Enter
-  std::string clear_before_leave_;  // the alternate screen cleared before it is left
-  std::string mode_off_;  // and their undoing (and a clear where there is no alternate screen)
+  termios program_modes_{};           // the raw input modes of the program
+  LeaveBytes leave_;                  // what the terminal is sent around giving it back
   std::unique_ptr<Display> display_;  // it keeps what the terminal shows
   InputLoop input_;
   // The screen last presented, drawn again where the terminal lost it (a new size, a stop).
