@@ -5,7 +5,6 @@
 // the two cannot drift apart. It draws recorded screens: the first at start, the next one after
 // each input. What Tintora costs beyond this is Tintora's own.
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -15,7 +14,6 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <memory>
@@ -26,11 +24,11 @@
 #include "terminal/curses_terminfo.h"
 #include "terminal/terminal_modes.h"
 #include "terminal/terminal_signals.h"
+#include "terminal/tty_terminal.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
 #include <curses.h>
-#include <term.h>
 
 namespace {
 
@@ -135,17 +133,12 @@ int main(int argc, char** argv) {
   }
 
   // What TtyTerminal::Create checks and prepares before curses starts.
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return 1;
-  const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return 1;
-  tintora::LeaveBytes leave;
-  tintora::DisplayChoice choice;
-  {
-    const tintora::TerminfoEntry entry(term);
-    if (!entry.found() || tintora::Capability("cup").empty()) return 1;
-    choice = tintora::ChooseDisplay(entry.Describe(), {term, "", nl_langinfo(CODESET)});
-    leave = tintora::ReadLeaveBytes();
-  }
+  tintora::TerminalSetting setting;
+  std::string error;
+  if (!tintora::ReadTerminalSetting(setting, error)) return 1;
+  const char* term = setting.term;
+  const tintora::DisplayChoice& choice = setting.choice;
+  const tintora::LeaveBytes& leave = setting.leave;
 
   // What TtyTerminal::SetUp and EnterProgramModes do where curses draws, in their order.
   tintora::SetResetBytes(leave.reset);
@@ -157,7 +150,6 @@ int main(int argc, char** argv) {
   tintora::SetRestoreLevel(tintora::RestoreLevel::kModes);
   const termios program = tintora::ProgramModes(shell);
   tcsetattr(STDIN_FILENO, TCSANOW, &program);
-  std::string error;
   std::unique_ptr<tintora::Display> display =
       tintora::LoadCursesDisplay(term, choice.utf8, choice.features.colors, error);
   if (!display) return 1;

@@ -67,18 +67,15 @@ TerminalEnvironment Environment(const char* term) {
 
 }  // namespace
 
-// What Create learns from the terminfo entry and the locale before anything is written.
-struct TtyTerminal::Setting {
-  const char* term = nullptr;
-  DisplayChoice choice;
-  LeaveBytes leave;
-};
-
 TtyTerminal::TtyTerminal() : input_(*this, STDIN_FILENO) {}
 
 std::unique_ptr<TtyTerminal> TtyTerminal::Create(std::string& error) {
-  Setting setting;
-  if (!ReadSetting(setting, error)) return nullptr;
+  if (g_instance) {
+    error = "tintora: das Terminal wird schon benutzt.";
+    return nullptr;
+  }
+  TerminalSetting setting;
+  if (!ReadTerminalSetting(setting, error)) return nullptr;
   g_instance = true;
   std::unique_ptr<TtyTerminal> terminal(new TtyTerminal());
   std::string why;
@@ -89,13 +86,8 @@ std::unique_ptr<TtyTerminal> TtyTerminal::Create(std::string& error) {
   return terminal;
 }
 
-// The checks of Create, and the terminal's description read before anything starts: curses
-// would already write to it.
-bool TtyTerminal::ReadSetting(Setting& setting, std::string& error) {
-  if (g_instance) {
-    error = "tintora: das Terminal wird schon benutzt.";
-    return false;
-  }
+// The terminal's description is read before anything starts: curses would already write to it.
+bool ReadTerminalSetting(TerminalSetting& setting, std::string& error) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     error = kNotATerminal;
     return false;
@@ -116,7 +108,7 @@ bool TtyTerminal::ReadSetting(Setting& setting, std::string& error) {
 }
 
 // Every terminal mode of the start, in one place; curses starts only where it draws.
-bool TtyTerminal::SetUp(const Setting& setting, std::string& error) {
+bool TtyTerminal::SetUp(const TerminalSetting& setting, std::string& error) {
   SetResetBytes(setting.leave.reset);
   SignalSetUp signals;
   if (!InstallSignalHandlers(signals)) return false;
