@@ -25,8 +25,9 @@ struct MenuItem {
   std::string caption;              // "&" marks the access letter; empty for a separator
   std::string key_text;             // shown right-aligned ("Strg+F2")
   std::vector<KeyEvent> shortcuts;  // run the item from anywhere in the form
-  bool separator = false;
   std::function<void()> on_click;
+
+  bool separator() const { return caption.empty(); }
 };
 
 struct Menu {
