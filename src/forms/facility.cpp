@@ -161,7 +161,7 @@ void Facility::Forget(Form& form) {
 void Facility::End(int exit_code) { throw EndRequest{exit_code}; }
 
 void Facility::SetScreenColor(int setting, int color) {
-  if (setting < 0 || setting >= kScreenColorCount || color < 0 || color > 15) {
+  if (setting < 0 || setting >= kScreenColorCount || !IsColorNumber(color)) {
     throw FormsError(kErrInvalidPropertyValue);
   }
   theme_.screen_colors[setting] = static_cast<std::uint8_t>(color);

@@ -20,7 +20,7 @@ void Label::SetCaption(std::string caption) {
 }
 
 void Label::SetAccessLetterColor(int color) {
-  if (color < 0 || color > 15) throw FormsError(kErrInvalidPropertyValue);
+  if (!IsColorNumber(color)) throw FormsError(kErrInvalidPropertyValue);
   access_color_ = color;
   Layout();
 }
