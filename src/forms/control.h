@@ -2,7 +2,6 @@
 // focus, and how handlers are run.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 

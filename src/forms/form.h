@@ -2,7 +2,6 @@
 // menu bar.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>

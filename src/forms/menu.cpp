@@ -1,6 +1,7 @@
 #include "forms/menu.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/errors.h"
 #include "base/utf8.h"

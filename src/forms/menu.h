@@ -1,10 +1,8 @@
 // A form's menu bar: titles with access letters, pull-downs with items, separators and key texts.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
