@@ -126,9 +126,9 @@ fuzz-ci:
 	$(MAKE) fuzz FUZZ_SECONDS=15
 
 # The benchmark (bench/README.md): Tintora built optimized in a build of its own, run in a
-# pseudo-terminal against the curses floor, the terminfo floor, the raw limit and the peers (dialog and whiptail,
-# installed where that can be done); prints one table. Options for the driver go in BENCH_FLAGS,
-# e.g. `make bench BENCH_FLAGS="--runs 20"`.
+# pseudo-terminal against the curses floor, the terminfo floor, the raw limit and the peers
+# (dialog and whiptail, installed where that can be done); prints three tables. Options for the
+# driver go in BENCH_FLAGS, e.g. `make bench BENCH_FLAGS="--runs 20"`.
 bench:
 	@scripts/deps program
 	@scripts/deps peers
