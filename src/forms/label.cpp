@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/area.h"
 #include "base/caption_layout.h"
 #include "base/errors.h"
 #include "base/utf8.h"
