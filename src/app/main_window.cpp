@@ -18,10 +18,10 @@ constexpr ControlKind kBar = ControlKind::kScrollBar;
 constexpr ControlRow kColorEditing[] = {
     // kind, name, left, top, width, height, back, fore, tab index, caption, bar values
     {kLabel, "bz_vord", 2, 19, 16, 1, 7, 9, 2, "Vordergrundfarbe"},
-    {kBar, "hb_vord", 20, 19, 18, 1, kOwnColor, kOwnColor, 0, "", {0, 15, 1, 1, 15}},
+    {kBar, "hb_vord", 20, 19, 18, 1, kOwnColor, kOwnColor, 0, "", {0, kMaxFore, 1, 1, 15}},
     {kLabel, "bz_vcol", 40, 19, 15, 1, 7, 11, 23, ""},  // set by the load steps
     {kLabel, "bz_hind", 2, 21, 16, 1, 7, 9, 1, "Hintergrundfarbe"},
-    {kBar, "hb_hind", 20, 21, 10, 1, kOwnColor, kOwnColor, 3, "", {0, 7, 1, 1, 0}},
+    {kBar, "hb_hind", 20, 21, 10, 1, kOwnColor, kOwnColor, 3, "", {0, kMaxBack, 1, 1, 0}},
     {kLabel, "bz_hcol", 40, 21, 15, 1, 7, 11, 24, ""},  // set by the load steps
 };
 
@@ -196,13 +196,13 @@ void MainWindow::SelectElement(std::string_view key) {
 
 void MainWindow::ForegroundChange() {
   int value = fore_bar_->Value();
-  if (value >= 0 && value <= 15) fore_name_->SetCaption(std::string(ColorName(value)));
+  if (value >= 0 && value <= kMaxFore) fore_name_->SetCaption(std::string(ColorName(value)));
   Recolor();
 }
 
 void MainWindow::BackgroundChange() {
   int value = back_bar_->Value();
-  if (value >= 0 && value <= 7) back_name_->SetCaption(std::string(ColorName(value)));
+  if (value >= 0 && value <= kMaxBack) back_name_->SetCaption(std::string(ColorName(value)));
   Recolor();
 }
 

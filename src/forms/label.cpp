@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/area.h"
 #include "base/caption_layout.h"
 #include "base/errors.h"
 #include "base/utf8.h"
@@ -20,7 +21,7 @@ void Label::SetCaption(std::string caption) {
 }
 
 void Label::SetAccessLetterColor(int color) {
-  if (color < 0 || color > 15) throw FormsError(kErrInvalidPropertyValue);
+  if (!IsColorNumber(color)) throw FormsError(kErrInvalidPropertyValue);
   access_color_ = color;
   Layout();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "base/area.h"
 #include "base/errors.h"
 
 namespace tintora {
@@ -66,7 +67,7 @@ std::string_view ColorName(int number) {
   static constexpr std::string_view kNames[16] = {
       "Schwarz",    "Blau",     "Grün",     "Cyan",   "Rot",     "Magenta", "Braun", "Hellgrau",
       "Dunkelgrau", "Hellblau", "Hellgrün", "Türkis", "Hellrot", "Violett", "Gelb",  "Weiss"};
-  if (number < 0 || number > 15) throw FormsError(kErrInvalidPropertyValue);
+  if (!IsColorNumber(number)) throw FormsError(kErrInvalidPropertyValue);
   return kNames[number];
 }
 

@@ -22,15 +22,15 @@ std::string_view FirstPart(std::string_view path) {
   return path.substr(0, slash == 0 ? 1 : slash);
 }
 
-// Opens the directory `path` names relative to `at` (AT_FDCWD: the current directory), a part
-// at a time; a descriptor or -1 with errno set.
-int OpenDirectoryAt(int at, std::string_view path) {
+// Opens the directory `path` names (a relative one from the current directory), a part at a
+// time; a descriptor or -1 with errno set.
+int OpenDirectoryInParts(std::string_view path) {
   int fd = -1;
   while (!path.empty()) {
     const std::string part(FirstPart(path));
     path.remove_prefix(part.size());
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    const int next = openat(fd < 0 ? at : fd, part.c_str(), kDirectoryFlags);
+    const int next = openat(fd < 0 ? AT_FDCWD : fd, part.c_str(), kDirectoryFlags);
     const int err = errno;
     if (fd >= 0) close(fd);
     if (next < 0) {
@@ -49,7 +49,7 @@ int OpenDirectory(const std::string& path) {
     errno = ENOENT;
     return -1;
   }
-  return OpenDirectoryAt(AT_FDCWD, path);
+  return OpenDirectoryInParts(path);
 }
 
 int StatPath(const std::string& path, struct stat& st) {
@@ -62,7 +62,7 @@ int StatPath(const std::string& path, struct stat& st) {
   const std::string_view dir = slash == std::string::npos ? std::string_view(".")
                                : slash == 0               ? std::string_view("/")
                                                           : std::string_view(path).substr(0, slash);
-  const int fd = OpenDirectoryAt(AT_FDCWD, dir);
+  const int fd = OpenDirectoryInParts(dir);
   if (fd < 0) return errno;
   const int result = fstatat(fd, name.c_str(), &st, 0) == 0 ? 0 : errno;
   close(fd);

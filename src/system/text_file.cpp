@@ -323,6 +323,19 @@ bool MayFollowLink(const struct stat& dir, uid_t link_owner) {
   return !shared || link_owner == geteuid() || link_owner == dir.st_uid;
 }
 
+// Opens `leaf` in `dir` itself for `access` (O_RDONLY or O_RDWR): a link put there since the walk
+// is not followed, and O_NONBLOCK keeps a pipe put there from hanging the open; something that is
+// not a regular file is error 75. `missing` tells what an ENOENT of the open means.
+UniqueFd OpenRegularFile(int dir, const std::string& leaf, int access, const std::string& name,
+                         Missing missing) {
+  UniqueFd fd(openat(dir, leaf.c_str(), access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+  if (!fd) FailErrno(errno, name, missing);
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0) FailErrno(errno, name);
+  if (!S_ISREG(st.st_mode)) Fail(kErrPathFileAccess, name);
+  return fd;
+}
+
 // Where a path leads: the directory that holds its last name, held open, and that name. Every
 // name is opened from the directory before it without following a link, and a link is followed
 // only after MayFollowLink agreed on the very link that was opened, so nothing swapped in
@@ -384,26 +397,11 @@ std::string ReadStart(const std::string& path, size_t limit) {
   const Location file = Locate(path);
   if (!file.exists) FailErrno(ENOENT, path, Missing::kFile);
   if (!S_ISREG(file.st.st_mode)) Fail(kErrPathFileAccess, path);  // a pipe, a device: not opened
-  // O_NONBLOCK keeps a pipe put there meanwhile from hanging the open; it is refused below.
-  UniqueFd fd(openat(file.dir.get(), file.leaf.c_str(),
-                     O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
-  if (!fd) FailErrno(errno, path, Missing::kFile);
-  struct stat st;
-  if (fstat(fd.get(), &st) != 0) FailErrno(errno, path);
-  if (!S_ISREG(st.st_mode)) Fail(kErrPathFileAccess, path);
+  const UniqueFd fd = OpenRegularFile(file.dir.get(), file.leaf, O_RDONLY, path, Missing::kFile);
 
   std::string bytes(limit, '\0');
-  size_t got = 0;
-  while (got < limit) {
-    const ssize_t n = read(fd.get(), bytes.data() + got, limit - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      FailErrno(errno, path);
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  bytes.resize(std::min(got, bytes.find(kEndOfFile)));
+  if (int err = ReadAt(fd.get(), bytes, 0)) FailErrno(err, path);
+  bytes.resize(std::min(bytes.size(), bytes.find(kEndOfFile)));
   return bytes;
 }
 
@@ -443,7 +441,6 @@ void TextFileWriter::Open(const std::string& path) {
     NoteUnfinished(dir_fd_, temp_);
     if (target.exists && (!KeepOwnerAndMode(fd_, st) || !SameAttributes(dir_fd_, leaf_, st, fd_))) {
       // A replacement that would change who may use the file: rewrite the file itself.
-      DropTemporaryFile();
       OpenInPlace();
     }
   } catch (...) {
@@ -478,15 +475,9 @@ void TextFileWriter::Close() {
 }
 
 void TextFileWriter::OpenInPlace() {
-  // Read as well as written: the old bytes are read before the new ones cover them. The name
-  // was found without a link; one put there since is not followed.
-  const int fd =
-      openat(dir_fd_, leaf_.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-  if (fd < 0) FailErrno(errno, name_);
-  fd_ = fd;
-  struct stat st;
-  if (fstat(fd_, &st) != 0) FailErrno(errno, name_);
-  if (!S_ISREG(st.st_mode)) Fail(kErrPathFileAccess, name_);
+  DropTemporaryFile();  // where a replacement was begun
+  // Read as well as written: the old bytes are read before the new ones cover them.
+  fd_ = OpenRegularFile(dir_fd_, leaf_, O_RDWR, name_, Missing::kPath).Release();
 }
 
 void TextFileWriter::DropTemporaryFile() noexcept {
@@ -509,7 +500,6 @@ void TextFileWriter::CommitReplace() {
   }
   const int err = errno;
   if (!RenameRefused(err)) FailErrno(err, name_);
-  DropTemporaryFile();
   OpenInPlace();
   CommitInPlace();
 }
