@@ -161,7 +161,7 @@ void Facility::Forget(Form& form) {
 void Facility::End(int exit_code) { throw EndRequest{exit_code}; }
 
 void Facility::SetScreenColor(int setting, int color) {
-  if (setting < 0 || setting >= kScreenColorCount || color < 0 || color > 15) {
+  if (setting < 0 || setting >= kScreenColorCount || !IsColorNumber(color)) {
     throw FormsError(kErrInvalidPropertyValue);
   }
   theme_.screen_colors[setting] = static_cast<std::uint8_t>(color);
@@ -253,8 +253,8 @@ void Facility::OnKey(const KeyEvent& key) {
   Control* focus = form->Focused();
   if (focus && focus->OnKey(key)) return;
   if (key.alt || key.ctrl) return;
-  auto press = [](Control* button) {
-    if (button && button->visible() && button->enabled()) button->Press();
+  auto press = [](CommandButton* button) {
+    if (button && button->visible() && button->enabled()) button->Click();
   };
   switch (key.key) {
     case Key::kTab:

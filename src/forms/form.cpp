@@ -21,12 +21,12 @@ void Form::CheckOwn(const Control* control) const {
   if (control && control->form() != this) throw FormsError(kErrInvalidPropertyValue);
 }
 
-void Form::SetDefaultButton(Control* button) {
+void Form::SetDefaultButton(CommandButton* button) {
   CheckOwn(button);
   default_button_ = button;
 }
 
-void Form::SetCancelButton(Control* button) {
+void Form::SetCancelButton(CommandButton* button) {
   CheckOwn(button);
   cancel_button_ = button;
 }

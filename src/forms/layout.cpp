@@ -1,6 +1,5 @@
 #include "forms/layout.h"
 
-#include <memory>
 #include <string>
 
 #include "base/errors.h"

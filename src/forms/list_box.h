@@ -3,7 +3,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "forms/control.h"
 #include "system/name_list.h"

@@ -1,6 +1,7 @@
 #include "forms/menu.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/errors.h"
 #include "base/utf8.h"
@@ -59,7 +60,6 @@ void AddMenus(MenuBar& bar, std::span<const MenuRow> rows) {
     item.name = row.name;
     item.caption = row.caption;
     item.key_text = row.key_text;
-    item.separator = row.caption.empty();
     if (!row.key_text.empty()) item.shortcuts.push_back(MakeKey(row.key, false, row.ctrl));
     menu->items.push_back(std::move(item));
   }
@@ -96,7 +96,7 @@ void MenuBar::Move(int step) {
   int index = highlight_;
   for (int tries = 0; tries < count; ++tries) {
     index = index < 0 ? (step > 0 ? 0 : count - 1) : (index + step + count) % count;
-    if (!items[index].separator) {
+    if (!items[index].separator()) {
       highlight_ = index;
       return;
     }
@@ -106,7 +106,7 @@ void MenuBar::Move(int step) {
 void MenuBar::Choose(int item) {
   if (open_ < 0 || item < 0 || item >= static_cast<int>(menus[open_].items.size())) return;
   MenuItem* chosen = &menus[open_].items[item];
-  if (chosen->separator) return;
+  if (chosen->separator()) return;
   Close();
   Click(*chosen);
 }
@@ -173,7 +173,7 @@ void MenuBar::ChooseByLetter(const KeyEvent& key) {
   }
   const auto& items = menus[open_].items;
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-    if (!items[i].separator && AccessLetter(items[i].caption) == LowerCase(key.ch)) {
+    if (!items[i].separator() && AccessLetter(items[i].caption) == LowerCase(key.ch)) {
       Choose(i);
       return;
     }
@@ -284,7 +284,7 @@ bool MenuBar::OnMouse(const MouseEvent& event) {
         return true;
       }
       if (in_pull_down) {
-        if (item >= 0 && !menus[open_].items[item].separator) highlight_ = item;
+        if (item >= 0 && !menus[open_].items[item].separator()) highlight_ = item;
         pressed_in_menu_ = true;
         return true;
       }
@@ -295,12 +295,12 @@ bool MenuBar::OnMouse(const MouseEvent& event) {
       return on_bar;
     case MouseAction::kDrag:
       if (open_ >= 0 && title >= 0 && title != open_) Open(title);
-      if (item >= 0 && !menus[open_].items[item].separator) highlight_ = item;
+      if (item >= 0 && !menus[open_].items[item].separator()) highlight_ = item;
       return pressed_in_menu_;
     case MouseAction::kRelease: {
       bool was = pressed_in_menu_;
       pressed_in_menu_ = false;
-      if (open_ >= 0 && item >= 0 && !menus[open_].items[item].separator) {
+      if (open_ >= 0 && item >= 0 && !menus[open_].items[item].separator()) {
         Choose(item);
         return true;
       }
@@ -357,7 +357,7 @@ void MenuBar::Paint(Screen& screen, const MenuColors& c) const {
   for (int i = 0; i < n; ++i) {
     const MenuItem& item = menu.items[i];
     int r = top + 1 + i;
-    if (item.separator) {
+    if (item.separator()) {
       for (int col = box_left + 1; col < box_left + box_width - 1; ++col) {
         screen.Set(col, r, Cell{U'─', c.text, c.back});
       }

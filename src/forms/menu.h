@@ -1,10 +1,8 @@
 // A form's menu bar: titles with access letters, pull-downs with items, separators and key texts.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,8 +23,9 @@ struct MenuItem {
   std::string caption;              // "&" marks the access letter; empty for a separator
   std::string key_text;             // shown right-aligned ("Strg+F2")
   std::vector<KeyEvent> shortcuts;  // run the item from anywhere in the form
-  bool separator = false;
   std::function<void()> on_click;
+
+  bool separator() const { return caption.empty(); }
 };
 
 struct Menu {

@@ -101,8 +101,8 @@ TEST(Layout, MenuRowsBecomeTitlesItemsSeparatorsAndShortcuts) {
   ASSERT_EQ(bar.menus.size(), 2u);
   ASSERT_EQ(bar.menus[0].items.size(), 3u);  // an item goes under its parent, wherever it stands
   EXPECT_EQ(bar.menus[0].items[2].name, "mn_c");
-  EXPECT_TRUE(bar.Item("mn_sep").separator);
-  EXPECT_FALSE(bar.Item("mn_a").separator);
+  EXPECT_TRUE(bar.Item("mn_sep").separator());
+  EXPECT_FALSE(bar.Item("mn_a").separator());
   EXPECT_EQ(bar.Item("mn_a").key_text, "Strg+F2");
   ASSERT_EQ(bar.Item("mn_a").shortcuts.size(), 1u);
   EXPECT_EQ(bar.Item("mn_a").shortcuts[0].key, Key::kF2);

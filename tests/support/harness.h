@@ -238,7 +238,7 @@ struct RecordingProgram : CommandsProgram {
   RecordingProgram() {
     for (Menu& menu : bar().menus) {
       for (MenuItem& item : menu.items) {
-        if (item.separator) continue;
+        if (item.separator()) continue;
         auto wired = item.on_click;
         bool file =
             item.name == "mn_datlad" || item.name == "mn_datspe" || item.name == "mn_datuse";
