@@ -59,7 +59,6 @@ constexpr ControlRow kControls[] = {
 constexpr int kClientWidth = 67;
 constexpr int kClientHeight = 20;
 
-constexpr int kLastRow = Screen::kRows - 2;  // a 24-row terminal does not show row 24
 // How the dialog's Execute ends.
 enum DialogResult : int { kTaken = 1, kCancelled = 2 };
 
@@ -146,7 +145,7 @@ void FileDialog::MakeForm(int fore, int back) {
   const int height = kClientHeight + 1;  // and the title bar
   // Centered across the screen, two rows above the vertical middle, above the last row.
   const int left = (Screen::kCols - width) / 2;
-  const int top = std::clamp((Screen::kRows - height) / 2 - 2, 0, kLastRow + 1 - height);
+  const int top = std::clamp((Screen::kRows - height) / 2 - 2, 0, kLastShownRow + 1 - height);
   form_ = std::make_unique<Form>("FileDialog", left, top, width, height);
   form_->title_bar = true;
   form_->title = title_;
