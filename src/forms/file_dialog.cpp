@@ -124,7 +124,6 @@ class FileDialog {
   ListBox* directories_ = nullptr;
   ListBox* drives_ = nullptr;
   CommandButton* ok_ = nullptr;
-  CommandButton* cancel_ = nullptr;
   ChosenFile taken_;
   int unlisted_ = 0;  // why the first directory could not be listed, or 0
 };
@@ -161,12 +160,12 @@ void FileDialog::TakeControls() {
   directories_ = &form_->Get<ListBox>("directory_list");
   drives_ = &form_->Get<ListBox>("drive_list");
   ok_ = &form_->Get<CommandButton>("ok");
-  cancel_ = &form_->Get<CommandButton>("cancel");
+  CommandButton& cancel = form_->Get<CommandButton>("cancel");
   form_->Get<Label>("name_label")
       .SetAccessLetterColor(facility_.ScreenColor(kColorMenuAccessLetter));
   form_->SetDefaultButton(ok_);
-  form_->SetCancelButton(cancel_);
-  cancel_->modal_result = kCancelled;
+  form_->SetCancelButton(&cancel);
+  cancel.modal_result = kCancelled;
 }
 
 void FileDialog::WireHandlers() {
