@@ -5,7 +5,6 @@
 // the two cannot drift apart. It draws recorded screens: the first at start, the next one after
 // each input. What Tintora costs beyond this is Tintora's own.
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -15,7 +14,6 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <memory>
@@ -26,11 +24,11 @@
 #include "terminal/curses_terminfo.h"
 #include "terminal/terminal_modes.h"
 #include "terminal/terminal_signals.h"
+#include "terminal/tty_terminal.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
 #include <curses.h>
-#include <term.h>
 
 namespace {
 
@@ -135,22 +133,15 @@ int main(int argc, char** argv) {
   }
 
   // What TtyTerminal::Create checks and prepares before curses starts.
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return 1;
-  const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return 1;
-  std::string after_leave;
-  std::string reset;
-  tintora::DisplayChoice choice;
-  {
-    const tintora::TerminfoEntry entry(term);
-    if (!entry.found() || tintora::Capability("cup").empty()) return 1;
-    choice = tintora::ChooseDisplay(entry.Describe(), {term, "", nl_langinfo(CODESET)});
-    after_leave = tintora::AfterLeave();
-    reset = tintora::ResetBytes(after_leave);
-  }
+  tintora::TerminalSetting setting;
+  std::string error;
+  if (!tintora::ReadTerminalSetting(setting, error)) return 1;
+  const char* term = setting.term;
+  const tintora::DisplayChoice& choice = setting.choice;
+  const tintora::LeaveBytes& leave = setting.leave;
 
   // What TtyTerminal::SetUp and EnterProgramModes do where curses draws, in their order.
-  tintora::SetResetBytes(reset);
+  tintora::SetResetBytes(leave.reset);
   tintora::SignalSetUp signals;
   if (!tintora::InstallSignalHandlers(signals)) return 1;
   termios shell{};
@@ -159,14 +150,13 @@ int main(int argc, char** argv) {
   tintora::SetRestoreLevel(tintora::RestoreLevel::kModes);
   const termios program = tintora::ProgramModes(shell);
   tcsetattr(STDIN_FILENO, TCSANOW, &program);
-  std::string error;
   std::unique_ptr<tintora::Display> display =
       tintora::LoadCursesDisplay(term, choice.utf8, choice.features.colors, error);
   if (!display) return 1;
   {
     tintora::EndingSignalsBlocked blocked;
     tcsetattr(STDIN_FILENO, TCSANOW, &program);
-    display->Enter(std::string(tintora::kMouseOn) + std::string(tintora::kAltPrefixOn));
+    display->Enter(tintora::ModesOn());
     tintora::SetRestoreLevel(tintora::RestoreLevel::kAll);
   }
   winsize window{};
@@ -204,8 +194,7 @@ int main(int argc, char** argv) {
     tintora::EndingSignalsBlocked blocked;
     tintora::SetRestoreLevel(tintora::RestoreLevel::kNothing);
     display->Leave();
-    tintora::WriteAll(STDOUT_FILENO, std::string(tintora::kMouseOff) +
-                                         std::string(tintora::kAltPrefixOff) + after_leave);
+    tintora::WriteAll(STDOUT_FILENO, tintora::ModesOff() + leave.after);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &tintora::ShellModes());
   }
   display.reset();

@@ -79,17 +79,17 @@ std::string Unpadded(const char* name) {
   return out;
 }
 
-std::string AfterLeave() {
-  return Capability("smcup").empty() ? Unpadded("sgr0") + Unpadded("clear") : std::string();
-}
-
-std::string ClearBeforeLeave() {
-  return Capability("smcup").empty() ? std::string() : Unpadded("sgr0") + Unpadded("clear");
-}
-
-std::string ResetBytes(const std::string& after_leave) {
-  return std::string(kMouseOff) + std::string(kAltPrefixOff) + ClearBeforeLeave() +
-         Unpadded("sgr0") + Unpadded("cnorm") + Unpadded("rmcup") + after_leave;
+LeaveBytes ReadLeaveBytes() {
+  const std::string clear = Unpadded("sgr0") + Unpadded("clear");
+  LeaveBytes leave;
+  if (Capability("smcup").empty()) {
+    leave.after = clear;
+  } else {
+    leave.before = clear;
+  }
+  leave.reset = ModesOff() + leave.before + Unpadded("sgr0") + Unpadded("cnorm") +
+                Unpadded("rmcup") + leave.after;
+  return leave;
 }
 
 }  // namespace tintora

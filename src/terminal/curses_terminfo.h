@@ -33,15 +33,19 @@ std::string Capability(const char* name);
 // A capability without its padding ("$<5>"): neither a handler nor one write can wait for it.
 std::string Unpadded(const char* name);
 
-// What the terminal needs after the program gave it back where it has no alternate screen
-// (else the last picture would stay below the shell's prompt): cleared, the cursor top left, in
-// its normal colors. Empty where it has one.
-std::string AfterLeave();
-// What clears the alternate screen in the terminal's normal colors before it is left, so that a
-// terminal that ignores the alternate screen (GNU screen by default) is left clean as well. Empty
-// where there is none (AfterLeave clears then).
-std::string ClearBeforeLeave();
-// Everything that undoes the program's output modes, for the emergency restore.
-std::string ResetBytes(const std::string& after_leave);
+// What the terminal is sent around giving it back, from its entry.
+struct LeaveBytes {
+  // Clears the alternate screen in the terminal's normal colors before it is left, so that a
+  // terminal that ignores the alternate screen (GNU screen by default) is left clean as well.
+  // Empty where there is none (after then clears).
+  std::string before;
+  // Where there is no alternate screen, what the terminal needs after the program gave it back
+  // (else the last picture would stay below the shell's prompt): cleared, the cursor top left,
+  // in its normal colors. Empty where there is one.
+  std::string after;
+  // Everything that undoes the program's output modes, for the emergency restore.
+  std::string reset;
+};
+LeaveBytes ReadLeaveBytes();
 
 }  // namespace tintora

@@ -405,9 +405,9 @@ void InputDecoder::Decode(Pause pause) {
       }
       if (fit.kind == AnswerFit::kBeginning) {
         if (expecting_ && pause != Pause::kAnswerDelay) {
-          holding_ = true;
-          if (pause == Pause::kEscDelay && (pauses_.empty() || pauses_.back() != all.size())) {
-            pauses_.push_back(all.size());
+          if (pause == Pause::kEscDelay) {
+            holding_ = true;
+            if (pauses_.empty() || pauses_.back() != all.size()) pauses_.push_back(all.size());
           }
           break;
         }

@@ -30,8 +30,9 @@ class InputDecoder {
   // The palette query went out: until its answer has come, bytes that may begin it wait beyond
   // the Esc delay, since its pieces may come with long gaps (a slow link).
   void ExpectPaletteAnswer() { expecting_ = true; }
-  // True while bytes wait as the beginning of the expected answer (after Timeout, the caller
-  // waits for the rest with the longer delay and then calls GiveUpAnswer).
+  // True while bytes wait beyond the Esc delay as the beginning of the expected answer: set by
+  // Timeout, cleared by the next bytes; the caller then waits for the rest with the longer delay
+  // and calls GiveUpAnswer.
   bool HoldingAnswer() const { return holding_; }
   // The rest of the expected answer did not come: the bytes held for it are input as they would
   // have been without the query, and no answer is expected any more.

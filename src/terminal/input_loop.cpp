@@ -36,9 +36,10 @@ std::optional<Event> InputLoop::Next(milliseconds timeout) {
       return event;
     }
     Clock::time_point wake = deadline;
-    if (decoder_.Pending()) {
-      wake = std::min(wake, last_input_ + (esc_timed_out_ ? kAnswerDelay : kEscDelay));
-    }
+    // Bytes that wait are decided after the Esc delay, or the rest of a held answer's.
+    const Clock::time_point decide =
+        last_input_ + (decoder_.HoldingAnswer() ? kAnswerDelay : kEscDelay);
+    if (decoder_.Pending()) wake = std::min(wake, decide);
     int wait = -1;
     if (wake != Clock::time_point::max()) {
       const auto left = std::chrono::ceil<milliseconds>(wake - Clock::now()).count();
@@ -58,14 +59,12 @@ std::optional<Event> InputLoop::Next(milliseconds timeout) {
       continue;
     }
     if (ready > 0) continue;  // a signal: its work is done at the top of the loop
-    if (decoder_.Pending() && !esc_timed_out_ && Clock::now() >= last_input_ + kEscDelay) {
-      decoder_.Timeout();
-      esc_timed_out_ = true;
-      TakeDecoded();
-      continue;
-    }
-    if (decoder_.Pending() && esc_timed_out_ && Clock::now() >= last_input_ + kAnswerDelay) {
-      decoder_.GiveUpAnswer();
+    if (decoder_.Pending() && Clock::now() >= decide) {
+      if (decoder_.HoldingAnswer()) {
+        decoder_.GiveUpAnswer();
+      } else {
+        decoder_.Timeout();
+      }
       TakeDecoded();
       continue;
     }
@@ -88,7 +87,6 @@ void InputLoop::ReadInput() {
   if (count > 0) {
     decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
     last_input_ = Clock::now();
-    esc_timed_out_ = false;
     TakeDecoded();
     return;
   }

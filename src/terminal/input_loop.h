@@ -52,7 +52,6 @@ class InputLoop {
   bool open_ = true;
   InputDecoder decoder_;
   Clock::time_point last_input_;  // when the last bytes came
-  bool esc_timed_out_ = false;    // the decoder was told that the Esc delay passed since
   std::deque<Event> queue_;
 };
 

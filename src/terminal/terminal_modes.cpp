@@ -2,6 +2,10 @@
 
 namespace tintora {
 
+std::string ModesOn() { return std::string(kMouseOn) + std::string(kAltPrefixOn); }
+
+std::string ModesOff() { return std::string(kMouseOff) + std::string(kAltPrefixOff); }
+
 termios ProgramModes(const termios& shell) {
   termios modes = shell;
   modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);

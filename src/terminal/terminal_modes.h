@@ -3,6 +3,7 @@
 
 #include <termios.h>
 
+#include <string>
 #include <string_view>
 
 namespace tintora {
@@ -28,6 +29,11 @@ inline constexpr std::string_view kAltPrefixOn =
 inline constexpr std::string_view kAltPrefixOff =
     "\x1b[?1036l"   // off
     "\x1b[?1036r";  // or as it was saved
+
+// The mouse and Alt modes the program sends once the display took the terminal, and their
+// undoing before it gives the terminal back.
+std::string ModesOn();
+std::string ModesOff();
 
 // The program's input modes, made from the shell's: raw input, no line editing, no echo, no
 // signal keys (Ctrl+C, Ctrl+Z, Ctrl+\ arrive as bytes), no flow control (Ctrl+S, Ctrl+Q), no CR

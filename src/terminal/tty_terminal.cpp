@@ -67,20 +67,15 @@ TerminalEnvironment Environment(const char* term) {
 
 }  // namespace
 
-// What Create learns from the terminfo entry and the locale before anything is written.
-struct TtyTerminal::Setting {
-  const char* term = nullptr;
-  DisplayChoice choice;
-  std::string clear_before_leave;  // written before the display gives the terminal back
-  std::string after_leave;         // written after the display gave the terminal back
-  std::string reset;               // everything that undoes the program's output modes
-};
-
 TtyTerminal::TtyTerminal() : input_(*this, STDIN_FILENO) {}
 
 std::unique_ptr<TtyTerminal> TtyTerminal::Create(std::string& error) {
-  Setting setting;
-  if (!ReadSetting(setting, error)) return nullptr;
+  if (g_instance) {
+    error = "tintora: das Terminal wird schon benutzt.";
+    return nullptr;
+  }
+  TerminalSetting setting;
+  if (!ReadTerminalSetting(setting, error)) return nullptr;
   g_instance = true;
   std::unique_ptr<TtyTerminal> terminal(new TtyTerminal());
   std::string why;
@@ -91,13 +86,8 @@ std::unique_ptr<TtyTerminal> TtyTerminal::Create(std::string& error) {
   return terminal;
 }
 
-// The checks of Create, and the terminal's description read before anything starts: curses
-// would already write to it.
-bool TtyTerminal::ReadSetting(Setting& setting, std::string& error) {
-  if (g_instance) {
-    error = "tintora: das Terminal wird schon benutzt.";
-    return false;
-  }
+// The terminal's description is read before anything starts: curses would already write to it.
+bool ReadTerminalSetting(TerminalSetting& setting, std::string& error) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     error = kNotATerminal;
     return false;
@@ -113,15 +103,13 @@ bool TtyTerminal::ReadSetting(Setting& setting, std::string& error) {
     return false;
   }
   setting.choice = ChooseDisplay(entry.Describe(), Environment(setting.term));
-  setting.clear_before_leave = ClearBeforeLeave();
-  setting.after_leave = AfterLeave();
-  setting.reset = ResetBytes(setting.after_leave);
+  setting.leave = ReadLeaveBytes();
   return true;
 }
 
 // Every terminal mode of the start, in one place; curses starts only where it draws.
-bool TtyTerminal::SetUp(const Setting& setting, std::string& error) {
-  SetResetBytes(setting.reset);
+bool TtyTerminal::SetUp(const TerminalSetting& setting, std::string& error) {
+  SetResetBytes(setting.leave.reset);
   SignalSetUp signals;
   if (!InstallSignalHandlers(signals)) return false;
   can_suspend_ = signals.can_suspend;
@@ -147,9 +135,7 @@ bool TtyTerminal::SetUp(const Setting& setting, std::string& error) {
       return false;
     }
   }
-  mode_on_ = std::string(kMouseOn) + std::string(kAltPrefixOn);
-  clear_before_leave_ = setting.clear_before_leave;
-  mode_off_ = std::string(kMouseOff) + std::string(kAltPrefixOff) + setting.after_leave;
+  leave_ = setting.leave;
   palette_asked_ = choice.ask_palette;
   if (palette_asked_) input_.ExpectPaletteAnswer();
   EnterProgramModes(palette_asked_ ? kAskPalette : std::string_view());
@@ -167,10 +153,10 @@ TtyTerminal::~TtyTerminal() {
 void TtyTerminal::LeaveProgramModes() {
   EndingSignalsBlocked blocked;
   SetRestoreLevel(RestoreLevel::kNothing);
-  if (drawn_) WriteAll(STDOUT_FILENO, clear_before_leave_);  // only on the alternate screen
+  if (drawn_) WriteAll(STDOUT_FILENO, leave_.before);  // only on the alternate screen
   drawn_ = false;
   display_->Leave();
-  WriteAll(STDOUT_FILENO, mode_off_);
+  WriteAll(STDOUT_FILENO, ModesOff() + leave_.after);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &ShellModes());
 }
 
@@ -180,7 +166,7 @@ void TtyTerminal::EnterProgramModes(std::string_view query) {
   {
     EndingSignalsBlocked blocked;
     tcsetattr(STDIN_FILENO, TCSANOW, &program_modes_);
-    display_->Enter(mode_on_ + std::string(query));
+    display_->Enter(ModesOn() + std::string(query));
     SetRestoreLevel(RestoreLevel::kAll);
   }
   active_ = true;

@@ -11,11 +11,25 @@
 #include <string_view>
 
 #include "base/screen.h"
+#include "terminal/curses_terminfo.h"
 #include "terminal/display.h"
+#include "terminal/display_choice.h"
 #include "terminal/input_loop.h"
 #include "terminal/terminal.h"
 
 namespace tintora {
+
+// What the terminal's set-up learns from its terminfo entry and the locale before anything is
+// written.
+struct TerminalSetting {
+  const char* term = nullptr;  // TERM
+  DisplayChoice choice;
+  LeaveBytes leave;
+};
+
+// The set-up's checks: standard input and output are a terminal that can address the cursor.
+// False with one German line in `error` where they are not; nothing is written then.
+bool ReadTerminalSetting(TerminalSetting& setting, std::string& error);
 
 // Only one may exist at a time: it owns the process's terminal and its signal handlers.
 class TtyTerminal : public Terminal, private InputLoop::Owner {
@@ -41,12 +55,9 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
     int cols = Screen::kCols;
     int rows = Screen::kRows;
   };
-  struct Setting;
-
   TtyTerminal();
-  static bool ReadSetting(Setting& setting, std::string& error);
   // False when it cannot; `error` then says why where more is known than that.
-  bool SetUp(const Setting& setting, std::string& error);
+  bool SetUp(const TerminalSetting& setting, std::string& error);
   void EnterProgramModes(std::string_view query = {});  // query: sent with the modes
   void LeaveProgramModes();
   void Suspend(bool whole_group);
@@ -66,10 +77,8 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
   bool palette_asked_ = false;   // whether the terminal shows 16 colors is being asked
   bool drawn_ = false;           // something was drawn since the program's modes were taken
   TerminalSize size_;
-  termios program_modes_{};  // the raw input modes of the program
-  std::string mode_on_;  // mouse reporting and the Alt prefix, written after the display's Enter
-  std::string clear_before_leave_;  // the alternate screen cleared before it is left
-  std::string mode_off_;  // and their undoing (and a clear where there is no alternate screen)
+  termios program_modes_{};           // the raw input modes of the program
+  LeaveBytes leave_;                  // what the terminal is sent around giving it back
   std::unique_ptr<Display> display_;  // it keeps what the terminal shows
   InputLoop input_;
   // The screen last presented, drawn again where the terminal lost it (a new size, a stop).
