@@ -109,7 +109,7 @@ bool Facility::IsShown(const Form& form) const {
 }
 
 void Facility::BringToFront(Form& form) {
-  z_order_.erase(std::remove(z_order_.begin(), z_order_.end(), &form), z_order_.end());
+  std::erase(z_order_, &form);
   z_order_.push_back(&form);
 }
 
@@ -136,7 +136,7 @@ int Facility::Execute(Form& form) {
 void Facility::Hide(Form& form) {
   form.visible_ = false;
   if (form.menu_bar()) form.menu_bar()->Close();
-  z_order_.erase(std::remove(z_order_.begin(), z_order_.end(), &form), z_order_.end());
+  std::erase(z_order_, &form);
   if (capture_ && capture_->form() == &form) capture_ = nullptr;
   if (last_press_ && last_press_->form() == &form) last_press_ = nullptr;
   if (menu_capture_ == &form) menu_capture_ = nullptr;
@@ -154,7 +154,7 @@ void Facility::Hide(Form& form) {
 
 void Facility::Forget(Form& form) {
   if (form.visible_) Hide(form);
-  loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), &form), loaded_.end());
+  std::erase(loaded_, &form);
   form.host_ = nullptr;
 }
 

@@ -59,7 +59,6 @@ constexpr ControlRow kControls[] = {
 constexpr int kClientWidth = 67;
 constexpr int kClientHeight = 20;
 
-constexpr int kLastRow = Screen::kRows - 2;  // a 24-row terminal does not show row 24
 // How the dialog's Execute ends.
 enum DialogResult : int { kTaken = 1, kCancelled = 2 };
 
@@ -125,7 +124,6 @@ class FileDialog {
   ListBox* directories_ = nullptr;
   ListBox* drives_ = nullptr;
   CommandButton* ok_ = nullptr;
-  CommandButton* cancel_ = nullptr;
   ChosenFile taken_;
   int unlisted_ = 0;  // why the first directory could not be listed, or 0
 };
@@ -146,7 +144,7 @@ void FileDialog::MakeForm(int fore, int back) {
   const int height = kClientHeight + 1;  // and the title bar
   // Centered across the screen, two rows above the vertical middle, above the last row.
   const int left = (Screen::kCols - width) / 2;
-  const int top = std::clamp((Screen::kRows - height) / 2 - 2, 0, kLastRow + 1 - height);
+  const int top = std::clamp((Screen::kRows - height) / 2 - 2, 0, kLastShownRow + 1 - height);
   form_ = std::make_unique<Form>("FileDialog", left, top, width, height);
   form_->title_bar = true;
   form_->title = title_;
@@ -162,12 +160,12 @@ void FileDialog::TakeControls() {
   directories_ = &form_->Get<ListBox>("directory_list");
   drives_ = &form_->Get<ListBox>("drive_list");
   ok_ = &form_->Get<CommandButton>("ok");
-  cancel_ = &form_->Get<CommandButton>("cancel");
+  CommandButton& cancel = form_->Get<CommandButton>("cancel");
   form_->Get<Label>("name_label")
       .SetAccessLetterColor(facility_.ScreenColor(kColorMenuAccessLetter));
   form_->SetDefaultButton(ok_);
-  form_->SetCancelButton(cancel_);
-  cancel_->modal_result = kCancelled;
+  form_->SetCancelButton(&cancel);
+  cancel.modal_result = kCancelled;
 }
 
 void FileDialog::WireHandlers() {

@@ -32,6 +32,10 @@ class FormHost {
   ~FormHost() = default;
 };
 
+// The last screen row that every terminal shows (a 24-row one does not show row 24): dialogs
+// keep above it.
+inline constexpr int kLastShownRow = Screen::kRows - 2;
+
 // The result of a modal Execute that no button or call ended with a value (the form was hidden).
 inline constexpr int kNoModalResult = 0;
 

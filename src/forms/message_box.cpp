@@ -13,7 +13,6 @@ namespace tintora {
 namespace {
 
 constexpr int kMinTextWidth = 20;
-constexpr int kLastRow = Screen::kRows - 2;  // a 24-row terminal does not show row 24
 constexpr int kButtonHeight = 3;
 constexpr int kButtonGap = 2;
 constexpr int kMinButtonWidth = 10;
@@ -70,12 +69,12 @@ int MessageBox(Facility& facility, const std::string& message, int buttons,
   const int width = text_width + 2 * kMessageBoxMargin;
 
   // Rows: title bar, blank, message, blank, buttons, blank.
-  const int max_lines = kLastRow + 1 - (kButtonHeight + 4);
+  const int max_lines = kLastShownRow + 1 - (kButtonHeight + 4);
   const int lines =
       std::clamp(static_cast<int>(LayoutCaption(text, text_width, max_lines).size()), 1, max_lines);
   const int height = lines + kButtonHeight + 4;
   const int left = (Screen::kCols - width) / 2;
-  const int top = std::max(0, std::min((Screen::kRows - height) / 2, kLastRow + 1 - height));
+  const int top = std::max(0, std::min((Screen::kRows - height) / 2, kLastShownRow + 1 - height));
 
   const ColorPair colors = facility.theme().message_box;
   Form form("MessageBox", left, top, width, height);
