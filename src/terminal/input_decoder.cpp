@@ -398,7 +398,8 @@ void InputDecoder::Decode(Pause pause) {
     if (rest[0] == kEscByte) {
       const AnswerFit fit = FitAnswer(rest);  // an answer may pause anywhere
       if (fit.kind == AnswerFit::kWhole) {
-        palette_answered_ = true;
+        palette_answered_ = palette_answered_ || asked_;
+        asked_ = false;
         expecting_ = false;
         pos += fit.length;
         continue;

@@ -29,7 +29,7 @@ class InputDecoder {
 
   // The palette query went out: until its answer has come, bytes that may begin it wait beyond
   // the Esc delay, since its pieces may come with long gaps (a slow link).
-  void ExpectPaletteAnswer() { expecting_ = true; }
+  void ExpectPaletteAnswer() { asked_ = expecting_ = true; }
   // True while bytes wait beyond the Esc delay as the beginning of the expected answer: set by
   // Timeout, cleared by the next bytes; the caller then waits for the rest with the longer delay
   // and calls GiveUpAnswer.
@@ -38,7 +38,8 @@ class InputDecoder {
   // have been without the query, and no answer is expected any more.
   void GiveUpAnswer();
   // Whether the terminal answered the query since the last call: the proof that it shows 16
-  // colors.
+  // colors. Only the first answer to a query counts, also one that came after GiveUpAnswer; one
+  // that nobody asked for is no key either, but does not count.
   bool TakePaletteAnswer() { return std::exchange(palette_answered_, false); }
 
  private:
@@ -47,7 +48,8 @@ class InputDecoder {
   std::string buffer_;
   std::vector<size_t> pauses_;  // offsets in buffer_ after which the Esc delay passed
   std::vector<Event> events_;
-  bool expecting_ = false;
+  bool asked_ = false;      // the query went out and has not been answered
+  bool expecting_ = false;  // and bytes that may begin its answer wait beyond the Esc delay
   bool holding_ = false;
   bool palette_answered_ = false;
 };

@@ -23,7 +23,7 @@ class InputLoop {
     virtual bool Accept(const Event& event) = 0;
     // Input reported end of file, an error or a hang-up.
     virtual void InputEnded() = 0;
-    // The terminal answered the query for its palette color 15.
+    // The terminal answered the query for its palette color 15 (once, and only where asked).
     virtual void PaletteAnswered() {}
   };
 

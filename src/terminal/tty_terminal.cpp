@@ -136,9 +136,8 @@ bool TtyTerminal::SetUp(const TerminalSetting& setting, std::string& error) {
     }
   }
   leave_ = setting.leave;
-  palette_asked_ = choice.ask_palette;
-  if (palette_asked_) input_.ExpectPaletteAnswer();
-  EnterProgramModes(palette_asked_ ? kAskPalette : std::string_view());
+  if (choice.ask_palette) input_.ExpectPaletteAnswer();
+  EnterProgramModes(choice.ask_palette ? kAskPalette : std::string_view());
   return true;
 }
 
@@ -271,8 +270,6 @@ void TtyTerminal::InputEnded() {
 }
 
 void TtyTerminal::PaletteAnswered() {
-  if (!palette_asked_) return;
-  palette_asked_ = false;
   display_->ShowSixteenColors();
   if (active_ && presented_) Draw(*presented_);
 }

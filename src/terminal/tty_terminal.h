@@ -74,7 +74,6 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
   bool active_ = false;          // the display is on and the program's modes are in force
   bool can_suspend_ = true;      // false when SIGTSTP was ignored at the start (no job control)
   bool hangup_handled_ = false;  // SIGHUP was not ignored at the start
-  bool palette_asked_ = false;   // whether the terminal shows 16 colors is being asked
   bool drawn_ = false;           // something was drawn since the program's modes were taken
   TerminalSize size_;
   termios program_modes_{};           // the raw input modes of the program

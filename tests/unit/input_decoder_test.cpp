@@ -515,6 +515,21 @@ TEST(InputDecoderTest, PaletteAnswerIsKnownByItsFormWhateverItsPauses) {
   }
 }
 
+// Only the first answer to the query is the proof; one that nobody asked for is no key either.
+TEST(InputDecoderTest, OnlyTheFirstAnswerToTheQueryCounts) {
+  InputDecoder asked;
+  asked.ExpectPaletteAnswer();
+  asked.Feed(kAnswer);
+  EXPECT_TRUE(asked.TakePaletteAnswer());
+  asked.Feed(kAnswerSt);
+  EXPECT_FALSE(asked.TakePaletteAnswer());
+  InputDecoder not_asked;
+  not_asked.Feed(kAnswer);
+  EXPECT_FALSE(not_asked.TakePaletteAnswer());
+  EXPECT_TRUE(asked.Take().empty());
+  EXPECT_TRUE(not_asked.Take().empty());
+}
+
 // While the answer is expected, keys that cannot begin it come at once, without waiting for
 // any delay; a lone Esc waits for what follows.
 TEST(InputDecoderTest, KeysComeAtOnceWhileAnAnswerIsExpected) {
