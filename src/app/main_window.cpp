@@ -62,8 +62,16 @@ constexpr MenuRow kMenu[] = {
 };
 
 // Screen color settings made by the load steps, in this order.
-constexpr std::pair<int, int> kScreenColors[] = {{1, 3},  {2, 15},  {9, 1},  {10, 7},
-                                                 {11, 3}, {12, 15}, {16, 5}, {17, 15}};
+constexpr std::pair<ScreenColorSetting, int> kScreenColors[] = {
+    {kColorActiveTitleBack, 3},
+    {kColorActiveTitleText, 15},
+    {kColorMenuBack, 1},
+    {kColorMenuText, 7},
+    {kColorMenuHighlightBack, 3},
+    {kColorMenuHighlightText, 15},
+    {kColorControlBoxTitleBack, 5},
+    {kColorControlBoxTitleText, 15},
+};
 
 // The preview table as layout rows; only bz_head and bz_stat have design-time captions.
 std::vector<ControlRow> PreviewRows() {

@@ -27,12 +27,12 @@ ExitWindow::ExitWindow(Facility& facility) : facility_(facility), form_("Tintora
   form_.SetForeColor(15);
   AddControls(form_, kControls);
   no_ = &form_.Get<CommandButton>("be_nein");
-  yes_ = &form_.Get<CommandButton>("be_ja");
+  CommandButton& yes = form_.Get<CommandButton>("be_ja");
   // "Nein" and Esc hide the window; the program goes on. A button always has the focus here,
   // so Enter presses the focused one.
   SetCloseButton(facility_, form_, *no_);
-  form_.SetDefaultButton(yes_);
-  yes_->on_click = [this] { Yes(); };
+  form_.SetDefaultButton(&yes);
+  yes.on_click = [this] { Yes(); };
 }
 
 void ExitWindow::Show() {

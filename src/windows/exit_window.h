@@ -24,8 +24,7 @@ class ExitWindow {
 
   Facility& facility_;
   Form form_;
-  CommandButton* no_ = nullptr;   // be_nein
-  CommandButton* yes_ = nullptr;  // be_ja
+  CommandButton* no_ = nullptr;  // be_nein
 };
 
 }  // namespace tintora
