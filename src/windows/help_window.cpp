@@ -49,7 +49,8 @@ constexpr HelpLine kLines[] = {
 constexpr int kLineLeft = 2;
 constexpr int kLineBack = 3;
 
-// The window's only control that takes the focus; neither default nor cancel button.
+// The window's only control that takes the focus; no default button: Enter presses it as the
+// focused one.
 constexpr ControlRow kButton = {
     ControlKind::kCommandButton, "bu_ok", 60, 15, 12, 3, 3, kOwnColor, 0, "OK"};
 
