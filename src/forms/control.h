@@ -84,6 +84,8 @@ class Control : public Area {
   }
   // Called when the control receives the focus (by Tab, click or program).
   virtual void OnFocus() {}
+  // Enter or Esc pressed it as the form's default or cancel button; most controls ignore it.
+  virtual void Press() {}
   // Where the text caret stands while the control has the focus (relative cells), if it has one.
   virtual bool CaretAt(int& col, int& row) const {
     (void)col;

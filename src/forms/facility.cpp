@@ -253,8 +253,8 @@ void Facility::OnKey(const KeyEvent& key) {
   Control* focus = form->Focused();
   if (focus && focus->OnKey(key)) return;
   if (key.alt || key.ctrl) return;
-  auto press = [](CommandButton* button) {
-    if (button && button->visible() && button->enabled()) button->Click();
+  auto press = [](Control* button) {
+    if (button && button->visible() && button->enabled()) button->Press();
   };
   switch (key.key) {
     case Key::kTab:

@@ -21,12 +21,12 @@ void Form::CheckOwn(const Control* control) const {
   if (control && control->form() != this) throw FormsError(kErrInvalidPropertyValue);
 }
 
-void Form::SetDefaultButton(CommandButton* button) {
+void Form::SetDefaultButton(Control* button) {
   CheckOwn(button);
   default_button_ = button;
 }
 
-void Form::SetCancelButton(CommandButton* button) {
+void Form::SetCancelButton(Control* button) {
   CheckOwn(button);
   cancel_button_ = button;
 }

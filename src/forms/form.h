@@ -11,7 +11,6 @@
 #include "base/area.h"
 #include "base/errors.h"
 #include "base/screen.h"
-#include "forms/command_button.h"
 #include "forms/control.h"
 #include "forms/menu.h"
 
@@ -64,11 +63,12 @@ class Form : public Area, public ControlParent {
   void SetMenuBar(std::unique_ptr<MenuBar> bar);
 
   // The button that Enter presses when the focused control does not take the key, and the one
-  // that Esc presses (it clicks); either may be null. Both must be controls of this form.
-  CommandButton* DefaultButton() const { return default_button_; }
-  CommandButton* CancelButton() const { return cancel_button_; }
-  void SetDefaultButton(CommandButton* button);
-  void SetCancelButton(CommandButton* button);
+  // that Esc presses; either may be null. Both must be controls of this form.
+  // Either is pressed through Control::Press (a command button clicks).
+  Control* DefaultButton() const { return default_button_; }
+  Control* CancelButton() const { return cancel_button_; }
+  void SetDefaultButton(Control* button);
+  void SetCancelButton(Control* button);
 
   // Ends the form's modal Execute, which hides the form and returns the result (not
   // kNoModalResult) from it.
@@ -126,8 +126,8 @@ class Form : public Area, public ControlParent {
   std::unique_ptr<MenuBar> menu_bar_;
   std::vector<std::unique_ptr<Control>> controls_;
   Control* focus_ = nullptr;
-  CommandButton* default_button_ = nullptr;
-  CommandButton* cancel_button_ = nullptr;
+  Control* default_button_ = nullptr;
+  Control* cancel_button_ = nullptr;
   int modal_result_ = kNoModalResult;
   // Kept by the facility.
   bool loaded_ = false;
