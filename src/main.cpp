@@ -7,7 +7,7 @@
 #include "app/theme.h"
 #include "forms/facility.h"
 #include "terminal/tty_terminal.h"
-#include "windows/menu_commands.h"
+#include "commands/menu_commands.h"
 
 int main() {
   // Only the character set matters: what the terminal can show and how text is encoded.

@@ -2,7 +2,7 @@
 
 #include "forms/command_button.h"
 #include "forms/layout.h"
-#include "windows/close_button.h"
+#include "forms/close_button.h"
 
 namespace tintora {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "forms/layout.h"
-#include "windows/close_button.h"
+#include "forms/close_button.h"
 
 namespace tintora {
 

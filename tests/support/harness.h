@@ -21,7 +21,7 @@
 #include "support/files.h"
 #include "support/golden.h"
 #include "terminal/scripted_terminal.h"
-#include "windows/menu_commands.h"
+#include "commands/menu_commands.h"
 
 namespace tintora::testing {
 
