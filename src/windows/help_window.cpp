@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/layout.h"
 #include "forms/close_button.h"
+#include "forms/layout.h"
 
 namespace tintora {
 
