@@ -10,13 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "e2e/build_tree.h"
-#include "e2e/tmux.h"
+#include "support/files.h"
+#include "support/shell.h"
 
-namespace tintora::e2e {
+namespace tintora::scripts {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Quote;
+using testing::ReadFile;
+using testing::RunTool;
+using testing::TempDir;
+using testing::ToolResult;
+using testing::WriteFile;
 
 // Every tool the script looks for.
 const std::vector<std::string> kTools = {"c++",  "cmake",   "tmux",     "clang-format",
@@ -156,4 +162,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
-}  // namespace tintora::e2e
+}  // namespace tintora::scripts
