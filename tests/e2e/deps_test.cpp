@@ -19,9 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every tool the script looks for.
-const std::vector<std::string> kTools = {"c++",  "cmake",   "tmux",     "clang-format",
-                                         "man",  "setfacl", "setfattr", "dpkg-shlibdeps",
-                                         "file", "lintian", "dialog",   "whiptail"};
+const std::vector<std::string> kTools = {
+    "c++",  "cmake",   "tmux",   "clang-format", "man",     "setfacl", "setfattr", "dpkg-shlibdeps",
+    "file", "lintian", "dialog", "whiptail",     "valgrind"};
 
 struct Case {
   const char* what;
@@ -111,13 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              kUpdate + kInstall + "cmake tmux man-db file lintian\n",
              ""},
-        Case{"the ACL and attribute tools come with tests",
+        Case{"the ACL and attribute tools and valgrind come with tests",
              "tests",
-             {"setfacl", "setfattr"},
+             {"setfacl", "setfattr", "valgrind"},
              "root",
              0,
              0,
-             kUpdate + kInstall + "acl attr\n",
+             kUpdate + kInstall + "acl attr valgrind\n",
              ""},
         Case{"a user with sudo",
              "tests",
@@ -145,14 +145,14 @@ INSTANTIATE_TEST_SUITE_P(
              kUpdate,
              "apt-get update failed; run: apt-get update && apt-get install"},
         Case{"a compiler named with its flags", "program", {}, "root", 0, 0, "", "", "c++ -O2"},
-        Case{"the peers may be missing",
-             "peers",
-             {"dialog", "whiptail"},
+        Case{"what the benchmark measures may be missing",
+             "bench",
+             {"dialog", "whiptail", "valgrind"},
              "user",
              0,
              0,
              "",
-             "apt-get install -y --no-install-recommends dialog whiptail"}),
+             "apt-get install -y --no-install-recommends dialog whiptail valgrind"}),
     [](const ::testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
