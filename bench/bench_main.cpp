@@ -328,8 +328,9 @@ class Bench {
     };
     std::vector<Job> jobs;
     for (int which = 0; which < kPrograms; ++which) {
-      for (std::size_t steps = 0; steps <= steps_.size(); ++steps)
+      for (std::size_t steps = 0; steps <= steps_.size(); ++steps) {
         jobs.push_back({which, steps, std::nullopt, ""});
+      }
     }
     // Under callgrind a program runs some fifty times slower, and the first run of a piece of code
     // costs its translation: the limits are longer.
