@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/close_button.h"
 #include "forms/layout.h"
-#include "windows/close_button.h"
 
 namespace tintora {
 
