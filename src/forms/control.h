@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "base/area.h"
 #include "base/event.h"
 #include "base/screen.h"
+#include "forms/area.h"
 #include "forms/theme.h"
 
 namespace tintora {

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/area.h"
 #include "base/errors.h"
 #include "base/screen.h"
+#include "forms/area.h"
 #include "forms/control.h"
 #include "forms/menu.h"
 
