@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "base/area.h"
-#include "base/caption_layout.h"
 #include "base/errors.h"
 #include "base/utf8.h"
+#include "forms/area.h"
+#include "forms/caption_layout.h"
 #include "forms/menu.h"
 
 namespace tintora {
