@@ -40,20 +40,26 @@ constexpr ControlKind kList = ControlKind::kListBox;
 constexpr ControlKind kButton = ControlKind::kCommandButton;
 constexpr int kForm = kFormColor;
 
+// A text or list box drawn with a border.
+constexpr ControlRow Bordered(ControlRow row) {
+  row.border = true;
+  return row;
+}
+
 // The dialog's layout: the name box across the top, the file list on the left, the directory
 // and drive lists on the right of it, the buttons at the right edge. Everything takes the
 // dialog's colors, the buttons only its background.
 constexpr ControlRow kControls[] = {
-    // kind, name, left, top, width, height, back, fore, tab index, caption, bar values, border
+    // kind, name, left, top, width, height, back, fore, tab index, caption
     {kLabel, "name_label", 2, 1, 10, 1, kForm, kForm, 0, kNameCaption},
-    {ControlKind::kTextBox, "name_box", 2, 2, 48, 3, kForm, kForm, 0, "", {}, true},
+    Bordered({ControlKind::kTextBox, "name_box", 2, 2, 48, 3, kForm, kForm, 0}),
     {kLabel, "directory_line", 2, 5, 63, 1, kForm, kForm},  // between the buttons, across
     {kLabel, "files_label", 2, 6, 23, 1, kForm, kForm, 0, "Dateien"},
-    {kList, "file_list", 2, 7, 23, 12, kForm, kForm, 1, "", {}, true},
+    Bordered({kList, "file_list", 2, 7, 23, 12, kForm, kForm, 1}),
     {kLabel, "directories_label", 27, 6, 23, 1, kForm, kForm, 0, "Verzeichnisse"},
-    {kList, "directory_list", 27, 7, 23, 7, kForm, kForm, 2, "", {}, true},
+    Bordered({kList, "directory_list", 27, 7, 23, 7, kForm, kForm, 2}),
     {kLabel, "drives_label", 27, 14, 23, 1, kForm, kForm, 0, "Laufwerke"},
-    {kList, "drive_list", 27, 15, 23, 4, kForm, kForm, 3, "", {}, true},
+    Bordered({kList, "drive_list", 27, 15, 23, 4, kForm, kForm, 3}),
     {kButton, "ok", 52, 2, 13, 3, kForm, kOwnColor, 4, "OK"},
     {kButton, "cancel", 52, 6, 13, 3, kForm, kOwnColor, 5, "Abbrechen"},
 };

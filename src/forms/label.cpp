@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "base/area.h"
-#include "base/caption_layout.h"
 #include "base/errors.h"
 #include "base/utf8.h"
+#include "forms/area.h"
+#include "forms/caption_layout.h"
 #include "forms/menu.h"
 
 namespace tintora {
