@@ -88,18 +88,6 @@ ShellPane::ShellPane(const std::string& run)
   return ::testing::AssertionSuccess();
 }
 
-std::string Shell(const std::string& command, int* status) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  const int rc = pclose(pipe);
-  if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
-}
-
 Tmux::Tmux(const std::string& command, int cols, int rows, const std::string& dir) {
   static std::atomic<int> counter{0};
   socket_ = "tintora-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);

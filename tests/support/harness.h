@@ -17,11 +17,11 @@
 #include "app/preview.h"
 #include "app/theme.h"
 #include "base/utf8.h"
+#include "commands/menu_commands.h"
 #include "forms/facility.h"
 #include "support/files.h"
 #include "support/golden.h"
 #include "terminal/scripted_terminal.h"
-#include "windows/menu_commands.h"
 
 namespace tintora::testing {
 

@@ -10,13 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "e2e/build_tree.h"
-#include "e2e/tmux.h"
+#include "support/files.h"
+#include "support/shell.h"
 
-namespace tintora::e2e {
+namespace tintora::scripts {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Quote;
+using testing::ReadFile;
+using testing::RunTool;
+using testing::TempDir;
+using testing::ToolResult;
+using testing::WriteFile;
 
 // Every tool the script looks for.
 const std::vector<std::string> kTools = {
@@ -111,14 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              kUpdate + kInstall + "cmake tmux man-db file lintian\n",
              ""},
-        Case{"the ACL and attribute tools and valgrind come with tests",
+        Case{"the ACL and attribute tools, valgrind and lintian come with tests",
              "tests",
-             {"setfacl", "setfattr", "valgrind"},
+             {"setfacl", "setfattr", "valgrind", "lintian"},
              "root",
              0,
              0,
-             kUpdate + kInstall + "acl attr valgrind\n",
-             ""},
+             kUpdate + kInstall +
+                 "acl attr valgrind lintian
+                 ",
+                 ""},
         Case{"a user with sudo",
              "tests",
              {"tmux"},
@@ -156,4 +164,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
-}  // namespace tintora::e2e
+}  // namespace tintora::scripts
