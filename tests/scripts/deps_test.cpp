@@ -123,10 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
              "root",
              0,
              0,
-             kUpdate + kInstall +
-                 "acl attr valgrind lintian
-                 ",
-                 ""},
+             kUpdate + kInstall + "acl attr valgrind lintian\n",
+             ""},
         Case{"a user with sudo",
              "tests",
              {"tmux"},
