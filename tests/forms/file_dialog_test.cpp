@@ -467,6 +467,7 @@ TEST_F(FileDialogTest, OutOfMemoryWhileChangingDirectoryIsReportedAndTheDialogSt
     });
     desk.Press(Key::kEnter);
     desk.Do([&] {
+      EXPECT_EQ(desk.NameBox(), typed ? "big" : "*.TNT");
       EXPECT_EQ(desk.DirectoryLine(), dir.path());
       EXPECT_EQ(desk.List("Dateien"), std::vector<std::string>{"a.tnt"});
     });
