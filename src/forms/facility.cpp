@@ -25,8 +25,7 @@ ControlMouseEvent ForControl(const MouseEvent& event, const Form& form, const Co
 
 }  // namespace
 
-Facility::Facility(Terminal& terminal, const Theme& theme)
-    : terminal_(terminal), theme_(theme) {}
+Facility::Facility(Terminal& terminal, const Theme& theme) : terminal_(terminal), theme_(theme) {}
 
 Facility::~Facility() {
   for (Form* form : loaded_) form->set_host(nullptr);  // forms that outlive the facility
