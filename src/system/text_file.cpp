@@ -459,7 +459,8 @@ TextFileWriter::~TextFileWriter() { Discard(); }
 
 void TextFileWriter::Open(const std::string& path) {
   Discard();
-  RegisterEndingCleanup(UndoUnfinishedSave);  // before anything is made
+  // Before anything is made: a save that a crash could not undo is not begun.
+  if (!RegisterEndingCleanup(UndoUnfinishedSave)) Fail(kErrOutOfMemory, path);
   Location target = Locate(path);
   UniqueFd target_fd;
   struct stat st {};

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ending_signals.h"
 #include "base/errors.h"
 #include "base/utf8.h"
 #include "forms/message_box.h"
@@ -1055,6 +1057,34 @@ TEST(TextFileTest, ASignalAtAnyStepOfASaveLeavesTheOldFileOrTheNewOneWhole) {
       }
     }
   }
+}
+
+// Clean-ups that do nothing, each a function of its own, to fill the registry.
+template <int kIndex>
+void NoCleanup() noexcept {}
+
+// Fills the registry of clean-ups, saves, and tells on stderr how the save ended.
+[[noreturn]] void SaveWithAFullRegistry(const std::string& path) {
+  const EndingCleanup kFillers[] = {NoCleanup<0>, NoCleanup<1>, NoCleanup<2>,
+                                    NoCleanup<3>, NoCleanup<4>, NoCleanup<5>,
+                                    NoCleanup<6>, NoCleanup<7>, NoCleanup<8>};
+  bool full = false;
+  for (const EndingCleanup filler : kFillers) full = !RegisterEndingCleanup(filler);
+  std::fprintf(stderr, "%s", full ? Save(path, kNew).c_str() : "room left");
+  std::_Exit(0);
+}
+
+// With the registry of clean-ups too full to take the writer's, a save is refused before anything
+// is made, as a lack of memory, rather than begun without the means to undo it in a crash. (In a
+// fresh process, where no save has registered before.)
+TEST(TextFileTest, SaveIsRefusedWhereACrashCouldNotUndoIt) {
+  TempDir dir;
+  const std::string path = dir / "a.tnt";
+  WriteFile(path, kOld);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(SaveWithAFullRegistry(path), ::testing::ExitedWithCode(0), "^error 7$");
+  EXPECT_EQ(ReadFile(path), kOld);
+  EXPECT_EQ(List(dir.path()), std::vector<std::string>{"a.tnt"});
 }
 
 }  // namespace
