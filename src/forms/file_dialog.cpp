@@ -12,12 +12,14 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "base/errors.h"
 #include "base/utf8.h"
 #include "forms/command_button.h"
+#include "forms/fit_path.h"
 #include "forms/label.h"
 #include "forms/layout.h"
 #include "forms/list_box.h"
@@ -102,15 +104,15 @@ class FileDialog {
   void TakeControls();
   void WireHandlers();
   void FillDrives();
+  // Lists the first directory; where that fails, the lists show only "..".
   void StartIn(const std::string& directory);
-  void Fill(DirectoryListing listing);
-  // Lists the directory the dialog shows; where that fails, the lists show only "..". The
-  // error number, or 0.
-  int FillShown();
-  void ShowDirectory();
+  // The directory line's text for `directory`.
+  std::string DirectoryLine(const std::string& directory) const;
+  // Takes on `directory` and its listing, whose line is shown already.
+  void Show(std::string directory, DirectoryListing listing) noexcept;
   // Lists the directory with the pattern and takes both on; shows the error and keeps the old
   // state when the directory cannot be read. True on success.
-  bool ChangeTo(const std::string& directory, const std::string& pattern);
+  bool ChangeTo(std::string directory, std::string pattern);
   void ChangeToChosen(const ListBox& list);
   // Runs a step of the user's: running out of memory in it is shown, and the dialog stays.
   void Answering(const std::function<void()>& step);
@@ -204,37 +206,35 @@ void FileDialog::FillDrives() {
 
 void FileDialog::StartIn(const std::string& directory) {
   const std::string current = CurrentDirectory();
-  if (directory.empty()) {
-    directory_ = current;
-  } else {
-    directory_ = ResolvePath(current.empty() ? "/" : current, directory);
-  }
-  if (directory_.empty()) {  // the current one is gone
+  std::string start =
+      directory.empty() ? current : ResolvePath(current.empty() ? "/" : current, directory);
+  if (start.empty()) {  // the current one is gone
     const std::string home = HomeDirectory();
-    directory_ = !home.empty() ? home : "/";
+    start = !home.empty() ? home : "/";
   }
-  unlisted_ = FillShown();  // said when the dialog shows; the user may go elsewhere
+  DirectoryListing listing;
+  try {
+    listing = ListDirectory(start, pattern_);
+  } catch (const FileError& e) {
+    listing = UnreadableListing(start);
+    unlisted_ = e.number();  // said when the dialog shows; the user may go elsewhere
+  }
+  directory_line_->SetCaption(DirectoryLine(start));
+  Show(std::move(start), std::move(listing));
 }
 
-void FileDialog::Fill(DirectoryListing listing) {
+std::string FileDialog::DirectoryLine(const std::string& directory) const {
+  // Cut in the middle where it must: the start of the path and the last folder stay.
+  return FitPath(U32ToUtf8(CellText(directory)), directory_line_->width());
+}
+
+static_assert(std::is_nothrow_move_constructible_v<NameList> &&
+              std::is_nothrow_move_assignable_v<NameList>);
+
+void FileDialog::Show(std::string directory, DirectoryListing listing) noexcept {
+  directory_ = std::move(directory);
   files_->SetItems(std::move(listing.files));
   directories_->SetItems(std::move(listing.directories));
-  ShowDirectory();
-}
-
-int FileDialog::FillShown() {
-  try {
-    Fill(ListDirectory(directory_, pattern_));
-    return 0;
-  } catch (const FileError& e) {
-    Fill(UnreadableListing(directory_));
-    return e.number();
-  }
-}
-
-void FileDialog::ShowDirectory() {
-  // Cut in the middle where it must: the start of the path and the last folder stay.
-  directory_line_->SetCaption(FitPath(U32ToUtf8(CellText(directory_)), directory_line_->width()));
   // The drive that holds the directory is marked: the longest drive that is a part of its path.
   int drive = -1;
   size_t longest = 0;
@@ -251,40 +251,25 @@ void FileDialog::ShowDirectory() {
   drives_->SetHighlight(drive);
 }
 
-bool FileDialog::ChangeTo(const std::string& directory, const std::string& pattern) {
-  // Everything that can fail comes first; the dialog's state changes only after it succeeded.
+bool FileDialog::ChangeTo(std::string directory, std::string pattern) {
+  // What can fail comes first: the listing and the line are made in locals, then the name box
+  // and the directory line take their texts, each in full or not at all (where the line fails,
+  // the name box alone shows the new pattern). The rest are moves, which cannot fail.
   int error = 0;
-  bool shown = false;  // the lists took (part of) the new directory
   try {
     DirectoryListing listing = ListDirectory(directory, pattern);
-    std::string new_directory = directory, new_pattern = pattern;
-    directory_.swap(new_directory);
-    pattern_.swap(new_pattern);
-    shown = true;
-    try {
-      Fill(std::move(listing));
-      name_box_->SetText(pattern_);
-    } catch (...) {
-      directory_.swap(new_directory);  // back to the directory the dialog showed
-      pattern_.swap(new_pattern);
-      throw;
-    }
+    std::string line = DirectoryLine(directory);
+    name_box_->SetText(pattern);
+    directory_line_->SetCaption(std::move(line));
+    pattern_ = std::move(pattern);
+    Show(std::move(directory), std::move(listing));
   } catch (const FileError& e) {
     error = e.number();
   } catch (const std::bad_alloc&) {
     error = kErrOutOfMemory;
   }
   if (error != 0) {
-    // The lists may hold part of the new directory: show the old one again, as far as memory
-    // allows, then say what went wrong.
-    if (shown) {
-      try {
-        FillShown();  // what went wrong with the new directory is what the user is told
-      } catch (const std::bad_alloc&) {
-        Fill(UnreadableListing(directory_));  // no part of the new directory stays
-      }
-    }
-    ShowError(error);
+    ShowError(error);  // outside the handler: the message box runs a loop of its own
     return false;
   }
   name_box_->SelectAll();

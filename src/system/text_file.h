@@ -16,10 +16,6 @@ class EndingSignalsBlocked;
 // Links are followed as the writer follows them.
 std::string ReadStart(const std::string& path, size_t limit);
 
-// `name` in the directory `dir`, without doubling a slash that `dir` already ends in; an empty
-// `dir` (the current directory) gives `name` unchanged.
-std::string JoinPath(const std::string& dir, const std::string& name);
-
 // Called between the steps of a save where set, so that a test can stop a save at each of them;
 // never set in the program.
 inline void (*g_save_step_hook)() = nullptr;

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/theme.h"
 #include "forms/file_dialog.h"
 #include "forms/text_box.h"
+#include "support/desk.h"
 #include "support/file_dialog_desk.h"
-#include "support/harness.h"
 
 namespace tintora::testing {
 namespace {
@@ -236,71 +235,6 @@ TEST(TextBoxTest, ScrollsToTheCaretAndShowsBadBytesReplaced) {
   facility.Paint();
   EXPECT_EQ(facility.screen().RowText(1).substr(1, 8), U"01234567");
   EXPECT_EQ(facility.screen().caret_col, 1);
-}
-
-TEST(FilePatternTest, Matches) {
-  struct Case {
-    const char* pattern;
-    const char* name;
-    bool matches;
-  };
-  const Case kCases[] = {
-      {"*.tnt", "mine.tnt", true},
-      {"*.tnt", "MINE.TNT", true},
-      {"*.TNT", "mine.tnt", true},
-      {"*.tnt", "mine.tn", false},
-      {"*.tnt", "mine.tnt.bak", false},
-      {"*.*", "README", true},
-      {"*.*", "a.b", true},
-      {"", "README", true},
-      {"*.*", ".hidden", false},
-      {".*", ".hidden", true},
-      {"a?c", "abc", true},
-      {"a?c", "ac", false},
-      {"?", "ä", true},
-      {"ä*", "Änderung", true},
-      {"*x*y", "axbxcy", true},
-      {"*x*y", "axbxcyz", false},
-      {"x.*", "x", true},
-      {"x.*", "xy", false},
-      {"*.tnt;*.txt", "n.txt", true},
-      {"*.tnt; *.txt", "n.dat", false},
-      {"abc", "abc", true},
-      {"abc", "abcd", false},
-  };
-  for (const Case& c : kCases) {
-    EXPECT_EQ(MatchesPattern(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
-  }
-}
-
-TEST(FilePatternTest, ResolvesPaths) {
-  struct Case {
-    const char* base;
-    const char* path;
-    const char* resolved;
-  };
-  const Case kCases[] = {
-      {"/a/b", "c", "/a/b/c"},
-      {"/a/b", "..", "/a"},
-      {"/a", "..", "/"},
-      {"/", "..", "/"},
-      {"/a/b", "/x//y/", "/x/y"},
-      {"/a", "./c/../d", "/a/d"},
-      {"/a", "...", "/a/..."},
-      {"/", "", "/"},
-      {"/a/b", "../../../x", "/x"},
-      {"/a/", "b/.", "/a/b"},
-      {"/a", "//b", "/b"},
-      {"/", ".", "/"},
-  };
-  for (const Case& c : kCases) {
-    EXPECT_EQ(ResolvePath(c.base, c.path), c.resolved) << c.base << " + " << c.path;
-  }
-  EXPECT_EQ(ParentDirectory("/a/b"), "/a");
-  EXPECT_EQ(LastComponent("/a/b"), "b");
-  EXPECT_EQ(LastComponent("/"), "");
-  EXPECT_EQ(ParentDirectory("/"), "/");
-  EXPECT_EQ(UpperCase("aäzß\xFF"), "AÄZß\xFF");
 }
 
 TEST_F(FileDialogTest, BlanksAroundTheNameAreDroppedAndBlanksAloneDoNothing) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "forms/allocations.h"
+#include "forms/fit_path.h"
 #include "support/child.h"
 #include "support/file_dialog_desk.h"
 #include "support/golden.h"
@@ -467,6 +468,7 @@ TEST_F(FileDialogTest, OutOfMemoryWhileChangingDirectoryIsReportedAndTheDialogSt
     });
     desk.Press(Key::kEnter);
     desk.Do([&] {
+      EXPECT_EQ(desk.NameBox(), typed ? "big" : "*.TNT");
       EXPECT_EQ(desk.DirectoryLine(), dir.path());
       EXPECT_EQ(desk.List("Dateien"), std::vector<std::string>{"a.tnt"});
     });
