@@ -10,18 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "e2e/build_tree.h"
-#include "e2e/tmux.h"
+#include "support/files.h"
+#include "support/shell.h"
 
-namespace tintora::e2e {
+namespace tintora::scripts {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Quote;
+using testing::ReadFile;
+using testing::RunTool;
+using testing::TempDir;
+using testing::ToolResult;
+using testing::WriteFile;
 
 // Every tool the script looks for.
-const std::vector<std::string> kTools = {"c++",  "cmake",   "tmux",     "clang-format",
-                                         "man",  "setfacl", "setfattr", "dpkg-shlibdeps",
-                                         "file", "lintian", "dialog",   "whiptail"};
+const std::vector<std::string> kTools = {
+    "c++",  "cmake",   "tmux",   "clang-format", "man",     "setfacl", "setfattr", "dpkg-shlibdeps",
+    "file", "lintian", "dialog", "whiptail",     "valgrind"};
 
 struct Case {
   const char* what;
@@ -111,13 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              kUpdate + kInstall + "cmake tmux man-db file lintian\n",
              ""},
-        Case{"the ACL and attribute tools come with tests",
+        Case{"the ACL and attribute tools, valgrind and lintian come with tests",
              "tests",
-             {"setfacl", "setfattr"},
+             {"setfacl", "setfattr", "valgrind", "lintian"},
              "root",
              0,
              0,
-             kUpdate + kInstall + "acl attr\n",
+             kUpdate + kInstall + "acl attr valgrind lintian\n",
              ""},
         Case{"a user with sudo",
              "tests",
@@ -145,15 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
              kUpdate,
              "apt-get update failed; run: apt-get update && apt-get install"},
         Case{"a compiler named with its flags", "program", {}, "root", 0, 0, "", "", "c++ -O2"},
-        Case{"the peers may be missing",
-             "peers",
-             {"dialog", "whiptail"},
+        Case{"what the benchmark measures may be missing",
+             "bench",
+             {"dialog", "whiptail", "valgrind"},
              "user",
              0,
              0,
              "",
-             "apt-get install -y --no-install-recommends dialog whiptail"}),
+             "apt-get install -y --no-install-recommends dialog whiptail valgrind"}),
     [](const ::testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
-}  // namespace tintora::e2e
+}  // namespace tintora::scripts
