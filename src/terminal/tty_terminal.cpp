@@ -38,6 +38,8 @@ constexpr const char kNotATerminal[] = "tintora: Ein- und Ausgabe müssen ein Te
 constexpr const char kNoCursorControl[] =
     "tintora: braucht ein Terminal mit Cursor-Steuerung (TERM ist nicht gesetzt oder \"dumb\").";
 constexpr const char kNoSetUp[] = "tintora: das Terminal lässt sich nicht einrichten.";
+constexpr const char kInputFailed[] =
+    "tintora: die Eingaben des Terminals lassen sich nicht lesen.";
 
 bool g_instance = false;
 
@@ -115,14 +117,18 @@ bool TtyTerminal::SetUp(const TerminalSetting& setting, std::string& error) {
   can_suspend_ = signals.can_suspend;
   hangup_handled_ = signals.hangup_handled;
 
-  termios shell{};
-  tcgetattr(STDIN_FILENO, &shell);  // the shell's modes, given back on every way out
+  termios shell{};  // the shell's modes, given back on every way out
+  if (tcgetattr(STDIN_FILENO, &shell) != 0) return false;
   SaveShellModes(shell);
   SetRestoreLevel(RestoreLevel::kModes);
   // Raw input: keys are decoded from the bytes by our own decoder, not by curses. Set before
-  // curses starts, so that curses takes them as the program's modes.
+  // curses starts, so that curses takes them as the program's modes. A terminal that refuses
+  // them (to a process in an orphaned background group) is refused; nothing was set.
   program_modes_ = ProgramModes(shell);
-  tcsetattr(STDIN_FILENO, TCSANOW, &program_modes_);
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &program_modes_) != 0) {
+    SetRestoreLevel(RestoreLevel::kNothing);
+    return false;
+  }
 
   const DisplayChoice& choice = setting.choice;
   if (choice.ansi) {
@@ -243,8 +249,7 @@ void TtyTerminal::Suspend(bool whole_group) {
   ForgetStopAndContinue();
   // The shell's modes may have changed meanwhile; those are the ones to give back later.
   termios shell{};
-  tcgetattr(STDIN_FILENO, &shell);
-  SaveShellModes(shell);
+  if (tcgetattr(STDIN_FILENO, &shell) == 0) SaveShellModes(shell);
   EnterProgramModes();
 }
 
@@ -267,6 +272,12 @@ void TtyTerminal::InputEnded() {
   // nothing can reach the program any more.
   if (hangup_handled_) raise(SIGHUP);
   EndAsHangup();
+}
+
+void TtyTerminal::InputFailed() {
+  Restore();
+  WriteAll(STDERR_FILENO, std::string(kInputFailed) + "\n");
+  std::exit(1);
 }
 
 void TtyTerminal::PaletteAnswered() {
