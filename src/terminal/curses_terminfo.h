@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "terminal/display_choice.h"
+#include "terminal/input_decoder.h"
 
 namespace tintora {
 
@@ -32,6 +34,11 @@ class TerminfoEntry {
 std::string Capability(const char* name);
 // A capability without its padding ("$<5>"): neither a handler nor one write can wait for it.
 std::string Unpadded(const char* name);
+
+// The keys of fixed meaning as the entry names them (kcbt, the arrows, khome, kend, kpp, knp,
+// kich1, kdch1, kf1-kf12), where it names them; the function keys above 12 are left out, since
+// entries number the modified function keys differently.
+std::vector<EntryKey> ReadEntryKeys();
 
 // What the terminal is sent around giving it back, from its entry.
 struct LeaveBytes {

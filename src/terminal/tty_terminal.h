@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/screen.h"
 #include "terminal/curses_terminfo.h"
@@ -25,6 +26,7 @@ struct TerminalSetting {
   const char* term = nullptr;  // TERM
   DisplayChoice choice;
   LeaveBytes leave;
+  std::vector<EntryKey> keys;  // the keys its entry names
 };
 
 // The set-up's checks: standard input and output are a terminal that can address the cursor.
@@ -55,7 +57,7 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
     int cols = Screen::kCols;
     int rows = Screen::kRows;
   };
-  TtyTerminal();
+  explicit TtyTerminal(const TerminalSetting& setting);
   // False when it cannot; `error` then says why where more is known than that.
   bool SetUp(const TerminalSetting& setting, std::string& error);
   void EnterProgramModes(std::string_view query = {});  // query: sent with the modes
