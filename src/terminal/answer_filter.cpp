@@ -112,7 +112,8 @@ void AnswerFilter::Scan() {
       continue;
     }
     if (fit.kind == Fit::kBeginning && rest.size() <= kMaxHeld) break;  // wait for the rest
-    Pass(pos, pos + 1, true);                                           // this Esc begins no answer
+    // This Esc begins no answer: it is input, and what follows it is looked at anew.
+    Pass(pos, pos + 1, true);
     ++pos;
   }
   held_.erase(0, pos);

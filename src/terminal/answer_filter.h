@@ -28,8 +28,9 @@ class AnswerFilter {
   void Asked() { palette_due_ = answer_due_ = true; }
   // Adds bytes as they arrived. Answers are taken out; bytes that may begin one are held.
   void Feed(std::string_view bytes);
-  // The Esc delay passed without bytes: held bytes go to the decoder as they came, unless the
-  // answers are due (then they wait on, for GiveUp), and the decoder's Timeout follows.
+  // The Esc delay passed without bytes: held bytes go to the decoder as they came, and the
+  // decoder's Timeout follows. While the answers are due, held bytes wait on instead (for
+  // GiveUp), and so does what the decoder has before them.
   void Timeout();
   // The rest of a held answer did not come in the longer delay: its bytes go to the decoder as
   // they came, with the decoder's Timeout, and from now on nothing waits beyond the Esc delay.
