@@ -5,9 +5,9 @@
 
 #include "app/main_window.h"
 #include "app/theme.h"
+#include "commands/menu_commands.h"
 #include "forms/facility.h"
 #include "terminal/tty_terminal.h"
-#include "windows/menu_commands.h"
 
 int main() {
   // Only the character set matters: what the terminal can show and how text is encoded.

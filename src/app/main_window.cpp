@@ -31,17 +31,21 @@ constexpr ControlRow kElementGroup[] = {
 };
 
 struct OptionRow {
+  std::string_view name;
   int top;
   int tab_index;
 };
 
-// The element buttons, top to bottom in file order, all at Left 58, Width 20, Height 1,
-// BackColor 7, ForeColor 15; names and captions come from the element table: op_head, op_stat,
-// op_lofr, op_lote, op_loti, op_wifr, op_wite, op_witi, op_zofr, op_zote, op_zoti, op_trfr,
-// op_trte, op_trti, op_edfr, op_edte, op_edti, op_sele.
+// The element buttons, top to bottom in file order (one for each element of the scheme, whose
+// key follows "op_"), all at Left 58, Width 20, Height 1, BackColor 7, ForeColor 15; their
+// captions are the elements' names.
 constexpr OptionRow kOptions[kElementCount] = {
-    {3, 5},   {4, 6},   {5, 7},   {6, 16},  {7, 8},   {8, 9},   {9, 10},  {10, 11}, {11, 12},
-    {12, 13}, {13, 14}, {14, 15}, {15, 17}, {16, 18}, {17, 19}, {18, 20}, {19, 21}, {20, 22},
+    // name, top, tab index
+    {"op_head", 3, 5},   {"op_stat", 4, 6},   {"op_lofr", 5, 7},   {"op_lote", 6, 16},
+    {"op_loti", 7, 8},   {"op_wifr", 8, 9},   {"op_wite", 9, 10},  {"op_witi", 10, 11},
+    {"op_zofr", 11, 12}, {"op_zote", 12, 13}, {"op_zoti", 13, 14}, {"op_trfr", 14, 15},
+    {"op_trte", 15, 17}, {"op_trti", 16, 18}, {"op_edfr", 17, 19}, {"op_edte", 18, 20},
+    {"op_edti", 19, 21}, {"op_sele", 20, 22},
 };
 
 // The preview labels' tab indexes follow their order, from this one on.
@@ -81,8 +85,14 @@ std::vector<ControlRow> PreviewRows() {
     std::string_view caption = label.name == "bz_head"   ? HeadCaption()
                                : label.name == "bz_stat" ? StatCaption()
                                                          : std::string_view();
-    rows.push_back({kLabel, label.name, label.left, label.top, label.width, label.height, kOwnColor,
-                    kOwnColor, tab_index++, caption});
+    rows.push_back({.kind = kLabel,
+                    .name = label.name,
+                    .left = label.left,
+                    .top = label.top,
+                    .width = label.width,
+                    .height = label.height,
+                    .tab_index = tab_index++,
+                    .caption = caption});
   }
   return rows;
 }
@@ -91,9 +101,16 @@ std::vector<ControlRow> PreviewRows() {
 std::vector<ControlRow> OptionRows() {
   std::vector<ControlRow> rows;
   for (int i = 0; i < kElementCount; ++i) {
-    const Element& element = Elements()[i];
-    rows.push_back({ControlKind::kOptionButton, element.option, 58, kOptions[i].top, 20, 1, 7, 15,
-                    kOptions[i].tab_index, element.caption});
+    rows.push_back({.kind = ControlKind::kOptionButton,
+                    .name = kOptions[i].name,
+                    .left = 58,
+                    .top = kOptions[i].top,
+                    .width = 20,
+                    .height = 1,
+                    .back = 7,
+                    .fore = 15,
+                    .tab_index = kOptions[i].tab_index,
+                    .caption = Elements()[i].caption});
   }
   return rows;
 }
@@ -136,10 +153,10 @@ void MainWindow::TakeControls() {
   back_bar_ = &form_.Get<ScrollBar>("hb_hind");
   fore_name_ = &label("bz_vcol");
   back_name_ = &label("bz_hcol");
-  for (int i = 0; i < kElementCount; ++i) {
-    const Element& element = Elements()[i];
-    options_[i] = &option(element.option);
-    for (std::string_view name : element.labels) preview_[i].push_back(&label(name));
+  for (int i = 0; i < kElementCount; ++i) options_[i] = &option(kOptions[i].name);
+  // Each preview label shows the colors of the element it names.
+  for (const PreviewLabel& place : PreviewLabels()) {
+    preview_[*FindElement(place.key)].push_back(&label(place.name));
   }
 }
 

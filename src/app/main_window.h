@@ -1,4 +1,7 @@
-// The main window: layout, load steps, element selection and color editing.
+// The main window: layout, load steps, element selection and color editing. Its controls are
+// named by kind and what they stand for: bz_ a label, op_ an option button, hb_ a horizontal
+// scroll bar, ra_ a frame, mn_ a menu entry; an element's controls carry its key after the
+// prefix (op_wifr, bz_wifr3).
 #pragma once
 
 #include <array>
@@ -39,6 +42,10 @@ class MainWindow {
   OptionButton& option(std::string_view name) { return form_.Get<OptionButton>(name); }
   ScrollBar& fore_bar() { return *fore_bar_; }
   ScrollBar& back_bar() { return *back_bar_; }
+  // The controls that show the element of this index in file order: its option button, and its
+  // preview labels.
+  OptionButton& element_option(int index) { return *options_.at(index); }
+  const std::vector<Label*>& element_labels(int index) const { return preview_.at(index); }
 
  private:
   // The steps of building the window: its own properties, the controls from the layout tables,
@@ -48,7 +55,7 @@ class MainWindow {
   void TakeControls();
   void WireHandlers();
   void Load();
-  // Colors the preview labels of the element (its index in file order), in recolor order.
+  // Colors the preview labels of the element (its index in file order).
   void ColorPreview(int index, int fore, int back);
   void Refresh();
 
@@ -60,7 +67,7 @@ class MainWindow {
   Label* fore_name_ = nullptr;                              // bz_vcol
   Label* back_name_ = nullptr;                              // bz_hcol
   std::array<OptionButton*, kElementCount> options_{};      // by element, in file order
-  std::array<std::vector<Label*>, kElementCount> preview_;  // by element, in recolor order
+  std::array<std::vector<Label*>, kElementCount> preview_;  // by element, in preview order
 };
 
 }  // namespace tintora

@@ -16,7 +16,7 @@ std::array<std::string, kElementCount> DecodeColorSet(std::string_view first90) 
   if (first90.size() < kColorSetReadLength) throw FileError(kErrInputPastEnd);
   std::array<std::string, kElementCount> pairs;
   for (size_t i = 0; i < pairs.size(); ++i) {
-    pairs[i] = std::string(first90.substr(i * kColorSetPairLength, kColorSetPairLength));
+    pairs[i] = std::string(first90.substr(i * kPairLength, kPairLength));
   }
   return pairs;
 }

@@ -10,9 +10,8 @@
 
 namespace tintora {
 
-inline constexpr size_t kColorSetPairLength = 5;
 // The reader takes exactly this many bytes; the line end and anything after it are never read.
-inline constexpr size_t kColorSetReadLength = kColorSetPairLength * kElementCount;
+inline constexpr size_t kColorSetReadLength = kPairLength * kElementCount;
 
 // The file's bytes: the strings in file order, unchanged and unvalidated, then CR LF.
 std::string EncodeColorSet(const std::array<std::string, kElementCount>& pairs);

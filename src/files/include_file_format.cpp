@@ -13,7 +13,6 @@ constexpr std::array<std::string_view, 5> kCommentLines = {
 };
 constexpr std::string_view kKeyword = "Color  ";
 constexpr std::string_view kPairSeparator = "  ";
-constexpr size_t kPairLength = 5;
 // Bytes that would split the Color line (CR, LF) or end it or the file early for the mailer (NUL,
 // and 26, the end-of-file mark).
 constexpr std::string_view kLineBreakers("\r\n\0\x1a", 4);

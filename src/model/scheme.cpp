@@ -4,39 +4,31 @@
 #include <string>
 #include <utility>
 
-#include "base/area.h"
 #include "base/errors.h"
+#include "base/screen.h"
 
 namespace tintora {
 
 const std::array<Element, kElementCount>& Elements() {
   static const std::array<Element, kElementCount> kElements = {{
-      {"head", "op_head", "Headerline", {"bz_head"}, "14 04"},
-      {"stat", "op_stat", "Statusline", {"bz_stat"}, "10 02"},
-      {"lofr", "op_lofr", "LogfileFrame", {"bz_lofr1", "bz_lofr2", "bz_lofr3"}, "15 03"},
-      {"lote", "op_lote", "LogfileText", {"bz_lote1"}, "11 03"},
-      {"loti", "op_loti", "LogfileTitle", {"bz_loti1"}, "14 03"},
-      {"wifr",
-       "op_wifr",
-       "WindowFrame",
-       {"bz_wifr1", "bz_wifr2", "bz_wifr3", "bz_wifr4", "bz_wifr5", "bz_wifr6"},
-       "15 01"},
-      {"wite", "op_wite", "WindowText", {"bz_wite1", "bz_wite2"}, "11 01"},
-      {"witi", "op_witi", "WindowTitle", {"bz_witi1", "bz_witi2"}, "14 01"},
-      {"zofr", "op_zofr", "ZoomWindowFrame", {"bz_zofr1", "bz_zofr2"}, "15 03"},
-      {"zote", "op_zote", "ZoomWindowText", {"bz_zote1"}, "11 03"},
-      {"zoti", "op_zoti", "ZoomwindowTitle", {"bz_zoti1"}, "14 03"},
-      {"trfr", "op_trfr", "TransWindowFrame", {"bz_trfr1", "bz_trfr2"}, "15 05"},
-      {"trte", "op_trte", "TransWindowText", {"bz_trte1"}, "13 05"},
-      {"trti", "op_trti", "TransWindowTitle", {"bz_trti1"}, "14 05"},
-      {"edfr",
-       "op_edfr",
-       "EditWindowFrame",
-       {"bz_edfr1", "bz_edfr2", "bz_edfr3", "bz_edfr4", "bz_edfr5"},
-       "15 07"},
-      {"edte", "op_edte", "EditWindowText", {"bz_edte1"}, "09 07"},
-      {"edti", "op_edti", "EditWindowTitle", {"bz_edti1"}, "14 07"},
-      {"sele", "op_sele", "SelectedItem", {"bz_sele"}, "14 01"},
+      {"head", "Headerline", "14 04"},
+      {"stat", "Statusline", "10 02"},
+      {"lofr", "LogfileFrame", "15 03"},
+      {"lote", "LogfileText", "11 03"},
+      {"loti", "LogfileTitle", "14 03"},
+      {"wifr", "WindowFrame", "15 01"},
+      {"wite", "WindowText", "11 01"},
+      {"witi", "WindowTitle", "14 01"},
+      {"zofr", "ZoomWindowFrame", "15 03"},
+      {"zote", "ZoomWindowText", "11 03"},
+      {"zoti", "ZoomwindowTitle", "14 03"},
+      {"trfr", "TransWindowFrame", "15 05"},
+      {"trte", "TransWindowText", "13 05"},
+      {"trti", "TransWindowTitle", "14 05"},
+      {"edfr", "EditWindowFrame", "15 07"},
+      {"edte", "EditWindowText", "09 07"},
+      {"edti", "EditWindowTitle", "14 07"},
+      {"sele", "SelectedItem", "14 01"},
   }};
   return kElements;
 }

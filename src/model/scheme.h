@@ -2,26 +2,23 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tintora {
 
 inline constexpr int kElementCount = 18;
+// A color pair string's length: "14 04".
+inline constexpr std::size_t kPairLength = 5;
 
-// Controls are named by kind and what they stand for: bz_ a label (bz_wifr3, a preview label of
-// the element "wifr"), op_ an option button (op_wifr), hb_ a horizontal scroll bar (hb_vord),
-// ra_ a frame (ra_elem), mn_ a menu entry (mn_datlad: menu "Datei", command "Farben laden"),
-// bu_ and be_ command buttons (bu_info, be_ja); the small windows' fixed texts are Bezeichnung1,
-// Bezeichnung2 and so on.
+// The controls that show an element (its option button, its preview labels) are the main
+// window's; the model knows the element by its key.
 struct Element {
-  std::string_view key;                  // "head", never shown or written
-  std::string_view option;               // its option button, "op_head"
-  std::string_view caption;              // the mailer's name of the element
-  std::vector<std::string_view> labels;  // preview labels, in recolor order
-  std::string_view default_pair;         // "14 04"
+  std::string_view key;           // "head", never shown or written
+  std::string_view caption;       // the mailer's name of the element
+  std::string_view default_pair;  // "14 04"
 };
 
 // The elements in file order (the order of the color set file and of the include file).

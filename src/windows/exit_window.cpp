@@ -1,8 +1,8 @@
 #include "windows/exit_window.h"
 
+#include "forms/close_button.h"
 #include "forms/command_button.h"
 #include "forms/layout.h"
-#include "windows/close_button.h"
 
 namespace tintora {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "forms/close_button.h"
 #include "forms/label.h"
 #include "forms/layout.h"
-#include "windows/close_button.h"
 
 namespace tintora {
 

@@ -7,7 +7,7 @@
 
 #include "app/preview.h"
 #include "support/golden.h"
-#include "support/harness.h"
+#include "support/program.h"
 
 namespace tintora {
 namespace {
@@ -123,6 +123,19 @@ TEST(MainWindowLoad, StateAfterLoad) {
   for (const Element& element : Elements()) {
     EXPECT_EQ(main.scheme().Pair(element.key), element.default_pair);
   }
+  // Each element's button is named by its key and captioned by its name; its preview labels
+  // carry the key too, and together they are the whole preview.
+  std::size_t labels = 0;
+  for (int i = 0; i < kElementCount; ++i) {
+    const Element& element = Elements()[i];
+    EXPECT_EQ(&main.element_option(i), &main.option("op_" + std::string(element.key)));
+    EXPECT_EQ(main.element_option(i).Caption(), element.caption);
+    for (const Label* label : main.element_labels(i)) {
+      EXPECT_EQ(label->name().substr(3, 4), element.key);
+    }
+    labels += main.element_labels(i).size();
+  }
+  EXPECT_EQ(labels, std::size_t{kPreviewLabelCount});
   EXPECT_EQ(Utf8ToU32(HeadCaption()).size(), 48u);
   EXPECT_EQ(StatCaption().size(), 55u);
   EXPECT_EQ(main.form().Focused(), &main.fore_bar());
@@ -326,7 +339,7 @@ TEST(MainWindowEditing, LabelsAndArrowKeysChooseElements) {
     program.Click(place.name);
     program.Drive();
     EXPECT_EQ(program.main.scheme().current_key, place.key) << place.name;
-    EXPECT_TRUE(program.main.option(Elements()[*FindElement(place.key)].option).Value());
+    EXPECT_TRUE(program.main.element_option(*FindElement(place.key)).Value());
     EXPECT_TRUE(testing::PreviewAgrees(program.main)) << std::string(place.name);
   }
   program.Click("op_head");

@@ -11,7 +11,7 @@
 
 #include "app/preview.h"
 #include "forms/command_button.h"
-#include "support/harness.h"
+#include "support/program.h"
 #include "windows/exit_window.h"
 
 namespace tintora {
@@ -102,7 +102,7 @@ class Soak : public testing::InTempDir {
     MainWindow& main = p.main;
     ASSERT_TRUE(testing::PreviewAgrees(main)) << context;
     int marked = 0;
-    for (const Element& element : Elements()) marked += main.option(element.option).Value();
+    for (int i = 0; i < kElementCount; ++i) marked += main.element_option(i).Value();
     ASSERT_EQ(marked, 1) << context;
     const Screen& screen = p.terminal.screen();
     for (int row = 0; row < Screen::kRows; ++row) {

@@ -4,8 +4,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "e2e/tmux.h"
-
 namespace tintora::e2e {
 
 std::filesystem::path BuildDirectory() {
@@ -23,14 +21,6 @@ BuildLock::BuildLock() {
 
 BuildLock::~BuildLock() {
   if (fd_ >= 0) close(fd_);  // closing lets the lock go
-}
-
-ToolResult RunTool(const std::string& command) {
-  ToolResult result;
-  result.output =
-      Shell("unset MAKEFLAGS MFLAGS MAKELEVEL MAKEOVERRIDES; { " + command + "; } </dev/null 2>&1",
-            &result.status);
-  return result;
 }
 
 }  // namespace tintora::e2e

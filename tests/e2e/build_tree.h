@@ -1,9 +1,11 @@
 // What the install and package tests share: the build tree that made the tested binary, a lock
-// that keeps one installer at a time in it, and running its tools.
+// that keeps one installer at a time in it.
 #pragma once
 
 #include <filesystem>
 #include <string>
+
+#include "support/shell.h"
 
 namespace tintora::e2e {
 
@@ -24,14 +26,7 @@ class BuildLock {
   int fd_ = -1;
 };
 
-struct ToolResult {
-  int status = -1;  // the exit status, or -1 when the command did not exit normally
-  std::string output;
-};
-
-// Runs a shell command with standard error joined to the output and no standard input. The
-// variables of a calling make are cleared, so that a `make test` around the tests does not reach
-// an inner make.
-ToolResult RunTool(const std::string& command);
+using testing::RunTool;
+using testing::ToolResult;
 
 }  // namespace tintora::e2e

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "base/utf8.h"
-#include "support/harness.h"
+#include "support/program.h"
 #include "support/screen_model.h"
 
 namespace tintora::e2e {
@@ -86,18 +86,6 @@ ShellPane::ShellPane(const std::string& run)
            << "terminal modes before: " << before << "\nafter: " << after;
   }
   return ::testing::AssertionSuccess();
-}
-
-std::string Shell(const std::string& command, int* status) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  const int rc = pclose(pipe);
-  if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
 }
 
 Tmux::Tmux(const std::string& command, int cols, int rows, const std::string& dir) {

@@ -130,6 +130,7 @@ bool WaitMainWindow(Tmux& tmux, int timeout_ms = kSlowWaitMs);
 
 using testing::Quote;
 using testing::ReadFile;
+using testing::Shell;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -170,8 +171,5 @@ struct ShellPane {
   TempDir dir;
   Tmux tmux;
 };
-
-// Runs a shell command and returns its standard output.
-std::string Shell(const std::string& command, int* status = nullptr);
 
 }  // namespace tintora::e2e

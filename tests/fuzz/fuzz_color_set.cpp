@@ -27,7 +27,7 @@
 #include "files/color_set_format.h"
 #include "files/include_file_format.h"
 #include "model/scheme.h"
-#include "support/harness.h"
+#include "support/program.h"
 
 namespace {
 
@@ -98,9 +98,8 @@ struct Views {
         fore_name(main.label("bz_vcol")),
         back_name(main.label("bz_hcol")) {
     for (int i = 0; i < kElementCount; ++i) {
-      const tintora::Element& element = tintora::Elements()[i];
-      options[i] = &main.option(element.option);
-      for (std::string_view name : element.labels) element_labels[i].push_back(&main.label(name));
+      options[i] = &main.element_option(i);
+      element_labels[i].assign(main.element_labels(i).begin(), main.element_labels(i).end());
     }
     for (size_t i = 0; i < previews.size(); ++i) {
       previews[i] = &main.label(tintora::PreviewLabels()[i].name);
@@ -136,7 +135,7 @@ void CheckProgram(Program& program, const Views& views, int mouse_col, int mouse
   for (int i = 0; i < kElementCount; ++i) {
     const std::string_view key = tintora::Elements()[i].key;
     const std::string& pair = pairs[i];
-    Check(pair.size() == tintora::kColorSetPairLength, "string not 5 bytes", key);
+    Check(pair.size() == tintora::kPairLength, "string not 5 bytes", key);
     const int pair_fore = tintora::PairFore(pair);
     const int pair_back = tintora::PairBack(pair);
     Check(pair_fore >= 0 && pair_fore <= 15, "foreground out of range", key);
@@ -229,7 +228,7 @@ void ScriptAction(Program& program, unsigned char byte, int& mouse_col, int& mou
     }
     case 2: {  // a click on an element button
       const tintora::OptionButton& option =
-          main.option(tintora::Elements()[arg % kElementCount].option);
+          main.element_option(static_cast<int>(arg % kElementCount));
       click(left + option.left() + 1, top + option.top());
       break;
     }

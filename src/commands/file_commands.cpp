@@ -1,4 +1,4 @@
-#include "windows/file_commands.h"
+#include "commands/file_commands.h"
 
 #include <array>
 #include <functional>

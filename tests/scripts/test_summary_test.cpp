@@ -6,17 +6,18 @@
 #include <filesystem>
 #include <string>
 
-#include "e2e/build_tree.h"
 #include "support/shell.h"
 
-namespace tintora::e2e {
+namespace tintora::scripts {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::Quote;
+using testing::RunTool;
+using testing::ToolResult;
 
 TEST(TestSummaryTest, CountsEveryTestCtestRanAndNamesEachFailure) {
-  const fs::path fixture = fs::path(TINTORA_SOURCE_DIR) / "tests" / "e2e" / "summary";
+  const fs::path fixture = fs::path(TINTORA_SOURCE_DIR) / "tests" / "scripts" / "summary";
   const ToolResult run = RunTool("cd " + Quote(fixture) + " && /bin/sh " +
                                  Quote(fs::path(TINTORA_SOURCE_DIR) / "scripts" / "test-summary") +
                                  " build build-asan");
@@ -35,4 +36,4 @@ TEST(TestSummaryTest, CountsEveryTestCtestRanAndNamesEachFailure) {
 }
 
 }  // namespace
-}  // namespace tintora::e2e
+}  // namespace tintora::scripts

@@ -1,4 +1,4 @@
-#include "windows/close_button.h"
+#include "forms/close_button.h"
 
 namespace tintora {
 

@@ -53,17 +53,9 @@ TEST(PairString, EditedPair) {
 }
 
 TEST(ElementTable, OrdersAndNames) {
-  std::set<std::string_view> keys, labels;
-  for (const Element& element : Elements()) {
-    keys.insert(element.key);
-    EXPECT_EQ(element.option, "op_" + std::string(element.key));
-    for (std::string_view label : element.labels) {
-      EXPECT_EQ(label.substr(3, 4), element.key);
-      labels.insert(label);
-    }
-  }
+  std::set<std::string_view> keys;
+  for (const Element& element : Elements()) keys.insert(element.key);
   EXPECT_EQ(keys.size(), 18u);
-  EXPECT_EQ(labels.size(), 33u);
   EXPECT_EQ(std::set<std::string_view>(LoadOrder().begin(), LoadOrder().end()), keys);
   EXPECT_EQ(std::set<std::string_view>(RefreshOrder().begin(), RefreshOrder().end()), keys);
   EXPECT_EQ(ColorName(0), "Schwarz");

@@ -1,6 +1,6 @@
-#include "windows/menu_commands.h"
+#include "commands/menu_commands.h"
 
-#include "windows/file_commands.h"
+#include "commands/file_commands.h"
 
 namespace tintora {
 

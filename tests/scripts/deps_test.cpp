@@ -10,13 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "e2e/build_tree.h"
-#include "e2e/tmux.h"
+#include "support/files.h"
+#include "support/shell.h"
 
-namespace tintora::e2e {
+namespace tintora::scripts {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Quote;
+using testing::ReadFile;
+using testing::RunTool;
+using testing::TempDir;
+using testing::ToolResult;
+using testing::WriteFile;
 
 // Every tool the script looks for.
 const std::vector<std::string> kTools = {"c++",  "cmake",   "tmux",     "clang-format",
@@ -112,13 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              kUpdate + kInstall + "cmake tmux man-db file lintian\n",
              ""},
-        Case{"the ACL and attribute tools come with tests",
+        Case{"the ACL and attribute tools and lintian come with tests",
              "tests",
-             {"setfacl", "setfattr"},
+             {"setfacl", "setfattr", "lintian"},
              "root",
              0,
              0,
-             kUpdate + kInstall + "acl attr\n",
+             kUpdate + kInstall + "acl attr lintian\n",
              ""},
         Case{"a user with sudo",
              "tests",
@@ -157,4 +163,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
-}  // namespace tintora::e2e
+}  // namespace tintora::scripts
