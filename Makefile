@@ -132,7 +132,7 @@ fuzz-ci:
 # driver go in BENCH_FLAGS, e.g. `make bench BENCH_FLAGS="--runs 20"`.
 bench:
 	@scripts/deps program
-	@scripts/deps peers
+	@scripts/deps bench
 	@$(call configure,$(BENCH_BUILD),-DCMAKE_BUILD_TYPE=Release -DTINTORA_TESTS=OFF \
 	  -DTINTORA_BENCH=ON)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target tintora tintora_bench curses_floor \
