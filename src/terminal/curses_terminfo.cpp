@@ -25,7 +25,12 @@ std::string Instance(const char* name, Args... args) {
 }  // namespace
 
 TerminfoEntry::TerminfoEntry(const char* term) {
+  TERMINAL* const before = cur_term;
   found_ = setupterm(term, STDOUT_FILENO, &status_) == OK;
+  if (!found_ && cur_term != before) {  // a refused entry (a printing terminal) stays read
+    del_curterm(cur_term);
+    set_curterm(before);
+  }
 }
 
 TerminfoEntry::~TerminfoEntry() {
