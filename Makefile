@@ -88,9 +88,7 @@ install:
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:
-	rm -f $(DESTDIR)$(PREFIX)/bin/tintora $(DESTDIR)$(PREFIX)/lib/tintora/modules/tintora_curses.so \
-	  $(DESTDIR)$(PREFIX)/share/man/man1/tintora.1
-	rmdir $(DESTDIR)$(PREFIX)/lib/tintora/modules $(DESTDIR)$(PREFIX)/lib/tintora 2>/dev/null || true
+	rm -f $(DESTDIR)$(PREFIX)/bin/tintora $(DESTDIR)$(PREFIX)/share/man/man1/tintora.1
 
 # The Debian package, built by CPack in $(BUILD) and checked by lintian.
 deb:

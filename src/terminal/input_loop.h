@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,9 +30,13 @@ class InputLoop {
     virtual void PaletteAnswered() {}
   };
 
-  // Reads input_fd; the signal handlers' self-pipe wakes it. The keys are those the terminal's
-  // entry names.
-  InputLoop(Owner& owner, int input_fd, const std::vector<EntryKey>& entry_keys);
+  using Clock = std::chrono::steady_clock;
+  using Now = std::function<Clock::time_point()>;
+
+  // Reads input_fd; the signal handlers' self-pipe wakes it. The delays are measured by `now`
+  // (tests give a clock of their own); the keys are those the terminal's entry names.
+  InputLoop(Owner& owner, int input_fd, Now now = Clock::now,
+            const std::vector<EntryKey>& entry_keys = {});
 
   // The next event; nothing when none came within the timeout. A negative timeout waits
   // without limit.
@@ -47,12 +52,12 @@ class InputLoop {
   bool open() const { return open_; }
 
  private:
-  using Clock = std::chrono::steady_clock;
   void ReadInput();
   void TakeDecoded();
 
   Owner& owner_;
   int input_fd_;
+  Now now_;
   bool open_ = true;
   InputDecoder decoder_;
   AnswerFilter answers_{decoder_};  // in front of the decoder

@@ -1,5 +1,5 @@
-// Installing into a staging directory: the binary, its curses module and the manual page land
-// under the prefix, man reads the page, and uninstall takes them away again.
+// Installing into a staging directory: the binary and the manual page land under the prefix, man
+// reads the page, and uninstall takes them away again.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 
 constexpr char kPrefix[] = "/usr/local";
 constexpr char kBinary[] = "usr/local/bin/tintora";
-constexpr char kModule[] = "usr/local/lib/tintora/modules/tintora_curses.so";
 constexpr char kManPage[] = "usr/local/share/man/man1/tintora.1";
 
 // Every regular file under the directory, relative to it.
@@ -48,8 +47,8 @@ class InstallTest : public ::testing::Test {
   TempDir destdir_;
 };
 
-TEST_F(InstallTest, PutsTheBinaryTheModuleAndTheManualPageUnderThePrefixAndNothingElse) {
-  EXPECT_EQ(FilesUnder(destdir_.path()), (std::set<std::string>{kBinary, kModule, kManPage}));
+TEST_F(InstallTest, PutsTheBinaryAndTheManualPageUnderThePrefixAndNothingElse) {
+  EXPECT_EQ(FilesUnder(destdir_.path()), (std::set<std::string>{kBinary, kManPage}));
 
   const fs::path binary = destdir_ / kBinary;
   ASSERT_TRUE(fs::is_regular_file(binary));
@@ -79,13 +78,12 @@ TEST_F(InstallTest, ManReadsTheInstalledPage) {
   EXPECT_NE(man.output.find("tintora.cfg"), std::string::npos) << man.output;
 }
 
-TEST_F(InstallTest, UninstallRemovesTheBinaryTheModuleAndTheManualPage) {
+TEST_F(InstallTest, UninstallRemovesTheBinaryAndTheManualPage) {
   const ToolResult uninstall =
       RunTool("make -C " + Quote(TINTORA_SOURCE_DIR) +
               " uninstall DESTDIR=" + Quote(destdir_.path()) + " PREFIX=" + kPrefix);
   ASSERT_EQ(uninstall.status, 0) << uninstall.output;
   EXPECT_FALSE(fs::exists(destdir_ / kBinary));
-  EXPECT_FALSE(fs::exists(destdir_ / kModule));
   EXPECT_FALSE(fs::exists(destdir_ / kManPage));
   EXPECT_EQ(FilesUnder(destdir_.path()), std::set<std::string>{});
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "support/event_text.h"
-#include "terminal/curses_terminfo.h"
 #include "terminal/input_decoder.h"
+#include "terminal/terminfo.h"
 
 namespace tintora {
 namespace {

@@ -1,7 +1,9 @@
-// Capabilities of the terminal description that setupterm (or curses) has read.
+// The terminal's terminfo entry: read once at set-up, and the two things done with its strings
+// afterwards (parameters applied, padding honoured). The only unit that includes term.h.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "terminal/display_choice.h"
@@ -39,6 +41,12 @@ std::string Unpadded(const char* name);
 // kich1, kdch1, kf1-kf12), where it names them; the function keys above 12 are left out, since
 // entries number the modified function keys differently.
 std::vector<EntryKey> ReadEntryKeys();
+// A capability string with its parameters applied (tiparm); empty where it is empty. Needs no
+// entry: the string says everything.
+std::string Applied(const std::string& capability, int first, int second = 0);
+// Appends a string the terminal is to receive, its padding turned into what the entry read last
+// asks for (tputs: pad characters where the line is slow enough and has no flow control).
+void AppendPadded(std::string& out, const std::string& text);
 
 // What the terminal is sent around giving it back, from its entry.
 struct LeaveBytes {

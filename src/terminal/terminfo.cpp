@@ -1,32 +1,26 @@
-#include "terminal/curses_terminfo.h"
+#include "terminal/terminfo.h"
 
+#include <term.h>
 #include <unistd.h>
 
 #include "terminal/terminal_modes.h"
 
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS 1
-#include <curses.h>
-#include <term.h>
-
 namespace tintora {
 namespace {
 
-// The capability with the parameters given, as the terminal would receive it; empty where the
-// entry has none.
-template <typename... Args>
-std::string Instance(const char* name, Args... args) {
-  const std::string capability = Capability(name);
-  if (capability.empty()) return std::string();
-  const char* text = tiparm(capability.c_str(), args...);
-  return text != nullptr ? text : std::string();
+// Where tputs puts what it writes: one string at a time, on the thread that asked.
+thread_local std::string* g_padded = nullptr;
+
+int PutPadded(int byte) {
+  *g_padded += static_cast<char>(byte);
+  return byte;
 }
 
 }  // namespace
 
 TerminfoEntry::TerminfoEntry(const char* term) {
   TERMINAL* const before = cur_term;
-  found_ = setupterm(term, STDOUT_FILENO, &status_) == OK;
+  found_ = setupterm(term, STDOUT_FILENO, &status_) == 0;  // OK
   if (!found_ && cur_term != before) {  // a refused entry (a printing terminal) stays read
     del_curterm(cur_term);
     set_curterm(before);
@@ -40,25 +34,31 @@ TerminfoEntry::~TerminfoEntry() {
 TerminalDescription TerminfoEntry::Describe() const {
   TerminalDescription d;
   d.colors = tigetnum("colors");
-  d.pairs = tigetnum("pairs");
-  auto has = [](const char* name) { return !Capability(name).empty(); };
-  d.color_strings = (has("setaf") && has("setab")) || (has("setf") && has("setb")) || has("scp");
-  d.direct_colors =
-      tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || has("RGB") || tigetflag("Tc") > 0;
+  d.direct_colors = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || !Capability("RGB").empty() ||
+                    tigetflag("Tc") > 0;
   d.erase_with_background = tigetflag("bce") > 0;
-  d.cup = Instance("cup", 4, 9);
-  d.cuf = Instance("cuf", 3);
-  d.setaf_red = Instance("setaf", 1);
-  d.setab_blue = Instance("setab", 4);
-  d.setaf_light_red = Instance("setaf", 12);
-  d.setab_light_yellow = Instance("setab", 11);
+  d.cup = Capability("cup");
+  d.cuf = Capability("cuf");
   d.el = Capability("el");
   d.clear = Capability("clear");
-  d.smcup = Unpadded("smcup");
-  d.rmcup = Unpadded("rmcup");
-  d.sgr0 = Unpadded("sgr0");
-  d.civis = Unpadded("civis");
-  d.cnorm = Unpadded("cnorm");
+  d.setaf = Capability("setaf");
+  d.setab = Capability("setab");
+  d.cup_4_9 = Applied(d.cup, 4, 9);
+  d.cuf_3 = Applied(d.cuf, 3);
+  d.setaf_red = Applied(d.setaf, 1);
+  d.setab_blue = Applied(d.setab, 4);
+  d.sgr0 = Capability("sgr0");
+  d.bold = Capability("bold");
+  d.rev = Capability("rev");
+  d.smso = Capability("smso");
+  d.smacs = Capability("smacs");
+  d.rmacs = Capability("rmacs");
+  d.enacs = Capability("enacs");
+  d.acsc = Capability("acsc");
+  d.smcup = Capability("smcup");
+  d.rmcup = Capability("rmcup");
+  d.civis = Capability("civis");
+  d.cnorm = Capability("cnorm");
   return d;
 }
 
@@ -108,6 +108,19 @@ std::vector<EntryKey> ReadEntryKeys() {
     }
   }
   return keys;
+}
+
+std::string Applied(const std::string& capability, int first, int second) {
+  if (capability.empty()) return std::string();
+  const char* text = tiparm(capability.c_str(), first, second);
+  return text != nullptr ? text : std::string();
+}
+
+void AppendPadded(std::string& out, const std::string& text) {
+  if (text.empty()) return;
+  g_padded = &out;
+  tputs(text.c_str(), 1, PutPadded);
+  g_padded = nullptr;
 }
 
 LeaveBytes ReadLeaveBytes() {
