@@ -116,8 +116,9 @@ fuzz:
 	@scripts/deps program
 	@export CC=clang CXX=clang++; $(call configure,$(FUZZ_BUILD),-DTINTORA_FUZZ=ON -DTINTORA_TESTS=OFF \
 	  -DTINTORA_BENCH=OFF)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_decoder fuzz_color_set
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_decoder fuzz_answers fuzz_color_set
 	$(call fuzz_run,decoder,512,-dict=tests/fuzz/decoder.dict)
+	$(call fuzz_run,answers,512,-dict=tests/fuzz/decoder.dict)
 	$(call fuzz_run,color_set,128,)
 
 fuzz-ci:
