@@ -117,7 +117,11 @@ std::string Applied(const std::string& capability, int first, int second) {
 }
 
 void AppendPadded(std::string& out, const std::string& text) {
-  if (text.empty()) return;
+  // Without padding tputs writes the string as it is.
+  if (text.find("$<") == std::string::npos) {
+    out += text;
+    return;
+  }
   g_padded = &out;
   tputs(text.c_str(), 1, PutPadded);
   g_padded = nullptr;

@@ -80,39 +80,42 @@ std::string DirectColor(const char* kind, int pc) {
          ';' + std::to_string(rgb.b) + 'm';
 }
 
+// Worked out by the compiler: nothing of it is left for the start.
+constexpr std::array<int, 16> NearestPaletteColors() {
+  // Palette colors 16-231: a 6 x 6 x 6 cube of these levels; 232-255: greys 8, 18, ... 238.
+  constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
+  auto color = [&](int index) {
+    if (index >= 232) {
+      const int grey = 8 + 10 * (index - 232);
+      return Rgb{static_cast<std::uint8_t>(grey), static_cast<std::uint8_t>(grey),
+                 static_cast<std::uint8_t>(grey)};
+    }
+    const int cube = index - 16;
+    return Rgb{static_cast<std::uint8_t>(kLevels[cube / 36]),
+               static_cast<std::uint8_t>(kLevels[cube / 6 % 6]),
+               static_cast<std::uint8_t>(kLevels[cube % 6])};
+  };
+  std::array<int, 16> nearest{};
+  for (int pc = 0; pc < 16; ++pc) {
+    const Rgb want = PcPalette(pc);
+    int best_distance = -1;
+    for (int index = 16; index < 256; ++index) {
+      const Rgb have = color(index);
+      const int r = have.r - want.r, g = have.g - want.g, b = have.b - want.b;
+      const int distance = r * r + g * g + b * b;  // squared, in RGB
+      if (best_distance < 0 || distance < best_distance) {
+        best_distance = distance;
+        nearest[pc] = index;
+      }
+    }
+  }
+  return nearest;
+}
+
 }  // namespace
 
 int PcToPalette(int pc) {
-  static const std::array<int, 16> kNearest = [] {
-    // Palette colors 16-231: a 6 x 6 x 6 cube of these levels; 232-255: greys 8, 18, ... 238.
-    constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
-    auto color = [&](int index) {
-      if (index >= 232) {
-        const int grey = 8 + 10 * (index - 232);
-        return Rgb{static_cast<std::uint8_t>(grey), static_cast<std::uint8_t>(grey),
-                   static_cast<std::uint8_t>(grey)};
-      }
-      const int cube = index - 16;
-      return Rgb{static_cast<std::uint8_t>(kLevels[cube / 36]),
-                 static_cast<std::uint8_t>(kLevels[cube / 6 % 6]),
-                 static_cast<std::uint8_t>(kLevels[cube % 6])};
-    };
-    std::array<int, 16> nearest{};
-    for (int pc = 0; pc < 16; ++pc) {
-      const Rgb want = PcPalette(pc);
-      int best_distance = -1;
-      for (int index = 16; index < 256; ++index) {
-        const Rgb have = color(index);
-        const int r = have.r - want.r, g = have.g - want.g, b = have.b - want.b;
-        const int distance = r * r + g * g + b * b;  // squared, in RGB
-        if (best_distance < 0 || distance < best_distance) {
-          best_distance = distance;
-          nearest[pc] = index;
-        }
-      }
-    }
-    return nearest;
-  }();
+  static constexpr std::array<int, 16> kNearest = NearestPaletteColors();
   return kNearest[pc & 15];
 }
 
