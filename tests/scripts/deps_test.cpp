@@ -46,9 +46,10 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
 class DepsTest : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
-    // The libraries are looked for by their headers; make test has installed them.
-    for (const char* header : {"/usr/include/gtest/gtest.h"}) {
-      if (!fs::exists(header)) GTEST_SKIP() << header << " is not installed";
+    // The libraries and data are looked for by their files; make test has installed them.
+    for (const char* file : {"/usr/include/gtest/gtest.h", "/usr/share/terminfo/x/xterm-16color",
+                             "/usr/share/i18n/charmaps/ISO-8859-1.gz"}) {
+      if (!fs::exists(file)) GTEST_SKIP() << file << " is not installed";
     }
     if (!fs::exists("/usr/include/ncursesw/curses.h") && !fs::exists("/usr/include/curses.h")) {
       GTEST_SKIP() << "the ncurses headers are not installed";
