@@ -116,21 +116,22 @@ fuzz:
 	@scripts/deps program
 	@export CC=clang CXX=clang++; $(call configure,$(FUZZ_BUILD),-DTINTORA_FUZZ=ON -DTINTORA_TESTS=OFF \
 	  -DTINTORA_BENCH=OFF)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_decoder fuzz_color_set
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_decoder fuzz_answers fuzz_color_set
 	$(call fuzz_run,decoder,512,-dict=tests/fuzz/decoder.dict)
+	$(call fuzz_run,answers,512,-dict=tests/fuzz/decoder.dict)
 	$(call fuzz_run,color_set,128,)
 
 fuzz-ci:
 	$(MAKE) fuzz FUZZ_SECONDS=15
 
-# The benchmark (bench/README.md): Tintora built optimized in a build of its own, run in a
-# pseudo-terminal against the curses floor, the terminfo floor, the raw limit and the peers
+# The benchmark (bench/README.md): Tintora built as `make run` and the package build it, in a
+# build directory of its own, run in a pseudo-terminal against the curses floor, the terminfo floor, the raw limit and the peers
 # (dialog and whiptail, installed where that can be done); prints three tables. Options for the
 # driver go in BENCH_FLAGS, e.g. `make bench BENCH_FLAGS="--runs 20"`.
 bench:
 	@scripts/deps program
 	@scripts/deps bench
-	@$(call configure,$(BENCH_BUILD),-DCMAKE_BUILD_TYPE=Release -DTINTORA_TESTS=OFF \
+	@$(call configure,$(BENCH_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTORA_TESTS=OFF \
 	  -DTINTORA_BENCH=ON)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target tintora tintora_bench curses_floor \
 	  terminfo_floor raw_limit

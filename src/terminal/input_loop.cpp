@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <string_view>
+#include <utility>
 
 #include "terminal/terminal_signals.h"
 
@@ -17,17 +18,18 @@ using std::chrono::milliseconds;
 namespace {
 // How long the rest of an Esc sequence may take before a lone Esc counts as the Esc key.
 constexpr milliseconds kEscDelay{50};
-// How long the rest of an expected palette answer may take (a slow link may pause in it).
+// How long the rest of an answer may take while the answers are due (a slow link may pause).
 constexpr milliseconds kAnswerDelay{3000};
 }  // namespace
 
-InputLoop::InputLoop(Owner& owner, int input_fd) : owner_(owner), input_fd_(input_fd) {}
+InputLoop::InputLoop(Owner& owner, int input_fd, Now now, const std::vector<EntryKey>& entry_keys)
+    : owner_(owner), input_fd_(input_fd), now_(std::move(now)), decoder_(entry_keys) {}
 
 std::optional<Event> InputLoop::Next(milliseconds timeout) {
   const bool forever = timeout.count() < 0;
   const Clock::time_point deadline =
       forever ? Clock::time_point::max()
-              : Clock::now() + std::min(timeout, milliseconds(std::chrono::hours(24 * 365)));
+              : now_() + std::min(timeout, milliseconds(std::chrono::hours(24 * 365)));
   for (;;) {
     owner_.ServiceSignals();
     if (!queue_.empty()) {
@@ -37,12 +39,13 @@ std::optional<Event> InputLoop::Next(milliseconds timeout) {
     }
     Clock::time_point wake = deadline;
     // Bytes that wait are decided after the Esc delay, or the rest of a held answer's.
+    const bool pending = answers_.Pending() || decoder_.Pending();
     const Clock::time_point decide =
-        last_input_ + (decoder_.HoldingAnswer() ? kAnswerDelay : kEscDelay);
-    if (decoder_.Pending()) wake = std::min(wake, decide);
+        last_input_ + (answers_.HoldingAnswer() ? kAnswerDelay : kEscDelay);
+    if (pending) wake = std::min(wake, decide);
     int wait = -1;
     if (wake != Clock::time_point::max()) {
-      const auto left = std::chrono::ceil<milliseconds>(wake - Clock::now()).count();
+      const auto left = std::chrono::ceil<milliseconds>(wake - now_()).count();
       wait = static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
     }
     pollfd fds[2] = {{SignalWakeFd(), POLLIN, 0}, {input_fd_, POLLIN, 0}};
@@ -59,16 +62,16 @@ std::optional<Event> InputLoop::Next(milliseconds timeout) {
       continue;
     }
     if (ready > 0) continue;  // a signal: its work is done at the top of the loop
-    if (decoder_.Pending() && Clock::now() >= decide) {
-      if (decoder_.HoldingAnswer()) {
-        decoder_.GiveUpAnswer();
+    if (pending && now_() >= decide) {
+      if (answers_.HoldingAnswer()) {
+        answers_.GiveUp();
       } else {
-        decoder_.Timeout();
+        answers_.Timeout();
       }
       TakeDecoded();
       continue;
     }
-    if (Clock::now() >= deadline) return std::nullopt;
+    if (now_() >= deadline) return std::nullopt;
   }
 }
 
@@ -85,8 +88,8 @@ void InputLoop::ReadInput() {
   char bytes[4096];
   const ssize_t count = read(input_fd_, bytes, sizeof bytes);
   if (count > 0) {
-    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
-    last_input_ = Clock::now();
+    answers_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
+    last_input_ = now_();
     TakeDecoded();
     return;
   }
@@ -105,7 +108,7 @@ void InputLoop::TakeDecoded() {
   for (Event& event : decoder_.Take()) {
     if (owner_.Accept(event)) queue_.push_back(event);
   }
-  if (decoder_.TakePaletteAnswer()) owner_.PaletteAnswered();
+  if (answers_.TakePaletteAnswer()) owner_.PaletteAnswered();
 }
 
 }  // namespace tintora

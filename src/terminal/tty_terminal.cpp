@@ -26,8 +26,10 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// The query for palette color 15: a terminal that shows 16 colors answers with its value.
-constexpr std::string_view kAskPalette = "\x1b]4;15;?\x07";
+// The question for palette color 15, which a terminal that shows 16 colors answers with its
+// value, and then the device attributes request, which every terminal answers: its answer says
+// that no palette answer is coming.
+constexpr std::string_view kAskPalette = "\x1b]4;15;?\x07\x1b[c";
 
 constexpr int kMinCols = Screen::kCols;
 constexpr int kMinRows = Screen::kRows - 1;  // with 24 rows the screen's last row is left out
@@ -65,7 +67,8 @@ TerminalEnvironment Environment(const char* term) {
 
 }  // namespace
 
-TtyTerminal::TtyTerminal() : input_(*this, STDIN_FILENO) {}
+TtyTerminal::TtyTerminal(const TerminalSetting& setting)
+    : input_(*this, STDIN_FILENO, InputLoop::Clock::now, setting.keys) {}
 
 std::unique_ptr<TtyTerminal> TtyTerminal::Create(std::string& error) {
   if (g_instance) {
@@ -75,7 +78,7 @@ std::unique_ptr<TtyTerminal> TtyTerminal::Create(std::string& error) {
   TerminalSetting setting;
   if (!ReadTerminalSetting(setting, error)) return nullptr;
   g_instance = true;
-  std::unique_ptr<TtyTerminal> terminal(new TtyTerminal());
+  std::unique_ptr<TtyTerminal> terminal(new TtyTerminal(setting));
   if (!terminal->SetUp(setting)) {
     error = kNoSetUp;
     return nullptr;
@@ -102,6 +105,7 @@ bool ReadTerminalSetting(TerminalSetting& setting, std::string& error) {
   setting.entry = entry;
   setting.choice = ChooseDisplay(entry->Describe(), Environment(setting.term));
   setting.leave = ReadLeaveBytes();
+  setting.keys = ReadEntryKeys();
   return true;
 }
 
@@ -125,7 +129,7 @@ bool TtyTerminal::SetUp(const TerminalSetting& setting) {
   entry_ = setting.entry;
   display_ = std::make_unique<Display>(STDOUT_FILENO, choice.strings, choice.setting);
   leave_ = setting.leave;
-  if (choice.ask_palette) input_.ExpectPaletteAnswer();
+  if (choice.ask_palette) input_.Asked();
   EnterProgramModes(choice.ask_palette ? kAskPalette : std::string_view());
   return true;
 }

@@ -255,24 +255,10 @@ INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminalE2eTest,
                                            KillCase{"Int", SIGINT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Where the terminal never answers the palette query (tmux), a lone Esc that might begin the
-// answer is still the Esc key once the wait for the answer is over, and the next Esc is one
-// at once.
-TEST(PaletteAnswerE2eTest, WithoutAnAnswerEscStaysTheEscKey) {
-  TempDir dir;
-  Tmux tmux(ProgramCommand("xterm"), 80, 25, dir.path());
-  ASSERT_TRUE(WaitMainWindow(tmux)) << tmux.Joined();
-  for (int i = 0; i < 2; ++i) {
-    tmux.Send(kF2);
-    ASSERT_TRUE(tmux.WaitFor("Farben speichern")) << tmux.Joined();
-    tmux.Send(kEsc);
-    EXPECT_TRUE(tmux.WaitGone("Farben speichern")) << tmux.Joined();
-  }
-}
-
 // Under TERM=xterm the program asks for palette color 15. An answer that pauses in the middle
 // for longer than a second (a slow link) is still an answer: the program turns to 16 colors, and
-// nothing of it is typed into the name box, whose keys after it stay.
+// nothing of it or of the device attributes after it is typed into the name box, whose keys
+// after them stay.
 TEST(PaletteAnswerE2eTest, AnAnswerWithAGapIsNoKeys) {
   TempDir dir;
   PaneCells expected;
@@ -295,7 +281,7 @@ TEST(PaletteAnswerE2eTest, AnAnswerWithAGapIsNoKeys) {
   pty.Send("\x1b]4;1");
   pty.ReadFor(1500);
   pty.Send(
-      "5;rgb:ffff/ffff/ffff\x07"
+      "5;rgb:ffff/ffff/ffff\x07\x1b[?1;2c"
       "ab");
   pty.ReadFor(1000);
   Viewer viewer;

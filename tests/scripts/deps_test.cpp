@@ -46,10 +46,11 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
 class DepsTest : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
-    // The libraries and data are looked for by their files; make test has installed them.
-    for (const char* file : {"/usr/include/gtest/gtest.h", "/usr/share/terminfo/x/xterm-16color",
+    // The libraries are looked for by their headers, the terminal descriptions by one of them,
+    // the locale sources by a character set; make test has installed them.
+    for (const char* path : {"/usr/include/gtest/gtest.h", "/usr/share/terminfo/k/kitty",
                              "/usr/share/i18n/charmaps/ISO-8859-1.gz"}) {
-      if (!fs::exists(file)) GTEST_SKIP() << file << " is not installed";
+      if (!fs::exists(path)) GTEST_SKIP() << path << " is not installed";
     }
     if (!fs::exists("/usr/include/ncursesw/curses.h") && !fs::exists("/usr/include/curses.h")) {
       GTEST_SKIP() << "the ncurses headers are not installed";
