@@ -52,6 +52,8 @@ std::optional<Event> InputLoop::Next(milliseconds timeout) {
     const int ready = poll(fds, open_ ? 2 : 1, wait);
     if (ready < 0) {
       if (errno == EINTR) continue;
+      open_ = false;
+      owner_.InputFailed();
       return std::nullopt;
     }
     if (fds[0].revents != 0) DrainSignalWake();
@@ -93,15 +95,20 @@ void InputLoop::ReadInput() {
     TakeDecoded();
     return;
   }
-  if (count < 0 && errno == EINTR) return;
-  if (count < 0 && errno == EAGAIN) {
+  const int error = count < 0 ? errno : 0;
+  if (error == EINTR) return;
+  if (error == EAGAIN) {
     // Someone made the input non-blocking; only a hang-up or an error ends it then.
     pollfd fd{input_fd_, POLLIN, 0};
     if (poll(&fd, 1, 0) <= 0 || (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return;
   }
-  // End of input: the terminal has gone.
   open_ = false;
-  owner_.InputEnded();
+  // End of input, or EIO: the terminal has gone. Any other error is one of the descriptor.
+  if (error == 0 || error == EIO || error == EAGAIN) {
+    owner_.InputEnded();
+  } else {
+    owner_.InputFailed();
+  }
 }
 
 void InputLoop::TakeDecoded() {

@@ -24,8 +24,11 @@ class InputLoop {
     virtual void ServiceSignals() = 0;
     // A decoded event; false drops it.
     virtual bool Accept(const Event& event) = 0;
-    // Input reported end of file, an error or a hang-up.
+    // Input reported end of file or a hang-up: the terminal has gone.
     virtual void InputEnded() = 0;
+    // Waiting for input or reading it failed otherwise (an invalid descriptor, no memory for the
+    // wait): trying again would fail again at once.
+    virtual void InputFailed() = 0;
     // The terminal answered the query for its palette color 15 (once, and only where asked).
     virtual void PaletteAnswered() {}
   };

@@ -38,6 +38,8 @@ constexpr const char kNotATerminal[] = "tintora: Ein- und Ausgabe müssen ein Te
 constexpr const char kNoCursorControl[] =
     "tintora: braucht ein Terminal mit Cursor-Steuerung (TERM ist nicht gesetzt oder \"dumb\").";
 constexpr const char kNoSetUp[] = "tintora: das Terminal lässt sich nicht einrichten.";
+constexpr const char kInputFailed[] =
+    "tintora: die Eingaben des Terminals lassen sich nicht lesen.";
 
 bool g_instance = false;
 
@@ -117,13 +119,17 @@ bool TtyTerminal::SetUp(const TerminalSetting& setting) {
   can_suspend_ = signals.can_suspend;
   hangup_handled_ = signals.hangup_handled;
 
-  termios shell{};
-  tcgetattr(STDIN_FILENO, &shell);  // the shell's modes, given back on every way out
+  termios shell{};  // the shell's modes, given back on every way out
+  if (tcgetattr(STDIN_FILENO, &shell) != 0) return false;
   SaveShellModes(shell);
   SetRestoreLevel(RestoreLevel::kModes);
-  // Raw input: keys are decoded from the bytes by our own decoder.
+  // Raw input: keys are decoded from the bytes by our own decoder. A terminal that refuses the
+  // modes (to a process in an orphaned background group) is refused; nothing was set.
   program_modes_ = ProgramModes(shell);
-  tcsetattr(STDIN_FILENO, TCSANOW, &program_modes_);
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &program_modes_) != 0) {
+    SetRestoreLevel(RestoreLevel::kNothing);
+    return false;
+  }
 
   const DisplayChoice& choice = setting.choice;
   entry_ = setting.entry;
@@ -236,8 +242,7 @@ void TtyTerminal::Suspend(bool whole_group) {
   ForgetStopAndContinue();
   // The shell's modes may have changed meanwhile; those are the ones to give back later.
   termios shell{};
-  tcgetattr(STDIN_FILENO, &shell);
-  SaveShellModes(shell);
+  if (tcgetattr(STDIN_FILENO, &shell) == 0) SaveShellModes(shell);
   EnterProgramModes();
 }
 
@@ -260,6 +265,12 @@ void TtyTerminal::InputEnded() {
   // nothing can reach the program any more.
   if (hangup_handled_) raise(SIGHUP);
   EndAsHangup();
+}
+
+void TtyTerminal::InputFailed() {
+  Restore();
+  WriteAll(STDERR_FILENO, std::string(kInputFailed) + "\n");
+  std::exit(1);
 }
 
 void TtyTerminal::PaletteAnswered() {

@@ -3,6 +3,7 @@
 // while the terminal takes nothing, what is written before the alternate screen is left, and a
 // palette answer that arrives in pieces.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,13 +15,15 @@
 #include <thread>
 #include <vector>
 
-#include "e2e/pty.h"
 #include "e2e/tmux.h"
+#include "support/pty.h"
 #include "support/screen_model.h"
 #include "terminal/tty_terminal.h"
 
 namespace tintora::e2e {
 namespace {
+
+using testing::Pty;
 
 // The program in `dir` on a terminal of the type, in the locale, with more of the environment.
 Pty::Options ProgramOptions(const std::string& dir, const std::string& term,
@@ -168,6 +171,68 @@ TEST(ReportE2eTest, WaitsForAKeyOnANonBlockingTerminal) {
   pty.Send("x");
   const int status = pty.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A wait for input that fails every time (here poll's EINVAL: more descriptors than the lowered
+// limit allows) does not spin: the terminal is given back and the program ends with a message.
+TEST(InputFailureE2eTest, AWaitThatFailsEndsTheProgramWithAMessage) {
+  TempDir dir;
+  Pty pty(ProgramOptions(dir.path(), "xterm-256color"));
+  ASSERT_TRUE(pty.ReadUntil("Korvan")) << pty.output();
+  rlimit one{};
+  ASSERT_EQ(prlimit(pty.pid(), RLIMIT_NOFILE, nullptr, &one), 0);
+  one.rlim_cur = 1;
+  if (prlimit(pty.pid(), RLIMIT_NOFILE, &one, nullptr) != 0) {
+    GTEST_SKIP() << "the program's descriptor limit cannot be lowered here";
+  }
+  pty.Send(kLeft);  // ends the wait that began under the old limit
+  const std::string message = "tintora: die Eingaben des Terminals lassen sich nicht lesen.";
+  EXPECT_TRUE(pty.ReadUntil(message)) << ::testing::PrintToString(pty.output());
+  const int status = pty.ReadToEnd();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  const std::string& out = pty.output();
+  const size_t left = out.rfind("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_GT(left, out.rfind("\x1b[?1049h"));
+  EXPECT_GT(out.find(message), left) << "the message before the terminal was given back";
+}
+
+// A process in a background group that no shell could continue (orphaned) may not set the
+// terminal's modes: the program is refused with a message before it writes to the terminal.
+TEST(SetUpE2eTest, ModesThatCannotBeSetRefuseTheStart) {
+  TempDir dir;
+  Pty::Options options;
+  options.dir = dir.path();
+  options.run = [] {
+    std::vector<char*> argv = {const_cast<char*>(TINTORA_BINARY), nullptr};
+    std::vector<char*> envp = {const_cast<char*>("LC_ALL=C.UTF-8"),
+                               const_cast<char*>("TERM=xterm-256color"), nullptr};
+    int go[2];
+    if (pipe(go) != 0) return 126;
+    const pid_t between = fork();
+    if (between == 0) {
+      const pid_t program = fork();
+      if (program == 0) {
+        setpgid(0, 0);  // a group of its own, not the terminal's foreground
+        char byte = 0;
+        if (read(go[0], &byte, 1) != 1) _exit(126);  // until its parent has left the session
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+      }
+      setsid();  // no parent in the session any more: the program's group is orphaned
+      if (write(go[1], "x", 1) != 1) _exit(126);
+      int status = 0;
+      waitpid(program, &status, 0);
+      _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+    int status = 0;
+    waitpid(between, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 126;
+  };
+  Pty pty(options);
+  const int status = pty.ReadToEnd();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(pty.output(), "tintora: das Terminal lässt sich nicht einrichten.\r\n");
 }
 
 // A terminal description of the test's own, compiled with tic into a directory for TERMINFO:

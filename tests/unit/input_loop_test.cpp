@@ -18,6 +18,7 @@ struct Owner : InputLoop::Owner {
   void ServiceSignals() override {}
   bool Accept(const Event&) override { return true; }
   void InputEnded() override { ADD_FAILURE() << "the input ended"; }
+  void InputFailed() override { ADD_FAILURE() << "the input failed"; }
 };
 
 std::string Describe(const Event& event) {
