@@ -71,12 +71,12 @@ void DrawMuch(Pty& pty) {
 
 struct DisplayCase {
   const char* name;
-  const char* locale;  // with UTF-8 the own encoder draws, without it curses
+  const char* locale;  // without UTF-8 the lines go through the line-drawing set
 };
 
 void PrintTo(const DisplayCase& c, std::ostream* out) { *out << c.name; }
 
-const DisplayCase kDisplays[] = {{"Encoder", "C.UTF-8"}, {"Curses", "C"}};
+const DisplayCase kDisplays[] = {{"Utf8", "C.UTF-8"}, {"LineDrawing", "C"}};
 
 class SlowTerminalE2eTest : public ::testing::TestWithParam<DisplayCase> {};
 
@@ -444,7 +444,7 @@ enum class Ending { kEnd, kStop, kSignal };
 
 struct LeaveCase {
   const char* name;
-  const char* locale;  // with UTF-8 the own encoder draws, without it curses
+  const char* locale;  // without UTF-8 the lines go through the line-drawing set
   Ending ending;
 };
 
@@ -529,9 +529,9 @@ INSTANTIATE_TEST_SUITE_P(Endings, LeaveE2eTest,
                          ::testing::Values(LeaveCase{"EncoderEnd", "C.UTF-8", Ending::kEnd},
                                            LeaveCase{"EncoderStop", "C.UTF-8", Ending::kStop},
                                            LeaveCase{"EncoderSignal", "C.UTF-8", Ending::kSignal},
-                                           LeaveCase{"CursesEnd", "C", Ending::kEnd},
-                                           LeaveCase{"CursesStop", "C", Ending::kStop},
-                                           LeaveCase{"CursesSignal", "C", Ending::kSignal}),
+                                           LeaveCase{"LineDrawingEnd", "C", Ending::kEnd},
+                                           LeaveCase{"LineDrawingStop", "C", Ending::kStop},
+                                           LeaveCase{"LineDrawingSignal", "C", Ending::kSignal}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
