@@ -9,7 +9,6 @@
 namespace tintora {
 
 // Mouse reporting of xterm and the terminals that follow it; switched off in the reverse order.
-// Curses is not asked for the mouse: it would switch on less and leave button-event mode behind.
 inline constexpr std::string_view kMouseOn =
     "\x1b[?1000h"   // report button presses and releases
     "\x1b[?1002h"   // and motion while a button is held (drag)
@@ -39,5 +38,8 @@ std::string ModesOff();
 // signal keys (Ctrl+C, Ctrl+Z, Ctrl+\ arrive as bytes), no flow control (Ctrl+S, Ctrl+Q), no CR
 // to LF, eight bits; read() returns each byte at once.
 termios ProgramModes(const termios& shell);
+// The error report's modes, made from the shell's: one key, whatever it is, without line
+// editing or echo, Ctrl+C included.
+termios ReportModes(const termios& shell);
 
 }  // namespace tintora
