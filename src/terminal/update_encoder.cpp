@@ -131,45 +131,41 @@ struct UpdateEncoder::Shown {
 
 UpdateEncoder::UpdateEncoder(EncoderSetting setting)
     : setting_(std::move(setting)), charset_(setting_.utf8, setting_.acsc) {
-  MakeColors();
   Forget();
 }
 
-// The sequences of the 16 colors, by PC color number, in the color mode.
-void UpdateEncoder::MakeColors() {
-  for (int pc = 0; pc < 16; ++pc) {
-    std::string& fore = fore_colors_[pc];
-    std::string& back = back_colors_[pc];
-    switch (setting_.colors) {
-      case ColorMode::kSixteen:
-        fore = Applied(setting_.setaf, PcToAnsi(pc));
-        back = Applied(setting_.setab, PcToAnsi(pc));
-        break;
-      case ColorMode::kEight:
-        fore = Applied(setting_.setaf, PcToAnsi(pc) & 7);
-        back = Applied(setting_.setab, PcToAnsi(pc) & 7);
-        break;
-      case ColorMode::kPalette:
-        fore = Applied(setting_.setaf, PcToPalette(pc));
-        back = Applied(setting_.setab, PcToPalette(pc));
-        break;
-      case ColorMode::kDirect:
-        fore = DirectColor("38", pc);
-        back = DirectColor("48", pc);
-        break;
-      case ColorMode::kNone:
-        fore.clear();
-        back.clear();
-        break;
-    }
+// The sequence of a PC color, foreground or background, in the color mode: made on first use,
+// since applying a color string takes tiparm some 3,000 instructions and a screen uses few of the
+// 32.
+const std::string& UpdateEncoder::Color(bool fore, int pc) {
+  std::string& color = (fore ? fore_colors_ : back_colors_)[pc];
+  if (!color.empty() || setting_.colors == ColorMode::kNone) return color;
+  const std::string& capability = fore ? setting_.setaf : setting_.setab;
+  switch (setting_.colors) {
+    case ColorMode::kSixteen:
+      color = Applied(capability, PcToAnsi(pc));
+      break;
+    case ColorMode::kEight:
+      color = Applied(capability, PcToAnsi(pc) & 7);
+      break;
+    case ColorMode::kPalette:
+      color = Applied(capability, PcToPalette(pc));
+      break;
+    case ColorMode::kDirect:
+      color = DirectColor(fore ? "38" : "48", pc);
+      break;
+    case ColorMode::kNone:
+      break;
   }
+  return color;
 }
 
 void UpdateEncoder::ShowSixteenColors() {
   setting_.colors = ColorMode::kSixteen;
   setting_.setaf = setting_.setaf_sixteen;
   setting_.setab = setting_.setab_sixteen;
-  MakeColors();
+  fore_colors_ = {};
+  back_colors_ = {};
   Forget();
 }
 
@@ -250,11 +246,11 @@ void UpdateEncoder::Pen(std::string& out, const Shown& cell) {
     reverse_ = 1;
   }
   if (cell.fore != kAny && cell.fore != fore_) {
-    sgr.Add(fore_colors_[cell.fore]);
+    sgr.Add(Color(true, cell.fore));
     fore_ = cell.fore;
   }
   if (cell.back != back_) {
-    sgr.Add(back_colors_[cell.back]);
+    sgr.Add(Color(false, cell.back));
     back_ = cell.back;
   }
 }
