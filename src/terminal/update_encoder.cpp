@@ -43,35 +43,30 @@ bool PlainSgr(const std::string& text) {
   return true;
 }
 
-// Sequences sent one after the other; SGRs next to each other go out as one.
+// Sequences sent one after the other; SGRs next to each other go out as one: an SGR that follows
+// the one written last joins its parameters.
 class Sgr {
  public:
   explicit Sgr(std::string& out) : out_(out) {}
-  ~Sgr() { Flush(); }
-  Sgr(const Sgr&) = delete;
-  Sgr& operator=(const Sgr&) = delete;
 
   void Add(const std::string& sequence) {
     if (!PlainSgr(sequence)) {
-      Flush();
       AppendPadded(out_, sequence);
+      joined_ = std::string::npos;
       return;
     }
-    if (!parameters_.empty()) parameters_ += ';';
-    parameters_.append(sequence, 2, sequence.size() - 3);
+    if (joined_ == out_.size()) {
+      out_.back() = ';';
+    } else {
+      out_ += "\x1b[";
+    }
+    out_.append(sequence, 2, sequence.size() - 2);
+    joined_ = out_.size();
   }
 
  private:
-  void Flush() {
-    if (parameters_.empty()) return;
-    out_ += "\x1b[";
-    out_ += parameters_;
-    out_ += 'm';
-    parameters_.clear();
-  }
-
   std::string& out_;
-  std::string parameters_;
+  std::size_t joined_ = std::string::npos;  // where the SGR written last ends
 };
 
 std::string DirectColor(const char* kind, int pc) {
@@ -291,19 +286,23 @@ std::string UpdateEncoder::MoveTo(int col, int row) {
 void UpdateEncoder::Move(std::string& out, int col, int row, const Cells& next) {
   if (col == col_ && row == row_) return;
   if (row == row_ && col_ >= 0 && col > col_ && !setting_.cuf.empty()) {
-    // A few skipped cells that the pen can write as they are cost less than a move.
-    int gap = col - col_;
-    std::string text;
-    bool same_pen = gap <= 3;
-    for (int c = col_; same_pen && c < col; ++c) {
-      const Shown& cell = next[row * Screen::kCols + c];
-      same_pen = SamePen(cell);
-      AppendGlyph(text, cell);
-    }
+    const int gap = col - col_;
     std::string forward;
     AppendPadded(forward, Applied(setting_.cuf, gap));
-    out += same_pen && text.size() <= forward.size() ? text : forward;
     col_ = col;
+    // A few skipped cells that the pen can write as they are cost less than a move.
+    if (gap <= 3) {
+      const std::size_t mark = out.size();
+      bool same_pen = true;
+      for (int c = col - gap; same_pen && c < col; ++c) {
+        const Shown& cell = next[row * Screen::kCols + c];
+        same_pen = SamePen(cell);
+        AppendGlyph(out, cell);
+      }
+      if (same_pen && out.size() - mark <= forward.size()) return;
+      out.resize(mark);
+    }
+    out += forward;
     return;
   }
   out += MoveTo(col, row);
