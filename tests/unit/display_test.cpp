@@ -109,7 +109,7 @@ TEST(DisplayAttributesTest, AreSentAgainAfterANewStart) {
   };
   display.Enter("");
   display.Draw(screen);
-  display.Leave();
+  display.Leave("");
   display.Enter("");
   display.Draw(screen);
   feed();
