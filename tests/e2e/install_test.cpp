@@ -1,5 +1,5 @@
 // Installing into a staging directory: the binary, its curses module and the manual page land
-// under the prefix, man reads the page, and uninstall takes them away again.
+// under the prefix, man reads the page, and uninstall takes them away again, and only them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -45,6 +45,12 @@ class InstallTest : public ::testing::Test {
     ASSERT_EQ(install.status, 0) << install.output;
   }
 
+  // `make uninstall` of the prefix from the staging directory.
+  ToolResult Uninstall(const std::string& prefix) {
+    return RunTool("make -C " + Quote(TINTORA_SOURCE_DIR) +
+                   " uninstall DESTDIR=" + Quote(destdir_.path()) + " PREFIX=" + Quote(prefix));
+  }
+
   TempDir destdir_;
 };
 
@@ -80,14 +86,29 @@ TEST_F(InstallTest, ManReadsTheInstalledPage) {
 }
 
 TEST_F(InstallTest, UninstallRemovesTheBinaryTheModuleAndTheManualPage) {
-  const ToolResult uninstall =
-      RunTool("make -C " + Quote(TINTORA_SOURCE_DIR) +
-              " uninstall DESTDIR=" + Quote(destdir_.path()) + " PREFIX=" + kPrefix);
+  const ToolResult uninstall = Uninstall(kPrefix);
   ASSERT_EQ(uninstall.status, 0) << uninstall.output;
   EXPECT_FALSE(fs::exists(destdir_ / kBinary));
   EXPECT_FALSE(fs::exists(destdir_ / kModule));
   EXPECT_FALSE(fs::exists(destdir_ / kManPage));
   EXPECT_EQ(FilesUnder(destdir_.path()), std::set<std::string>{});
+}
+
+// A second install under another prefix, and a file of another program beside each of ours:
+// uninstalling the second prefix takes its own files away and nothing else.
+TEST_F(InstallTest, UninstallRemovesOnlyWhatTheInstallPutUnderItsPrefix) {
+  constexpr char kOther[] = "/opt/farben";
+  const ToolResult install = RunTool("DESTDIR=" + Quote(destdir_.path()) + " cmake --install " +
+                                     Quote(BuildDirectory().string()) + " --prefix " + kOther);
+  ASSERT_EQ(install.status, 0) << install.output;
+  WriteFile(destdir_ / "opt/farben/bin/other", "another program\n");
+  WriteFile(destdir_ / "opt/farben/share/man/man1/other.1", "its page\n");
+
+  const ToolResult uninstall = Uninstall(kOther);
+  ASSERT_EQ(uninstall.status, 0) << uninstall.output;
+  EXPECT_EQ(FilesUnder(destdir_.path()),
+            (std::set<std::string>{kBinary, kModule, kManPage, "opt/farben/bin/other",
+                                   "opt/farben/share/man/man1/other.1"}));
 }
 
 }  // namespace

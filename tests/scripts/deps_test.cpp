@@ -25,9 +25,9 @@ using testing::ToolResult;
 using testing::WriteFile;
 
 // Every tool the script looks for.
-const std::vector<std::string> kTools = {"c++",  "cmake",   "tmux",     "clang-format",
-                                         "man",  "setfacl", "setfattr", "dpkg-shlibdeps",
-                                         "file", "lintian", "dialog",   "whiptail"};
+const std::vector<std::string> kTools = {"c++",     "cmake",    "tmux",    "clang-format",   "man",
+                                         "setfacl", "setfattr", "python3", "dpkg-shlibdeps", "file",
+                                         "lintian", "dialog",   "whiptail"};
 
 struct Case {
   const char* what;
@@ -117,13 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              kUpdate + kInstall + "cmake tmux man-db file lintian\n",
              ""},
-        Case{"the ACL and attribute tools and lintian come with tests",
+        Case{"the ACL and attribute tools, python3 and lintian come with tests",
              "tests",
-             {"setfacl", "setfattr", "lintian"},
+             {"setfacl", "setfattr", "python3", "lintian"},
              "root",
              0,
              0,
-             kUpdate + kInstall + "acl attr lintian\n",
+             kUpdate + kInstall + "acl attr python3 lintian\n",
              ""},
         Case{"a user with sudo",
              "tests",
