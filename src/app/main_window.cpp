@@ -85,8 +85,14 @@ std::vector<ControlRow> PreviewRows() {
     std::string_view caption = label.name == "bz_head"   ? HeadCaption()
                                : label.name == "bz_stat" ? StatCaption()
                                                          : std::string_view();
-    rows.push_back({kLabel, label.name, label.left, label.top, label.width, label.height, kOwnColor,
-                    kOwnColor, tab_index++, caption});
+    rows.push_back({.kind = kLabel,
+                    .name = label.name,
+                    .left = label.left,
+                    .top = label.top,
+                    .width = label.width,
+                    .height = label.height,
+                    .tab_index = tab_index++,
+                    .caption = caption});
   }
   return rows;
 }
@@ -95,8 +101,16 @@ std::vector<ControlRow> PreviewRows() {
 std::vector<ControlRow> OptionRows() {
   std::vector<ControlRow> rows;
   for (int i = 0; i < kElementCount; ++i) {
-    rows.push_back({ControlKind::kOptionButton, kOptions[i].name, 58, kOptions[i].top, 20, 1, 7, 15,
-                    kOptions[i].tab_index, Elements()[i].caption});
+    rows.push_back({.kind = ControlKind::kOptionButton,
+                    .name = kOptions[i].name,
+                    .left = 58,
+                    .top = kOptions[i].top,
+                    .width = 20,
+                    .height = 1,
+                    .back = 7,
+                    .fore = 15,
+                    .tab_index = kOptions[i].tab_index,
+                    .caption = Elements()[i].caption});
   }
   return rows;
 }

@@ -62,10 +62,10 @@ struct ResizeEvent {
 using Event = std::variant<KeyEvent, MouseEvent, ResizeEvent>;
 
 inline KeyEvent MakeKey(Key key, bool shift = false, bool ctrl = false, bool alt = false) {
-  return KeyEvent{key, 0, alt, ctrl, shift};
+  return KeyEvent{.key = key, .alt = alt, .ctrl = ctrl, .shift = shift};
 }
 inline KeyEvent MakeChar(char32_t ch, bool alt = false, bool ctrl = false) {
-  return KeyEvent{Key::kChar, ch, alt, ctrl, false};
+  return KeyEvent{.key = Key::kChar, .ch = ch, .alt = alt, .ctrl = ctrl};
 }
 
 }  // namespace tintora

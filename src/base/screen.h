@@ -6,9 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "base/area.h"
+#include "base/rect.h"
 
 namespace tintora {
+
+// Whether a number names one of the 16 PC colors.
+constexpr bool IsColorNumber(int color) { return color >= 0 && color <= 15; }
 
 struct Cell {
   char32_t ch = U' ';

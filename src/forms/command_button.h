@@ -22,7 +22,6 @@ class CommandButton : public Control {
   void OnMouse(const ControlMouseEvent& event) override;
   bool OnKey(const KeyEvent& key) override;
   void Click();
-  void Press() override { Click(); }
 
   std::function<void()> on_click;
 

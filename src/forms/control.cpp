@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "forms/form.h"
+
 namespace tintora {
 
 Control::Control(std::string name, int left, int top, int width, int height)
@@ -9,18 +11,18 @@ Control::Control(std::string name, int left, int top, int width, int height)
 
 void Control::SetVisible(bool visible) {
   visible_ = visible;
-  if (!visible && parent_) parent_->DropFocusIfGone();
+  if (!visible && form_) form_->DropFocusIfGone();
 }
 
 void Control::SetEnabled(bool enabled) {
   enabled_ = enabled;
-  if (!enabled && parent_) parent_->DropFocusIfGone();
+  if (!enabled && form_) form_->DropFocusIfGone();
 }
 
 void Control::RunHandler(const std::function<void()>& handler, const char* event) {
   if (!handler) return;
-  HandlerScope scope(parent_ ? parent_->handler_trace() : nullptr,
-                     (parent_ ? parent_->name() + "." : std::string()) + name_ + " " + event);
+  HandlerScope scope(form_ ? form_->handler_trace() : nullptr,
+                     (form_ ? form_->name() + "." : std::string()) + name_ + " " + event);
   handler();
 }
 
@@ -28,9 +30,7 @@ HandlerScope::HandlerScope(HandlerTrace* trace, std::string where)
     : trace_(trace), where_(std::move(where)), exceptions_(std::uncaught_exceptions()) {}
 
 HandlerScope::~HandlerScope() {
-  if (trace_ && std::uncaught_exceptions() > exceptions_ && trace_->failed_where_.empty()) {
-    trace_->failed_where_ = where_;
-  }
+  if (trace_ && std::uncaught_exceptions() > exceptions_) trace_->Note(where_);
 }
 
 }  // namespace tintora

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "base/area.h"
 #include "base/event.h"
 #include "base/screen.h"
+#include "forms/area.h"
 #include "forms/theme.h"
 
 namespace tintora {
@@ -27,24 +27,13 @@ class HandlerTrace {
  public:
   const std::string& FailedWhere() const { return failed_where_; }
   void Reset() { failed_where_.clear(); }
+  // Notes the handler an error left, unless an inner one was noted first.
+  void Note(const std::string& where) {
+    if (failed_where_.empty()) failed_where_ = where;
+  }
 
  private:
-  friend class HandlerScope;
   std::string failed_where_;
-};
-
-// What a control asks of the form that holds it; the form implements it.
-class ControlParent {
- public:
-  virtual const std::string& name() const = 0;
-  // Moves the focus on when it stands on a control that is hidden or disabled now.
-  virtual void DropFocusIfGone() = 0;
-  // Where the handlers of its controls note an error that left them; null while no facility
-  // has loaded the form.
-  virtual HandlerTrace* handler_trace() const = 0;
-
- protected:
-  ~ControlParent() = default;
 };
 
 class Control : public Area {
@@ -55,9 +44,9 @@ class Control : public Area {
   Control& operator=(const Control&) = delete;
 
   const std::string& name() const { return name_; }
-  // The form that holds the control (null before it is added); defined with Form.
-  Form* form() const;
-  void set_form(Form* form);
+  // The form that holds the control (null before it is added); Form::Add sets it.
+  Form* form() const { return form_; }
+  void set_form(Form* form) { form_ = form; }
 
   bool visible() const { return visible_; }
   bool enabled() const { return enabled_; }
@@ -84,8 +73,6 @@ class Control : public Area {
   }
   // Called when the control receives the focus (by Tab, click or program).
   virtual void OnFocus() {}
-  // Enter or Esc pressed it as the form's default or cancel button; most controls ignore it.
-  virtual void Press() {}
   // Where the text caret stands while the control has the focus (relative cells), if it has one.
   virtual bool CaretAt(int& col, int& row) const {
     (void)col;
@@ -99,7 +86,7 @@ class Control : public Area {
 
  private:
   std::string name_;
-  ControlParent* parent_ = nullptr;
+  Form* form_ = nullptr;
   bool visible_ = true;
   bool enabled_ = true;
 };

@@ -7,26 +7,13 @@
 
 #include "base/errors.h"
 #include "base/utf8.h"
+#include "forms/command_button.h"
 
 namespace tintora {
 
 namespace {
 
 constexpr std::chrono::milliseconds kIdleWait{60000};
-
-// Restores the modal stack when a modal Execute is left, normally or not.
-class ModalGuard {
- public:
-  explicit ModalGuard(std::vector<Form*>& stack, Form& form) : stack_(stack) {
-    stack_.push_back(&form);
-  }
-  ~ModalGuard() { stack_.pop_back(); }
-  ModalGuard(const ModalGuard&) = delete;
-  ModalGuard& operator=(const ModalGuard&) = delete;
-
- private:
-  std::vector<Form*>& stack_;
-};
 
 // A mouse event with col and row relative to the control, as controls take it.
 ControlMouseEvent ForControl(const MouseEvent& event, const Form& form, const Control& control) {
@@ -42,7 +29,7 @@ Facility::Facility(Terminal& terminal, const Theme& theme)
     : terminal_(terminal), theme_(theme), double_click_([&terminal] { return terminal.Now(); }) {}
 
 Facility::~Facility() {
-  for (Form* form : loaded_) form->host_ = nullptr;  // forms that outlive the facility
+  for (Form* form : loaded_) form->set_host(nullptr);  // forms that outlive the facility
 }
 
 int Facility::Run(Form& start) {
@@ -91,13 +78,10 @@ void Facility::Turn() {
 }
 
 void Facility::Load(Form& form) {
-  if (form.host_ != this) {
-    if (form.host_) form.host_->Forget(form);
-    form.host_ = this;
-    loaded_.push_back(&form);
-  }
-  if (form.loaded_) return;
-  form.loaded_ = true;
+  if (form.host() == this) return;
+  if (form.host()) form.host()->Forget(form);
+  form.set_host(this);
+  loaded_.push_back(&form);
   if (form.on_load) {
     HandlerScope scope(&handler_trace_, form.name() + " Load");
     form.on_load();
@@ -115,26 +99,38 @@ void Facility::BringToFront(Form& form) {
 
 void Facility::Show(Form& form) {
   Load(form);
-  bool first = !form.visible_;
-  form.visible_ = true;
+  const bool first = !IsShown(form);
   BringToFront(form);
   active_ = &form;
   if (first && !form.Focused()) form.FocusFirst();
 }
 
 int Facility::Execute(Form& form) {
-  form.modal_result_ = kNoModalResult;
+  // On the stack before the form's Load, which may end it already.
+  const size_t level = modal_stack_.size();
+  modal_stack_.push_back({&form});
+  struct Pop {
+    std::vector<Modal>& stack;
+    ~Pop() { stack.pop_back(); }
+  } pop{modal_stack_};
   Show(form);
   capture_ = nullptr;
   menu_capture_ = nullptr;
-  ModalGuard guard(modal_stack_, form);
-  while (form.visible_ && form.modal_result_ == kNoModalResult) Turn();
-  if (form.visible_) Hide(form);
-  return std::exchange(form.modal_result_, kNoModalResult);
+  while (IsShown(form) && modal_stack_[level].result == kNoModalResult) Turn();
+  if (IsShown(form)) Hide(form);
+  return modal_stack_[level].result;
+}
+
+void Facility::EndModal(Form& form, int result) {
+  for (auto it = modal_stack_.rbegin(); it != modal_stack_.rend(); ++it) {
+    if (it->form == &form) {
+      it->result = result;
+      return;
+    }
+  }
 }
 
 void Facility::Hide(Form& form) {
-  form.visible_ = false;
   if (form.menu_bar()) form.menu_bar()->Close();
   std::erase(z_order_, &form);
   if (capture_ && capture_->form() == &form) capture_ = nullptr;
@@ -143,8 +139,8 @@ void Facility::Hide(Form& form) {
   if (active_ == &form) {
     active_ = nullptr;
     for (auto it = modal_stack_.rbegin(); it != modal_stack_.rend(); ++it) {
-      if ((*it)->visible()) {
-        active_ = *it;
+      if (IsShown(*it->form)) {
+        active_ = it->form;
         break;
       }
     }
@@ -153,9 +149,9 @@ void Facility::Hide(Form& form) {
 }
 
 void Facility::Forget(Form& form) {
-  if (form.visible_) Hide(form);
+  if (IsShown(form)) Hide(form);
   std::erase(loaded_, &form);
-  form.host_ = nullptr;
+  form.set_host(nullptr);
 }
 
 void Facility::End(int exit_code) { throw EndRequest{exit_code}; }
@@ -253,8 +249,8 @@ void Facility::OnKey(const KeyEvent& key) {
   Control* focus = form->Focused();
   if (focus && focus->OnKey(key)) return;
   if (key.alt || key.ctrl) return;
-  auto press = [](Control* button) {
-    if (button && button->visible() && button->enabled()) button->Press();
+  auto press = [](CommandButton* button) {
+    if (button && button->visible() && button->enabled()) button->Click();
   };
   switch (key.key) {
     case Key::kTab:
@@ -299,7 +295,7 @@ void Facility::OnMouse(const MouseEvent& event, bool double_click) {
   menu_capture_ = nullptr;
   Control* const pressed_before = std::exchange(last_press_, nullptr);
   Form* form = FormAt(event.col, event.row);
-  if (!modal_stack_.empty() && form != modal_stack_.back()) {
+  if (!modal_stack_.empty() && form != modal_stack_.back().form) {
     return;  // a modal form takes all input
   }
   if (!form) return;
@@ -329,7 +325,7 @@ void Facility::OnWheel(const MouseEvent& event) {
   // The wheel goes to the control under the pointer, in the form that takes input, and changes
   // neither focus nor the active form; an open menu lets it pass.
   Form* form = FormAt(event.col, event.row);
-  if (!form || (!modal_stack_.empty() && form != modal_stack_.back())) return;
+  if (!form || (!modal_stack_.empty() && form != modal_stack_.back().form)) return;
   if (form->menu_bar() && form->menu_bar()->IsOpen()) return;
   Control* control = form->ControlAt(event.col, event.row);
   if (!control || !control->enabled()) return;

@@ -15,7 +15,7 @@
 
 namespace tintora {
 
-class Facility : public FormHost {
+class Facility {
  public:
   // The theme gives the screen color settings at start and the colors of the controls' parts.
   Facility(Terminal& terminal, const Theme& theme);
@@ -30,7 +30,7 @@ class Facility : public FormHost {
   void Start(Form& start);
   void Turn();  // paint, present, wait for one event and dispatch it
 
-  // Runs the form's Load once.
+  // Becomes the form's host and runs its Load; nothing when it is the host already.
   void Load(Form& form);
   // Shows the form on top, active, and returns (modeless).
   void Show(Form& form);
@@ -40,9 +40,12 @@ class Facility : public FormHost {
   // loop leaves the form shown (a form that is destroyed hides itself). Esc and Enter press the
   // form's cancel and default buttons.
   int Execute(Form& form);
-  void Hide(Form& form) override;
-  void Forget(Form& form) override;
-  HandlerTrace& handler_trace() override { return handler_trace_; }
+  void Hide(Form& form);
+  // Ends the form's modal Execute with the result; nothing when it is not being executed.
+  void EndModal(Form& form, int result);
+  // A form that it loaded goes away: hides it first when it is shown.
+  void Forget(Form& form);
+  HandlerTrace& handler_trace() { return handler_trace_; }
   // Ends the program at once: unwinds every loop to Run, which restores the terminal.
   [[noreturn]] void End(int exit_code = 0);
 
@@ -82,7 +85,11 @@ class Facility : public FormHost {
   Theme theme_;
   std::vector<Form*> loaded_;  // the forms whose host it is
   std::vector<Form*> z_order_;
-  std::vector<Form*> modal_stack_;
+  struct Modal {
+    Form* form;
+    int result = kNoModalResult;
+  };
+  std::vector<Modal> modal_stack_;  // the forms being executed, the innermost last
   Form* active_ = nullptr;
   Control* capture_ = nullptr;     // the control that took the last press, until its release
   Control* last_press_ = nullptr;  // the control that took the last press: a double click

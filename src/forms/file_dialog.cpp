@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -39,20 +40,26 @@ constexpr ControlKind kList = ControlKind::kListBox;
 constexpr ControlKind kButton = ControlKind::kCommandButton;
 constexpr int kForm = kFormColor;
 
+// A text or list box drawn with a border.
+constexpr ControlRow Bordered(ControlRow row) {
+  row.border = true;
+  return row;
+}
+
 // The dialog's layout: the name box across the top, the file list on the left, the directory
 // and drive lists on the right of it, the buttons at the right edge. Everything takes the
 // dialog's colors, the buttons only its background.
 constexpr ControlRow kControls[] = {
-    // kind, name, left, top, width, height, back, fore, tab index, caption, bar values, border
+    // kind, name, left, top, width, height, back, fore, tab index, caption
     {kLabel, "name_label", 2, 1, 10, 1, kForm, kForm, 0, kNameCaption},
-    {ControlKind::kTextBox, "name_box", 2, 2, 48, 3, kForm, kForm, 0, "", {}, true},
+    Bordered({ControlKind::kTextBox, "name_box", 2, 2, 48, 3, kForm, kForm, 0}),
     {kLabel, "directory_line", 2, 5, 63, 1, kForm, kForm},  // between the buttons, across
     {kLabel, "files_label", 2, 6, 23, 1, kForm, kForm, 0, "Dateien"},
-    {kList, "file_list", 2, 7, 23, 12, kForm, kForm, 1, "", {}, true},
+    Bordered({kList, "file_list", 2, 7, 23, 12, kForm, kForm, 1}),
     {kLabel, "directories_label", 27, 6, 23, 1, kForm, kForm, 0, "Verzeichnisse"},
-    {kList, "directory_list", 27, 7, 23, 7, kForm, kForm, 2, "", {}, true},
+    Bordered({kList, "directory_list", 27, 7, 23, 7, kForm, kForm, 2}),
     {kLabel, "drives_label", 27, 14, 23, 1, kForm, kForm, 0, "Laufwerke"},
-    {kList, "drive_list", 27, 15, 23, 4, kForm, kForm, 3, "", {}, true},
+    Bordered({kList, "drive_list", 27, 15, 23, 4, kForm, kForm, 3}),
     {kButton, "ok", 52, 2, 13, 3, kForm, kOwnColor, 4, "OK"},
     {kButton, "cancel", 52, 6, 13, 3, kForm, kOwnColor, 5, "Abbrechen"},
 };
@@ -96,15 +103,15 @@ class FileDialog {
   void TakeControls();
   void WireHandlers();
   void FillDrives();
+  // Lists the first directory; where that fails, the lists show only "..".
   void StartIn(const std::string& directory);
-  void Fill(DirectoryListing listing);
-  // Lists the directory the dialog shows; where that fails, the lists show only "..". The
-  // error number, or 0.
-  int FillShown();
-  void ShowDirectory();
+  // The directory line's text for `directory`.
+  std::string DirectoryLine(const std::string& directory) const;
+  // Takes on `directory` and its listing, whose line is shown already.
+  void Show(std::string directory, DirectoryListing listing) noexcept;
   // Lists the directory with the pattern and takes both on; shows the error and keeps the old
   // state when the directory cannot be read. True on success.
-  bool ChangeTo(const std::string& directory, const std::string& pattern);
+  bool ChangeTo(std::string directory, std::string pattern);
   void ChangeToChosen(const ListBox& list);
   // Runs a step of the user's: running out of memory in it is shown, and the dialog stays.
   void Answering(const std::function<void()>& step);
@@ -198,37 +205,35 @@ void FileDialog::FillDrives() {
 
 void FileDialog::StartIn(const std::string& directory) {
   const std::string current = CurrentDirectory();
-  if (directory.empty()) {
-    directory_ = current;
-  } else {
-    directory_ = ResolvePath(current.empty() ? "/" : current, directory);
-  }
-  if (directory_.empty()) {  // the current one is gone
+  std::string start =
+      directory.empty() ? current : ResolvePath(current.empty() ? "/" : current, directory);
+  if (start.empty()) {  // the current one is gone
     const std::string home = HomeDirectory();
-    directory_ = !home.empty() ? home : "/";
+    start = !home.empty() ? home : "/";
   }
-  unlisted_ = FillShown();  // said when the dialog shows; the user may go elsewhere
+  DirectoryListing listing;
+  try {
+    listing = ListDirectory(start, pattern_);
+  } catch (const FileError& e) {
+    listing = UnreadableListing(start);
+    unlisted_ = e.number();  // said when the dialog shows; the user may go elsewhere
+  }
+  directory_line_->SetCaption(DirectoryLine(start));
+  Show(std::move(start), std::move(listing));
 }
 
-void FileDialog::Fill(DirectoryListing listing) {
+std::string FileDialog::DirectoryLine(const std::string& directory) const {
+  // Cut in the middle where it must: the start of the path and the last folder stay.
+  return FitPath(U32ToUtf8(CellText(directory)), directory_line_->width());
+}
+
+static_assert(std::is_nothrow_move_constructible_v<NameList> &&
+              std::is_nothrow_move_assignable_v<NameList>);
+
+void FileDialog::Show(std::string directory, DirectoryListing listing) noexcept {
+  directory_ = std::move(directory);
   files_->SetItems(std::move(listing.files));
   directories_->SetItems(std::move(listing.directories));
-  ShowDirectory();
-}
-
-int FileDialog::FillShown() {
-  try {
-    Fill(ListDirectory(directory_, pattern_));
-    return 0;
-  } catch (const FileError& e) {
-    Fill(UnreadableListing(directory_));
-    return e.number();
-  }
-}
-
-void FileDialog::ShowDirectory() {
-  // Cut in the middle where it must: the start of the path and the last folder stay.
-  directory_line_->SetCaption(FitPath(U32ToUtf8(CellText(directory_)), directory_line_->width()));
   // The drive that holds the directory is marked: the longest drive that is a part of its path.
   int drive = -1;
   size_t longest = 0;
@@ -245,40 +250,25 @@ void FileDialog::ShowDirectory() {
   drives_->SetHighlight(drive);
 }
 
-bool FileDialog::ChangeTo(const std::string& directory, const std::string& pattern) {
-  // Everything that can fail comes first; the dialog's state changes only after it succeeded.
+bool FileDialog::ChangeTo(std::string directory, std::string pattern) {
+  // What can fail comes first: the listing and the line are made in locals, then the name box
+  // and the directory line take their texts, each in full or not at all (where the line fails,
+  // the name box alone shows the new pattern). The rest are moves, which cannot fail.
   int error = 0;
-  bool shown = false;  // the lists took (part of) the new directory
   try {
     DirectoryListing listing = ListDirectory(directory, pattern);
-    std::string new_directory = directory, new_pattern = pattern;
-    directory_.swap(new_directory);
-    pattern_.swap(new_pattern);
-    shown = true;
-    try {
-      Fill(std::move(listing));
-      name_box_->SetText(pattern_);
-    } catch (...) {
-      directory_.swap(new_directory);  // back to the directory the dialog showed
-      pattern_.swap(new_pattern);
-      throw;
-    }
+    std::string line = DirectoryLine(directory);
+    name_box_->SetText(pattern);
+    directory_line_->SetCaption(std::move(line));
+    pattern_ = std::move(pattern);
+    Show(std::move(directory), std::move(listing));
   } catch (const FileError& e) {
     error = e.number();
   } catch (const std::bad_alloc&) {
     error = kErrOutOfMemory;
   }
   if (error != 0) {
-    // The lists may hold part of the new directory: show the old one again, as far as memory
-    // allows, then say what went wrong.
-    if (shown) {
-      try {
-        FillShown();  // what went wrong with the new directory is what the user is told
-      } catch (const std::bad_alloc&) {
-        Fill(UnreadableListing(directory_));  // no part of the new directory stays
-      }
-    }
-    ShowError(error);
+    ShowError(error);  // outside the handler: the message box runs a loop of its own
     return false;
   }
   name_box_->SelectAll();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "forms/command_button.h"
+#include "forms/facility.h"
+
 namespace tintora {
 
 Form::Form(std::string name, int left, int top, int width, int height)
@@ -21,20 +24,24 @@ void Form::CheckOwn(const Control* control) const {
   if (control && control->form() != this) throw FormsError(kErrInvalidPropertyValue);
 }
 
-void Form::SetDefaultButton(Control* button) {
+void Form::SetDefaultButton(CommandButton* button) {
   CheckOwn(button);
   default_button_ = button;
 }
 
-void Form::SetCancelButton(Control* button) {
+void Form::SetCancelButton(CommandButton* button) {
   CheckOwn(button);
   cancel_button_ = button;
 }
 
 void Form::EndModal(int result) {
   if (result == kNoModalResult) throw FormsError(kErrInvalidPropertyValue);
-  modal_result_ = result;
+  if (host_) host_->EndModal(*this, result);
 }
+
+HandlerTrace* Form::handler_trace() const { return host_ ? &host_->handler_trace() : nullptr; }
+
+bool Form::visible() const { return host_ && host_->IsShown(*this); }
 
 std::vector<Control*> Form::Controls() const {
   std::vector<Control*> list;

@@ -8,28 +8,16 @@
 #include <string_view>
 #include <vector>
 
-#include "base/area.h"
 #include "base/errors.h"
 #include "base/screen.h"
+#include "forms/area.h"
 #include "forms/control.h"
 #include "forms/menu.h"
 
 namespace tintora {
 
+class CommandButton;
 class Facility;
-class Form;
-
-// What loads and shows forms, and keeps the handler trace for their handlers.
-class FormHost {
- public:
-  virtual void Hide(Form& form) = 0;
-  // Told when a form that it loaded goes away; hides it first when it is shown.
-  virtual void Forget(Form& form) = 0;
-  virtual HandlerTrace& handler_trace() = 0;
-
- protected:
-  ~FormHost() = default;
-};
 
 // The last screen row that every terminal shows (a 24-row one does not show row 24): dialogs
 // keep above it.
@@ -43,7 +31,7 @@ enum class MousePointer {
   kArrow,    // shape 6: the character ← in inverted colors
 };
 
-class Form : public Area, public ControlParent {
+class Form : public Area {
  public:
   Form(std::string name, int left, int top, int width, int height);
   // A form that goes leaves the facility that loaded it (and its shown forms) first.
@@ -51,7 +39,7 @@ class Form : public Area, public ControlParent {
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
-  const std::string& name() const override { return name_; }
+  const std::string& name() const { return name_; }
 
   // A title bar without control box (file dialogs and message boxes), in screen colors 1 and 2.
   bool title_bar = false;
@@ -62,16 +50,15 @@ class Form : public Area, public ControlParent {
   MenuBar* menu_bar() const { return menu_bar_.get(); }
   void SetMenuBar(std::unique_ptr<MenuBar> bar);
 
-  // The button that Enter presses when the focused control does not take the key, and the one
-  // that Esc presses; either may be null. Both must be controls of this form.
-  // Either is pressed through Control::Press (a command button clicks).
-  Control* DefaultButton() const { return default_button_; }
-  Control* CancelButton() const { return cancel_button_; }
-  void SetDefaultButton(Control* button);
-  void SetCancelButton(Control* button);
+  // The button that Enter clicks when the focused control does not take the key, and the one
+  // that Esc clicks; either may be null. Both must be buttons of this form.
+  CommandButton* DefaultButton() const { return default_button_; }
+  CommandButton* CancelButton() const { return cancel_button_; }
+  void SetDefaultButton(CommandButton* button);
+  void SetCancelButton(CommandButton* button);
 
   // Ends the form's modal Execute, which hides the form and returns the result (not
-  // kNoModalResult) from it.
+  // kNoModalResult) from it; nothing while the form is not being executed.
   void EndModal(int result);
 
   std::function<void()> on_load;
@@ -110,32 +97,31 @@ class Form : public Area, public ControlParent {
   Control* Focused() const { return focus_; }
   // Gives the focus to a control that can take it (runs its OnFocus).
   void SetFocus(Control* control);
-  void FocusFirst();                // the first tab stop in tab-index order
-  void FocusNext(bool backwards);   // Tab and Shift+Tab
-  void DropFocusIfGone() override;  // a control's SetVisible and SetEnabled call it
-  HandlerTrace* handler_trace() const override { return host_ ? &host_->handler_trace() : nullptr; }
+  void FocusFirst();               // the first tab stop in tab-index order
+  void FocusNext(bool backwards);  // Tab and Shift+Tab
+  // Moves the focus on when it stands on a control that is hidden or disabled now (a
+  // control's SetVisible and SetEnabled call it).
+  void DropFocusIfGone();
 
-  bool loaded() const { return loaded_; }
-  bool visible() const { return visible_; }  // shown (perhaps covered by other forms)
+  // The facility that loaded the form, or null; the facility sets it when it loads the form
+  // and clears it when it forgets it.
+  Facility* host() const { return host_; }
+  void set_host(Facility* host) { host_ = host; }
+  // Where the handlers of its controls note an error that left them; null while no facility
+  // has loaded the form.
+  HandlerTrace* handler_trace() const;
+  bool visible() const;  // shown (perhaps covered by other forms)
 
  private:
-  friend class Facility;
   std::vector<Control*> TabStops() const;
   void CheckOwn(const Control* control) const;
   std::string name_;
   std::unique_ptr<MenuBar> menu_bar_;
   std::vector<std::unique_ptr<Control>> controls_;
   Control* focus_ = nullptr;
-  Control* default_button_ = nullptr;
-  Control* cancel_button_ = nullptr;
-  int modal_result_ = kNoModalResult;
-  // Kept by the facility.
-  bool loaded_ = false;
-  bool visible_ = false;
-  FormHost* host_ = nullptr;
+  CommandButton* default_button_ = nullptr;
+  CommandButton* cancel_button_ = nullptr;
+  Facility* host_ = nullptr;
 };
-
-inline Form* Control::form() const { return static_cast<Form*>(parent_); }
-inline void Control::set_form(Form* form) { parent_ = form; }
 
 }  // namespace tintora

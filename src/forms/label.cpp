@@ -1,11 +1,13 @@
 #include "forms/label.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
-#include "base/area.h"
-#include "base/caption_layout.h"
 #include "base/errors.h"
 #include "base/utf8.h"
+#include "forms/area.h"
+#include "forms/caption_layout.h"
 #include "forms/menu.h"
 
 namespace tintora {
@@ -16,37 +18,39 @@ Label::Label(std::string name, int left, int top, int width, int height, std::st
 }
 
 void Label::SetCaption(std::string caption) {
+  Layout(caption, access_color_);
   caption_ = std::move(caption);
-  Layout();
 }
 
 void Label::SetAccessLetterColor(int color) {
   if (!IsColorNumber(color)) throw FormsError(kErrInvalidPropertyValue);
-  access_color_ = color;
-  Layout();
+  Layout(caption_, color);
 }
 
-void Label::Layout() {
-  std::u32string text = Utf8ToU32(caption_);
+void Label::Layout(const std::string& caption, int access_color) {
+  std::u32string text = Utf8ToU32(caption);
   size_t marked = std::u32string::npos;
-  if (access_color_ >= 0) {
+  if (access_color >= 0) {
     marked = text.find(U'&');
-    text = MenuText(caption_);
+    text = MenuText(caption);
   }
-  lines_ = LayoutCaption(text, width(), height());
-  access_line_ = access_col_ = -1;
+  std::vector<std::u32string> lines = LayoutCaption(text, width(), height());
+  int access_line = -1, access_col = -1;
   // The laid-out lines keep the text's characters in order; find the marked one among them.
-  for (size_t line = 0, before = 0; marked != std::u32string::npos && line < lines_.size();
-       ++line) {
-    const size_t at = text.find(lines_[line], before);
+  for (size_t line = 0, before = 0; marked != std::u32string::npos && line < lines.size(); ++line) {
+    const size_t at = text.find(lines[line], before);
     if (at == std::u32string::npos) break;
-    if (marked >= at && marked < at + lines_[line].size()) {
-      access_line_ = static_cast<int>(line);
-      access_col_ = static_cast<int>(marked - at);
+    if (marked >= at && marked < at + lines[line].size()) {
+      access_line = static_cast<int>(line);
+      access_col = static_cast<int>(marked - at);
       break;
     }
-    before = at + lines_[line].size();
+    before = at + lines[line].size();
   }
+  lines_ = std::move(lines);
+  access_color_ = access_color;
+  access_line_ = access_line;
+  access_col_ = access_col;
 }
 
 void Label::Paint(Screen& screen, const Theme&, int col, int row, bool) const {

@@ -14,6 +14,7 @@ class Label : public Control {
   Label(std::string name, int left, int top, int width, int height, std::string caption = {});
 
   const std::string& Caption() const { return caption_; }
+  // Either takes the caption in full or, where memory runs out, keeps the old one.
   void SetCaption(std::string caption);
   // From now on "&" in the caption marks the next letter as its access letter, as in the menus:
   // the "&" is not shown and the letter shows in this color (error 380 outside 0-15).
@@ -26,7 +27,8 @@ class Label : public Control {
   std::function<void()> on_click;
 
  private:
-  void Layout();
+  // Lays `caption` out and takes the layout on only once it is complete.
+  void Layout(const std::string& caption, int access_color);
 
   std::string caption_;  // UTF-8
   std::vector<std::u32string> lines_;

@@ -5,6 +5,7 @@
 
 #include "base/errors.h"
 #include "base/utf8.h"
+#include "forms/form.h"
 
 namespace tintora {
 
@@ -314,7 +315,7 @@ bool MenuBar::OnMouse(const MouseEvent& event) {
   return false;
 }
 
-void MenuBar::Attach(const ControlParent* form, int left, int row, int width) {
+void MenuBar::Attach(const Form* form, int left, int row, int width) {
   form_ = form;
   left_ = left;
   row_ = row;

@@ -40,7 +40,7 @@ class MenuBar {
 
   // The form that holds the bar, and the bar's row on the screen, from its left cell across its
   // width; the form sets them when the bar is attached (Form::SetMenuBar).
-  void Attach(const ControlParent* form, int left, int row, int width);
+  void Attach(const Form* form, int left, int row, int width);
 
   // The item of that name; error 380 naming it when there is none.
   MenuItem& Item(std::string_view name);
@@ -74,7 +74,7 @@ class MenuBar {
   int TitleFor(char32_t letter) const;  // the title with this access letter, or -1
   int HitTitle(int col) const;
   int HitItem(int col, int row) const;
-  const ControlParent* form_ = nullptr;
+  const Form* form_ = nullptr;
   int left_ = 0, row_ = 0, width_ = 0;  // the bar's place on the screen
   int open_ = -1;                       // open pull-down, -1 when none
   int highlight_ = -1;                  // highlighted item of the open pull-down

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/caption_layout.h"
 #include "base/utf8.h"
+#include "forms/caption_layout.h"
 #include "forms/command_button.h"
 #include "forms/label.h"
 

@@ -1,6 +1,7 @@
 #include "forms/text_box.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/utf8.h"
 
@@ -56,14 +57,15 @@ std::string TextBox::Text() const { return EncodeKeepingBytes(text_); }
 
 void TextBox::SetText(std::string_view text) {
   std::u32string decoded = DecodeKeepingBytes(text);
-  text_.clear();
-  bytes_ = 0;
-  for (char32_t ch : decoded) {
-    const size_t length = EncodedLength(ch);
-    if (bytes_ + length > kMaxBytes) break;
-    text_ += ch;
-    bytes_ += length;
+  size_t bytes = 0, kept = 0;
+  for (; kept < decoded.size(); ++kept) {
+    const size_t length = EncodedLength(decoded[kept]);
+    if (bytes + length > kMaxBytes) break;
+    bytes += length;
   }
+  decoded.resize(kept);  // shorter: allocates nothing
+  text_ = std::move(decoded);
+  bytes_ = bytes;
   caret_ = anchor_ = static_cast<int>(text_.size());
   scroll_ = 0;
   ScrollToCaret();

@@ -20,7 +20,8 @@ class TextBox : public Control {
 
   // The text as UTF-8; bytes that were no valid UTF-8 come back as they went in.
   std::string Text() const;
-  // Replaces the text (cut at kMaxBytes); the caret goes to its end, nothing is selected.
+  // Replaces the text (cut at kMaxBytes); the caret goes to its end, nothing is selected. Where
+  // memory runs out, the old text stays.
   void SetText(std::string_view text);
   void SelectAll();
   int Caret() const { return caret_; }          // in characters

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "base/area.h"
 #include "base/errors.h"
+#include "base/screen.h"
 
 namespace tintora {
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -200,12 +201,19 @@ std::string CurrentDirectory() {
 }
 
 std::string HomeDirectory() {
-  // From the password database, looked up once: the dialogs ask for it on every opening.
-  static const std::string home = [] {
-    const passwd* entry = getpwuid(getuid());
-    if (!entry || !entry->pw_dir || entry->pw_dir[0] != '/') return std::string();
-    return ResolvePath("/", entry->pw_dir);
-  }();
+  // As the shell's "~" finds it, asked anew at each call: a lookup that failed once (no
+  // descriptor left for the password database) is not kept.
+  std::string home;
+  if (const char* env = std::getenv("HOME"); env && env[0] == '/') {
+    home = env;
+  } else if (const passwd* entry = getpwuid(getuid());
+             entry && entry->pw_dir && entry->pw_dir[0] == '/') {
+    home = entry->pw_dir;
+  }
+  if (home.empty()) return home;
+  home = ResolvePath("/", home);
+  struct stat st;
+  if (StatPath(home, st) != 0 || !S_ISDIR(st.st_mode)) return std::string();
   return home;
 }
 

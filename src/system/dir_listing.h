@@ -48,7 +48,8 @@ std::string FitPath(const std::string& path, size_t width);
 
 // The process's current directory, or empty when it cannot be told.
 std::string CurrentDirectory();
-// The user's home directory from the password database, or empty.
+// The user's home directory where it is a directory: $HOME where it is an absolute path, else
+// the password database's entry. Empty where there is none.
 std::string HomeDirectory();
 
 }  // namespace tintora

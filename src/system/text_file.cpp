@@ -228,20 +228,10 @@ std::optional<Attributes> AttributesOf(int fd) {
   return attributes;
 }
 
-// Whether the temporary file carries exactly the extended attributes of the old file, so that a
-// rename loses none and adds none; false where the old file's cannot be read.
-bool SameAttributes(int dir_fd, const std::string& leaf, const struct stat& old, int temp_fd) {
-  UniqueFd fd(
-      openat(dir_fd, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!fd) {  // a file that may be written but not read
-    fd.Reset(
-        openat(dir_fd, leaf.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  }
-  struct stat st;
-  if (!fd || fstat(fd.get(), &st) != 0 || st.st_dev != old.st_dev || st.st_ino != old.st_ino) {
-    return false;
-  }
-  const std::optional<Attributes> kept = AttributesOf(fd.get());
+// Whether the temporary file carries exactly the extended attributes of the target, so that a
+// rename loses none and adds none; false where the target's cannot be read.
+bool SameAttributes(int target_fd, int temp_fd) {
+  const std::optional<Attributes> kept = AttributesOf(target_fd);
   return kept && kept == AttributesOf(temp_fd);
 }
 
@@ -325,10 +315,15 @@ bool MayFollowLink(const struct stat& dir, uid_t link_owner) {
 
 // Opens `leaf` in `dir` itself for `access` (O_RDONLY or O_RDWR): a link put there since the walk
 // is not followed, and O_NONBLOCK keeps a pipe put there from hanging the open; something that is
-// not a regular file is error 75. `missing` tells what an ENOENT of the open means.
+// not a regular file is error 75. A file that may be written but not read is opened for writing
+// alone where `access` is O_RDWR. `missing` tells what an ENOENT of the open means.
 UniqueFd OpenRegularFile(int dir, const std::string& leaf, int access, const std::string& name,
                          Missing missing) {
-  UniqueFd fd(openat(dir, leaf.c_str(), access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+  constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+  UniqueFd fd(openat(dir, leaf.c_str(), access | kFlags));
+  if (!fd && access == O_RDWR && errno == EACCES) {
+    fd.Reset(openat(dir, leaf.c_str(), O_WRONLY | kFlags));
+  }
   if (!fd) FailErrno(errno, name, missing);
   struct stat st;
   if (fstat(fd.get(), &st) != 0) FailErrno(errno, name);
@@ -412,11 +407,15 @@ TextFileWriter::~TextFileWriter() { Discard(); }
 void TextFileWriter::Open(const std::string& path) {
   Discard();
   Location target = Locate(path);
-  const struct stat& st = target.st;
+  UniqueFd target_fd;
+  struct stat st {};
   if (target.exists) {
-    if (!S_ISREG(st.st_mode)) Fail(kErrPathFileAccess, path);  // never replace a device or dir
-    // Refuse a file the user may not write, although a rename could replace it.
-    if (faccessat(target.dir.get(), target.leaf.c_str(), W_OK, 0) != 0) FailErrno(errno, path);
+    if (!S_ISREG(target.st.st_mode)) Fail(kErrPathFileAccess, path);  // never open a device
+    // The target itself, opened once: every decision below is made on this very file, whatever
+    // comes under its name meanwhile, and a rewrite in place writes it. A file the user may not
+    // write is refused, although a rename could replace it.
+    target_fd = OpenRegularFile(target.dir.get(), target.leaf, O_RDWR, path, Missing::kPath);
+    if (fstat(target_fd.get(), &st) != 0) FailErrno(errno, path);
   }
 
   // Until the commit is over, no signal that ends the program may leave a temporary file
@@ -426,20 +425,21 @@ void TextFileWriter::Open(const std::string& path) {
   name_ = path;
   dir_fd_ = target.dir.Release();
   leaf_ = target.leaf;
+  target_fd_ = target_fd.Release();
   try {
     // A rename would split a file of several names: the other names would keep the old bytes.
-    if (target.exists && st.st_nlink > 1) return OpenInPlace();
+    if (target_fd_ >= 0 && st.st_nlink > 1) return OpenInPlace();
     // The old file's mode is given below; a new one gets what the kernel gives any new file.
-    const int fd = CreateTemporaryFile(dir_fd_, target.exists ? 0600 : 0666, temp_);
+    const int fd = CreateTemporaryFile(dir_fd_, target_fd_ >= 0 ? 0600 : 0666, temp_);
     if (fd < 0) {
       const int err = errno;
-      if (!target.exists || (err != EACCES && err != EPERM && err != EROFS)) FailErrno(err, path);
+      if (target_fd_ < 0 || (err != EACCES && err != EPERM && err != EROFS)) FailErrno(err, path);
       return OpenInPlace();  // the directory takes no new file, but the target may be written
     }
     fd_ = fd;
     RegisterEndingCleanup(RemoveUnfinishedFile);
     NoteUnfinished(dir_fd_, temp_);
-    if (target.exists && (!KeepOwnerAndMode(fd_, st) || !SameAttributes(dir_fd_, leaf_, st, fd_))) {
+    if (target_fd_ >= 0 && (!KeepOwnerAndMode(fd_, st) || !SameAttributes(target_fd_, fd_))) {
       // A replacement that would change who may use the file: rewrite the file itself.
       OpenInPlace();
     }
@@ -477,7 +477,7 @@ void TextFileWriter::Close() {
 void TextFileWriter::OpenInPlace() {
   DropTemporaryFile();  // where a replacement was begun
   // Read as well as written: the old bytes are read before the new ones cover them.
-  fd_ = OpenRegularFile(dir_fd_, leaf_, O_RDWR, name_, Missing::kPath).Release();
+  if ((fcntl(target_fd_, F_GETFL) & O_ACCMODE) != O_RDWR) FailErrno(EACCES, name_);
 }
 
 void TextFileWriter::DropTemporaryFile() noexcept {
@@ -498,56 +498,61 @@ void TextFileWriter::CommitReplace() {
     SyncDirectory(dir_fd_);
     return;
   }
+  // Refused: the file that was checked is written in place. A new file is not: whatever stands
+  // under its name now was put there by someone else.
   const int err = errno;
-  if (!RenameRefused(err)) FailErrno(err, name_);
+  if (!RenameRefused(err) || target_fd_ < 0) FailErrno(err, name_);
   OpenInPlace();
   CommitInPlace();
 }
 
 void TextFileWriter::CommitInPlace() {
+  const int fd = target_fd_;
   struct stat st;
-  if (fstat(fd_, &st) != 0) FailErrno(errno, name_);
+  if (fstat(fd, &st) != 0) FailErrno(errno, name_);
   const off_t old_size = st.st_size;
   const off_t length = static_cast<off_t>(buffer_.size());
   // Kept to be written back should anything fail: the old bytes that the new ones cover, and
   // the tail that cutting the file to its new length drops, where it is short. A longer tail
   // stays in the file until the new bytes are on the disk, so memory never holds a large file.
   std::string covered(static_cast<size_t>(std::min(old_size, length)), '\0');
-  if (int err = ReadAt(fd_, covered, 0)) FailErrno(err, name_);
+  if (int err = ReadAt(fd, covered, 0)) FailErrno(err, name_);
   const off_t tail_size = std::max<off_t>(old_size - length, 0);
   const bool tail_kept = tail_size <= kKeptTail;
   std::string tail(tail_kept ? static_cast<size_t>(tail_size) : 0, '\0');
-  if (int err = ReadAt(fd_, tail, length)) FailErrno(err, name_);
+  if (int err = ReadAt(fd, tail, length)) FailErrno(err, name_);
 
   size_t written = 0;
-  int err = WriteAt(fd_, buffer_, 0, written);
-  if (err == 0) err = SyncFile(fd_);
+  int err = WriteAt(fd, buffer_, 0, written);
+  if (err == 0) err = SyncFile(fd);
   if (err != 0) {
     // Only the bytes that reached the file are given back (none: it is as it was); the tail
     // was not touched yet.
     covered.resize(std::min(covered.size(), written));
-    const bool restored = written == 0 || GiveBack(fd_, covered, old_size);
+    const bool restored = written == 0 || GiveBack(fd, covered, old_size);
     throw FileError(ErrorFromErrno(err), name_, !restored);
   }
   if (tail_size > 0) {
-    if (ftruncate(fd_, length) != 0) {
+    if (ftruncate(fd, length) != 0) {
       err = errno;  // the file kept its length
-      throw FileError(ErrorFromErrno(err), name_, !GiveBack(fd_, covered, old_size));
+      throw FileError(ErrorFromErrno(err), name_, !GiveBack(fd, covered, old_size));
     }
-    if ((err = SyncFile(fd_)) != 0) {
+    if ((err = SyncFile(fd)) != 0) {
       // Cut already: the old contents come back only where the tail was kept.
-      const bool restored = tail_kept && GiveBack(fd_, covered + tail, old_size);
+      const bool restored = tail_kept && GiveBack(fd, covered + tail, old_size);
       throw FileError(ErrorFromErrno(err), name_, !restored);
     }
   }
   // Synced already: a failing close leaves bytes that no one can vouch for.
-  if (int close_err = CloseFile(std::exchange(fd_, -1))) {
+  if (int close_err = CloseFile(std::exchange(target_fd_, -1))) {
     throw FileError(ErrorFromErrno(close_err), name_, true);
   }
 }
 
 void TextFileWriter::Discard() noexcept {
   DropTemporaryFile();
+  if (target_fd_ >= 0) close(target_fd_);
+  target_fd_ = -1;
   if (dir_fd_ >= 0) close(dir_fd_);
   dir_fd_ = -1;
   name_.clear();

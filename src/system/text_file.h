@@ -54,7 +54,7 @@ class TextFileWriter {
   // bytes back is the error's file_damaged() set.
   void Close();
 
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return dir_fd_ >= 0; }
 
  private:
   void Discard() noexcept;
@@ -63,11 +63,12 @@ class TextFileWriter {
   void CommitReplace();
   void CommitInPlace();
 
-  std::string name_;  // the name as given, for error reports
-  int dir_fd_ = -1;   // the directory that holds the target, links already followed
-  std::string leaf_;  // the target's name in that directory
-  std::string temp_;  // the temporary file's name there; empty when rewritten in place
-  int fd_ = -1;       // the temporary file, or the target itself in place
+  std::string name_;    // the name as given, for error reports
+  int dir_fd_ = -1;     // the directory that holds the target, links already followed
+  std::string leaf_;    // the target's name in that directory
+  int target_fd_ = -1;  // the target itself, where it exists: the file every decision is made on
+  std::string temp_;    // the temporary file's name there; empty when rewritten in place
+  int fd_ = -1;         // the temporary file
   std::string buffer_;
   std::unique_ptr<EndingSignalsBlocked> blocked_signals_;  // from Open to the end of Close
 };

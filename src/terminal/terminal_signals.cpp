@@ -1,13 +1,10 @@
 #include "terminal/terminal_signals.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -179,44 +176,6 @@ void ForgetStopAndContinue() {
 }
 
 int SignalWakeFd() { return g_wake_read; }
-
-bool ProcessGroupOrphaned() {
-  // Orphaned: no member has its parent in another process group of the same session.
-  const pid_t group = getpgrp();
-  const pid_t session = getsid(0);
-  DIR* proc = opendir("/proc");
-  if (proc == nullptr) return false;
-  struct Stat {
-    pid_t parent = 0, group = 0, session = 0;
-  };
-  auto read_stat = [](const std::string& pid, Stat& out) {
-    std::FILE* file = std::fopen(("/proc/" + pid + "/stat").c_str(), "r");
-    if (file == nullptr) return false;
-    char text[1024];
-    const std::size_t length = std::fread(text, 1, sizeof text - 1, file);
-    std::fclose(file);
-    text[length] = '\0';
-    const char* after_name = std::strrchr(text, ')');  // the name may hold blanks and ')'
-    if (after_name == nullptr) return false;
-    char state = 0;
-    return std::sscanf(after_name + 1, " %c %d %d %d", &state, &out.parent, &out.group,
-                       &out.session) == 4;
-  };
-  bool orphaned = true;
-  while (dirent* entry = readdir(proc)) {
-    if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
-    Stat member;
-    if (!read_stat(entry->d_name, member) || member.group != group) continue;
-    Stat parent;
-    if (read_stat(std::to_string(member.parent), parent) && parent.group != group &&
-        parent.session == session) {
-      orphaned = false;
-      break;
-    }
-  }
-  closedir(proc);
-  return orphaned;
-}
 
 void DrainSignalWake() {
   char bytes[64];

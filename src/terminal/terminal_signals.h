@@ -51,10 +51,6 @@ void ForgetStopAndContinue();
 int SignalWakeFd();
 void DrainSignalWake();
 
-// Whether the process group is orphaned: no shell could continue it after a stop, so the kernel
-// drops a stop from the terminal.
-bool ProcessGroupOrphaned();
-
 // Ends the program as a hangup does: the emergency restore, then death by SIGHUP, whatever its
 // action was (the terminal has gone; there is nothing left to wait for).
 [[noreturn]] void EndAsHangup();

@@ -221,7 +221,8 @@ void TtyTerminal::ReportAndWait(const std::string& text) {
 // A stop: hand the terminal back, stop as SIGTSTP's default action does, and take it again.
 // Ctrl+Z stops the whole process group, as the terminal's own Ctrl+Z does, so that a shell
 // without job control between us and the user's shell stops too and the user's shell sees a
-// stopped job; a stop sent to us alone stops only us.
+// stopped job; a stop sent to us alone stops only us. Where no shell could continue the group
+// (it is orphaned), the kernel discards the stop, and we take the terminal again at once.
 void TtyTerminal::Suspend(bool whole_group) {
   LeaveProgramModes();
   active_ = false;
@@ -235,8 +236,7 @@ void TtyTerminal::Suspend(bool whole_group) {
   sigemptyset(&tstp);
   sigaddset(&tstp, SIGTSTP);
   pthread_sigmask(SIG_UNBLOCK, &tstp, &old_mask);
-  // Stops here until the shell continues us. Without a shell to do so (an orphaned process
-  // group) the kernel discards the stop and we go on at once.
+  // Stops here until the shell continues us, or goes on at once where the stop was discarded.
   if (!whole_group || kill(0, SIGTSTP) != 0) raise(SIGTSTP);
   pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
@@ -277,8 +277,7 @@ void TtyTerminal::PaletteAnswered() {
 bool TtyTerminal::Accept(const Event& event) {
   if (const auto* key = std::get_if<KeyEvent>(&event)) {
     if (key->key == Key::kChar && key->ch == U'z' && key->ctrl && !key->alt) {
-      // Where nobody could continue the group, the key does nothing, as the kernel does.
-      if (can_suspend_ && active_ && !ProcessGroupOrphaned()) Suspend(true);
+      if (can_suspend_ && active_) Suspend(true);
       return false;
     }
   }

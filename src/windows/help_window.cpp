@@ -63,8 +63,16 @@ HelpWindow::HelpWindow(Facility& facility) : facility_(facility), form_("Help", 
   std::vector<ControlRow> rows = {kButton};
   int tab_index = 1;
   for (const HelpLine& line : kLines) {
-    rows.push_back({ControlKind::kLabel, line.name, kLineLeft, line.top, line.width, 1, kLineBack,
-                    line.fore, tab_index++, line.text});
+    rows.push_back({.kind = ControlKind::kLabel,
+                    .name = line.name,
+                    .left = kLineLeft,
+                    .top = line.top,
+                    .width = line.width,
+                    .height = 1,
+                    .back = kLineBack,
+                    .fore = line.fore,
+                    .tab_index = tab_index++,
+                    .caption = line.text});
   }
   AddControls(form_, rows);
   // Esc closes the window as "OK" does.

@@ -251,7 +251,7 @@ TEST_F(WindowsTest, BuiltOnFirstUseAndKept) {
     program.Drive();
     Form* first = WindowOf(program, opener.form);
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(first->loaded());
+    EXPECT_EQ(first->host(), &program.facility);
     EXPECT_FALSE(program.facility.IsShown(*first));
     Open(program, opener);
     program.Drive();

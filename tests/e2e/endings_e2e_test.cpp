@@ -1,6 +1,7 @@
 // How the real binary meets a hostile terminal and hostile signals: huge sizes, every signal that
-// ends a program, a file size limit, a terminal that goes away while hangups are ignored, Ctrl+Z
-// under a shell without job control, the user's Alt mode, and the too-small message.
+// ends a program, a file size limit, a terminal that goes away while hangups are ignored, stops
+// under job control and in an orphaned process group, the user's Alt mode, and the too-small
+// message.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -183,8 +184,15 @@ TEST(HangupIgnoredE2eTest, EndOfInputEndsTheProgram) {
   EXPECT_TRUE(dir.Entries().empty());
 }
 
+struct StopCase {
+  const char* name;
+  bool by_key;  // Ctrl+Z, or SIGTSTP sent to the program alone from outside
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
 // An interactive shell with job control, in which the test types its commands.
-class JobControlE2eTest : public ::testing::Test {
+class JobControlE2eTest : public ::testing::TestWithParam<StopCase> {
  protected:
   void SetUp() override { ASSERT_TRUE(tmux_.WaitFor("$")) << tmux_.Joined(); }
   void Type(const std::string& line) { tmux_.Send(line + "\r"); }
@@ -196,12 +204,18 @@ class JobControlE2eTest : public ::testing::Test {
 };
 
 // Ctrl+Z stops the whole foreground job, the shell without job control in it too, so that the
-// user's shell reports it stopped; fg brings the program back, drawn and answering.
-TEST_F(JobControlE2eTest, CtrlZStopsTheWholeJobAndFgContinuesIt) {
-  Type("sh -c " + Quote(Quote(TINTORA_BINARY) + "; echo after=$?"));
+// user's shell reports it stopped; a SIGTSTP from outside stops the program alone. Either way
+// fg brings the program back, drawn and answering.
+TEST_P(JobControlE2eTest, StopsAndFgContinues) {
+  const std::string program = Quote(TINTORA_BINARY);
+  Type(GetParam().by_key ? "sh -c " + Quote(program + "; echo after=$?") : program);
   ASSERT_TRUE(WaitMainWindow(tmux_)) << tmux_.Joined();
   const PaneCells start = tmux_.Cells();
-  tmux_.Send("\x1a");  // Ctrl+Z
+  if (GetParam().by_key) {
+    tmux_.Send("\x1a");  // Ctrl+Z
+  } else {
+    tmux_.Kill(SIGTSTP);
+  }
   ASSERT_TRUE(tmux_.WaitFor("Stopped")) << tmux_.Joined();
   EXPECT_TRUE(tmux_.WaitUntil([&] { return tmux_.Modes() == "0 0 0 1"; })) << tmux_.Modes();
   Type("fg");
@@ -213,25 +227,38 @@ TEST_F(JobControlE2eTest, CtrlZStopsTheWholeJobAndFgContinuesIt) {
   tmux_.Send(kF4);
   ASSERT_TRUE(tmux_.WaitFor("Ja")) << tmux_.Joined();
   tmux_.Send("\t\r");  // Tab from "Nein" to "Ja", Enter
+  if (!GetParam().by_key) Type("echo after=$?");
   EXPECT_TRUE(tmux_.WaitFor("after=0")) << tmux_.Joined();
 }
 
+INSTANTIATE_TEST_SUITE_P(Stops, JobControlE2eTest,
+                         ::testing::Values(StopCase{"CtrlZ", true},
+                                           StopCase{"TstpFromOutside", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Started as the terminal's own process (an orphaned process group: nobody could continue it),
-// Ctrl+Z does nothing at all: not a byte is written, and the program goes on.
-TEST(OrphanedGroupE2eTest, CtrlZDoesNothing) {
+// Ctrl+Z hands the terminal back, the kernel discards the stop, and the program takes the
+// terminal again at once: drawn anew and answering.
+TEST(OrphanedGroupE2eTest, CtrlZGoesOnAtOnce) {
   TempDir dir;
   Tmux tmux("read go; " + ProgramCommand(kXterm.name), 80, 25, dir.path());
   tmux.Send("\r");
   ASSERT_TRUE(WaitMainWindow(tmux)) << tmux.Joined();
+  const PaneCells start = tmux.Cells();
   const std::string output = dir / "output";
   tmux.Run("pipe-pane -t t -o " + Quote("cat > " + Quote(output)));
   tmux.Send("\x1a");
-  tmux.Send(kLeft);  // a key after it: once it is drawn, Ctrl+Z has been handled
-  ASSERT_TRUE(tmux.WaitText(40, 20, "Gelb ")) << tmux.Joined();
+  // Left, then taken again: the alternate screen, which tmux clears on entry, drawn as before.
+  EXPECT_TRUE(tmux.WaitUntil([&] {
+    const std::string bytes = ReadFile(output);
+    const size_t left = bytes.find("\x1b[?1049l");
+    return left != std::string::npos && bytes.find("\x1b[?1049h", left) != std::string::npos;
+  })) << ::testing::PrintToString(ReadFile(output));
+  EXPECT_TRUE(tmux.WaitUntil([&] { return SameScreen(start, tmux.Cells(), 25); }))
+      << SameScreen(start, tmux.Cells(), 25).message();
   tmux.Run("pipe-pane -t t");
-  const std::string bytes = ReadFile(output);
-  EXPECT_EQ(bytes.find("\x1b[?1049"), std::string::npos) << "the screen was handed back";
-  EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos) << "the screen was drawn anew";
+  tmux.Send(kLeft);
+  EXPECT_TRUE(tmux.WaitText(40, 20, "Gelb ")) << tmux.Joined();
   EXPECT_FALSE(tmux.Dead());
 }
 

@@ -421,6 +421,14 @@ TEST(Execute, ReturnsTheResultTheFormEndedWithAndEnterAndEscPressItsButtons) {
        },
        {esc, enter},
        1},
+      {"ended by its Load",
+       [](ExecuteForms& f) { f.dialog.on_load = [&f] { f.dialog.EndModal(5); }; },
+       {},
+       5},
+      {"an end before the run is no end of it",
+       [](ExecuteForms& f) { f.dialog.EndModal(5); },
+       {esc},
+       2},
       {"hidden from a handler: no result",
        [](ExecuteForms& f) {
          f.yes.modal_result = 0;

@@ -2,10 +2,12 @@
 // names, the focus going round, a long list scrolling; and the list box alone.
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "forms/allocations.h"
 #include "forms/file_dialog.h"
 #include "forms/list_box.h"
+#include "support/child.h"
 #include "support/file_dialog_desk.h"
 #include "support/harness.h"
 
@@ -103,18 +106,88 @@ TEST_F(FileDialogTest, ATypedDirectoryNameChangesDirectory) {
   }
 }
 
-TEST_F(FileDialogTest, TheRootDriveAndTheHomeDirectory) {
-  Desk desk;
-  desk.Do([&] {
-    std::vector<std::string> drives = desk.List("Laufwerke");
-    ASSERT_FALSE(drives.empty());
-    EXPECT_EQ(drives[0], "/");
-    const passwd* user = getpwuid(getuid());
-    if (user && std::string(user->pw_dir) != "/") {
-      ASSERT_EQ(drives.size(), 2u);
-      EXPECT_EQ(drives[1], std::string(user->pw_dir).substr(0, 21));
-    }
+// The drive list holds "/" and the home directory, where that is a directory other than "/",
+// cut to the list's width.
+std::vector<std::string> Drives(const std::string& home) {
+  std::vector<std::string> drives = {"/"};
+  if (!home.empty()) drives.push_back(home.substr(0, 21));
+  return drives;
+}
+
+TEST_F(FileDialogTest, TheDriveListOffersAHomeOnlyWhereItIsADirectory) {
+  dir.Dir("home");
+  dir.File("plain");
+  // Without an absolute HOME, the password database's home, where that is a directory.
+  const passwd* user = getpwuid(getuid());
+  std::string database = user && user->pw_dir ? ResolvePath("/", user->pw_dir) : "";
+  if (database == "/" || !fs::is_directory(database)) database.clear();
+  struct Case {
+    std::optional<std::string> home;  // HOME, or unset
+    std::string offered;
+  };
+  const Case kCases[] = {
+      {dir / "home", dir / "home"},
+      {dir / "home/", dir / "home"},
+      {dir / "nonexistent", ""},
+      {dir / "plain", ""},
+      {"/", ""},
+      {"home", database},
+      {std::nullopt, database},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.home.value_or("(unset)"));
+    ScopedHome home(c.home ? c.home->c_str() : nullptr);
+    Desk desk;
+    desk.Do([&] { EXPECT_EQ(desk.List("Laufwerke"), Drives(c.offered)); });
+    desk.Press(Key::kEsc);
+    EXPECT_EQ(desk.Open({"*.tnt", dir.path()}).cancelled, -1);
+  }
+}
+
+// A lookup of the home that failed for want of a descriptor is made again at the next opening.
+TEST_F(FileDialogTest, AFailedLookupOfTheHomeIsMadeAgain) {
+  const passwd* user = getpwuid(getuid());
+  const std::string database = user && user->pw_dir ? ResolvePath("/", user->pw_dir) : "";
+  if (database == "/" || !fs::is_directory(database)) {
+    GTEST_SKIP() << "the user's home in the password database is no directory";
+  }
+  const std::string missing = dir / "missing";
+  const std::string report = RunInChild([&]() -> std::string {
+    std::string seen;
+    auto drives = [&](const std::string& start) {
+      Desk desk;
+      desk.Press(Key::kEnter);  // away with the message that `start` cannot be listed, if any
+      desk.Do([&] {
+        for (const std::string& drive : desk.List("Laufwerke")) seen += " " + drive;
+        seen += ";";
+      });
+      desk.Press(Key::kEsc);
+      desk.Open({"*.tnt", start});
+    };
+    // Once with a missing home and start first, so that a sanitizer has checked every type it
+    // meets while it could still open what it needs for that.
+    setenv("HOME", missing.c_str(), 1);
+    drives(missing);
+    unsetenv("HOME");
+    rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return Skip("the descriptor limit is unknown");
+    const rlimit full = limit;
+    const int free_fd = dup(0);
+    if (free_fd < 0) return Skip("no descriptor to spare");
+    close(free_fd);
+    limit.rlim_cur = static_cast<rlim_t>(free_fd);
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return Skip("the descriptor limit stays");
+    drives("/");  // no descriptor for the password database, none to list "/"
+    if (setrlimit(RLIMIT_NOFILE, &full) != 0) return "the descriptor limit cannot be raised again";
+    drives("/");
+    return seen;
   });
+  if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
+  EXPECT_EQ(report, " /; /; / " + database.substr(0, 21) + ";");
+}
+
+TEST_F(FileDialogTest, TheRootDriveChangesToTheRoot) {
+  Desk desk;
   desk.ClickItem("Laufwerke", 0, true);
   desk.Do([&] {
     EXPECT_EQ(desk.DirectoryLine(), "/");
@@ -259,7 +332,7 @@ TEST_F(FileDialogTest, AClickOnTheListsMarksNeverTakesAFile) {
   EXPECT_EQ(desk.Save({"*.TNT", dir.path()}).cancelled, -1);
 }
 
-TEST_F(FileDialogTest, TheNameLabelMarksItsAccessLetterAndTheDriveOfTheDirectoryIsMarked) {
+TEST_F(FileDialogTest, TheNameLabelMarksItsAccessLetter) {
   Desk desk;
   desk.Do([&] {
     const Pos label = Find(desk.shown(), "Dateiname:");
@@ -267,16 +340,36 @@ TEST_F(FileDialogTest, TheNameLabelMarksItsAccessLetterAndTheDriveOfTheDirectory
     for (int i = 0; i < 10; ++i) {
       EXPECT_EQ(desk.shown().At(label.col + i, label.row).fore, i == 5 ? 14 : 15) << i;
     }
-    // The drive that holds the directory is marked, the other is not.
-    const Pos drives = Find(desk.shown(), "Laufwerke");
-    const int marked = DriveRowOf(dir.path());
-    for (int row = 0; row < 2; ++row) {
-      EXPECT_EQ(desk.shown().At(drives.col + 1, drives.row + 2 + row).back, row == marked ? 15 : 3)
-          << row;
-    }
   });
   desk.Press(Key::kEsc);
   EXPECT_EQ(desk.Open({"*.tnt", dir.path()}).cancelled, -1);
+}
+
+// The drive that holds the directory is marked: the home where the directory is in it, by whole
+// names ("al" does not hold "alfred"), else "/".
+TEST_F(FileDialogTest, TheDriveThatHoldsTheDirectoryIsMarked) {
+  dir.Dir("al/sub");
+  dir.Dir("alfred");
+  const ScopedHome home((dir / "al").c_str());
+  struct Case {
+    std::string directory;
+    int marked;
+  };
+  const Case kCases[] = {
+      {dir / "al", 1}, {dir / "al/sub", 1}, {dir / "alfred", 0}, {dir.path(), 0}, {"/", 0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.directory);
+    Desk desk;
+    desk.Do([&] {
+      const Pos drives = Find(desk.shown(), "Laufwerke");
+      for (int row = 0; row < 2; ++row) {
+        const Cell& cell = desk.shown().At(drives.col + 1, drives.row + 2 + row);
+        EXPECT_EQ(cell.back, row == c.marked ? 15 : 3) << row;
+      }
+    });
+    desk.Press(Key::kEsc);
+    EXPECT_EQ(desk.Open({"*.tnt", c.directory}).cancelled, -1);
+  }
 }
 
 // A directory of many short names: listing and showing it costs about what the names cost, at

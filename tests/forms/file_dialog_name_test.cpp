@@ -43,6 +43,38 @@ TEST_F(FileDialogTest, PatternsInTheNameBoxChangeTheList) {
   EXPECT_EQ(desk.Open({"*.tnt", dir.path()}).cancelled, -1);
 }
 
+// A pattern after a directory lists that directory by the pattern alone, without the slash.
+TEST_F(FileDialogTest, APatternAfterADirectoryListsThatDirectory) {
+  dir.Dir("sub");
+  dir.File("top.tnt");
+  dir.File("sub/in.tnt");
+  dir.File("sub/in.txt");
+  struct Case {
+    std::string typed;
+    std::string directory, pattern;
+    std::vector<std::string> files;
+  };
+  const Case kCases[] = {
+      {"sub/*.tnt", dir / "sub", "*.tnt", {"in.tnt"}},
+      {"sub//in.*", dir / "sub", "in.*", {"in.tnt", "in.txt"}},
+      {dir / "sub/*.TXT", dir / "sub", "*.TXT", {"in.txt"}},
+      {"sub/../*.tnt", dir.path(), "*.tnt", {"top.tnt"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    Desk desk;
+    desk.Type(Utf8ToU32(c.typed));
+    desk.Press(Key::kEnter);
+    desk.Do([&] {
+      EXPECT_EQ(desk.DirectoryLine(), c.directory);
+      EXPECT_EQ(desk.NameBox(), c.pattern);
+      EXPECT_EQ(desk.List("Dateien"), c.files);
+    });
+    desk.Press(Key::kEsc);
+    EXPECT_EQ(desk.Open({"*.tnt", dir.path()}).cancelled, -1);
+  }
+}
+
 TEST_F(FileDialogTest, InitialTextShowsInUpperCase) {
   struct Case {
     const char* given;

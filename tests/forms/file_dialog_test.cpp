@@ -132,16 +132,12 @@ void Mask(Screen& screen, int col, int row, int width, std::u32string_view text)
 }
 
 // The open dialog at its place, its name box with the focus, the access letter of "Datei&name:"
-// marked and the drive of its directory marked. The directory line and the home directory
-// among the drives depend on the machine and are masked; so does which drive holds the
-// directory ("/", or the home directory where the temporary directories are in it).
+// marked and the drive of its directory ("/") marked. The directory line and the home directory
+// among the drives are temporary directories, and masked.
 TEST_F(FileDialogTest, TheOpenDialogAsShown) {
   dir.File("a.tnt");
   dir.File("b.tnt");
   dir.Dir("sub");
-  const char* const kDrive = "aaaaaaaaaaaaaaaaaaaaaaaaaaaadddddddddddddddddddddaaaaaaaaaaaaaaaaaa";
-  const char* const kOther = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
-  const bool in_home = DriveRowOf(dir.path()) == 1;
   Desk desk;
   desk.Do([&] {
     Screen screen = desk.shown();
@@ -190,8 +186,8 @@ TEST_F(FileDialogTest, TheOpenDialogAsShown) {
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-                      in_home ? kOther : kDrive,  // "/"
-                      in_home ? kDrive : kOther,  // the home directory
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaadddddddddddddddddddddaaaaaaaaaaaaaaaaaa",  // "/"
+                      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
                   })});
@@ -315,7 +311,6 @@ TEST_F(FileDialogTest, AStartDirectoryThatMayNotBeReadIsReported) {
 // With every descriptor in use, the dialog says so instead of showing empty lists.
 TEST_F(FileDialogTest, RunningOutOfDescriptorsIsReportedAsSuch) {
   dir.File("a.tnt");
-  HomeDirectory();  // looked up once, before no file can be opened
   const std::string report = RunInChild([&]() -> std::string {
     // Once through the same steps first, so that a sanitizer has checked every type it meets
     // while it could still open what it needs for that.
@@ -472,6 +467,7 @@ TEST_F(FileDialogTest, OutOfMemoryWhileChangingDirectoryIsReportedAndTheDialogSt
     });
     desk.Press(Key::kEnter);
     desk.Do([&] {
+      EXPECT_EQ(desk.NameBox(), typed ? "big" : "*.TNT");
       EXPECT_EQ(desk.DirectoryLine(), dir.path());
       EXPECT_EQ(desk.List("Dateien"), std::vector<std::string>{"a.tnt"});
     });

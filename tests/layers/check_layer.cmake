@@ -1,9 +1,13 @@
-# Checks that one folder of src/ sees the headers of the folders below it and of no other: for
-# each folder a probe that includes one of its headers is compiled with the include directories
-# of the library under test, and must compile exactly where the layering allows it.
+# Checks one folder of src/ (or "main", src/main.cpp) against the layering, in two ways:
+# - the build: for each folder a probe that includes one of its headers is compiled with the
+#   include directories of the target under test, and must compile exactly where the layering
+#   allows it;
+# - the sources: every #include line of the folder's files names a header as "folder/name" of a
+#   folder the layering allows, never one relative to the file ("./", "../").
 #
 # cmake -DFOLDER=forms -DINCLUDES="dir;dir" -DSOURCE_DIR=... -DCOMPILER=... -DWORK_DIR=...
 #       -P check_layer.cmake
+cmake_minimum_required(VERSION 3.18)
 
 # Which folders each folder may include, its own among them; the order from the bottom up.
 set(allowed_base base)
@@ -16,6 +20,7 @@ set(allowed_app base system terminal forms model app)
 set(allowed_windows base system terminal forms windows)
 set(allowed_commands base system terminal forms model files app windows commands)
 set(folders base system terminal forms model files app windows commands)
+set(allowed_main ${folders})
 
 if(NOT DEFINED allowed_${FOLDER})
   message(FATAL_ERROR "no layer rule for folder '${FOLDER}'")
@@ -47,6 +52,45 @@ foreach(other IN LISTS folders)
     math(EXPR faults "${faults} + 1")
   endif()
 endforeach()
+
+if(FOLDER STREQUAL "main")
+  set(sources ${SOURCE_DIR}/src/main.cpp)
+else()
+  file(GLOB sources ${SOURCE_DIR}/src/${FOLDER}/*)
+endif()
+foreach(source IN LISTS sources)
+  file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
+  file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*(\"([^\"]*)\"|<([^>]*)>)")
+      message(SEND_ERROR "${name}: an include the check cannot read: ${line}")
+      math(EXPR faults "${faults} + 1")
+      continue()
+    endif()
+    set(header "${CMAKE_MATCH_2}${CMAKE_MATCH_3}")
+    set(angle "${CMAKE_MATCH_3}")
+    string(REGEX REPLACE "/.*" "" top "${header}")
+    set(relative OFF)
+    if(header MATCHES "(^|/)\\.\\.?/")
+      set(relative ON)
+    endif()
+    # <...> names a system header, unless it names one of the folders.
+    if(NOT angle STREQUAL "" AND NOT relative AND NOT top IN_LIST folders)
+      continue()
+    endif()
+    if(relative)
+      message(SEND_ERROR "${name}: includes \"${header}\" relative to itself; name its folder")
+      math(EXPR faults "${faults} + 1")
+    elseif(NOT header MATCHES "/")
+      message(SEND_ERROR "${name}: includes \"${header}\" without its folder")
+      math(EXPR faults "${faults} + 1")
+    elseif(NOT top IN_LIST allowed_${FOLDER})
+      message(SEND_ERROR "${name}: includes \"${header}\", against the layering")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
+endforeach()
+
 if(faults EQUAL 0)
-  message(STATUS "${FOLDER}/ sees exactly the folders below it")
+  message(STATUS "${FOLDER}/ sees exactly the folders below it, and its sources include no other")
 endif()

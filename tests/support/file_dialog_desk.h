@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,15 +20,27 @@
 
 namespace tintora::testing {
 
-// The row of the drive list that holds `directory`: 0 for "/", 1 where it lies in the home
-// directory, which the list shows second. Temporary directories may be in either.
-inline int DriveRowOf(const std::string& directory) {
-  const std::string home = HomeDirectory();
-  const std::string path = ResolvePath("/", directory);
-  const bool in_home =
-      !home.empty() && home != "/" && (path == home || path.starts_with(home + "/"));
-  return in_home ? 1 : 0;
-}
+// HOME set to `home`, or unset for nullptr, until the object goes.
+class ScopedHome {
+ public:
+  explicit ScopedHome(const char* home) {
+    if (const char* old = std::getenv("HOME")) old_ = old;
+    Set(home);
+  }
+  ~ScopedHome() { Set(old_ ? old_->c_str() : nullptr); }
+  ScopedHome(const ScopedHome&) = delete;
+  ScopedHome& operator=(const ScopedHome&) = delete;
+
+ private:
+  static void Set(const char* home) {
+    if (home) {
+      setenv("HOME", home, 1);
+    } else {
+      unsetenv("HOME");
+    }
+  }
+  std::optional<std::string> old_;
+};
 
 struct Answer {
   std::string file_name;
@@ -118,12 +131,16 @@ class FileDialogDesk : public ScriptedDesk {
   }
 };
 
-// Every dialog test also checks that the process's current directory stayed.
+// Every dialog test also checks that the process's current directory stayed. The home directory
+// is one of the test's own, apart from `dir`, so that the drive list is the same on every machine:
+// "/" and the home, "/" marked.
 class FileDialogTest : public ::testing::Test {
  protected:
   void SetUp() override { cwd_ = CurrentDirectory(); }
   void TearDown() override { EXPECT_EQ(CurrentDirectory(), cwd_); }
   TempDir dir;
+  TempDir home_dir{"tintora-home"};
+  ScopedHome home{home_dir.path().c_str()};
   std::string cwd_;
 };
 

@@ -929,6 +929,61 @@ TEST(TextFileTest, InPlaceRewriteOfAHugeFileNeedsLittleMemory) {
   EXPECT_EQ(ReadFile(dir / "other.tnt"), kNew);
 }
 
+// The bytes of the file at `path` as one plain read sees them; "" where it cannot be opened.
+std::string ReadOnce(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
+  std::string bytes;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return bytes;
+}
+
+// Two processes save over one name again and again, a short file and a long one, while this one
+// reads it in a loop: every read finds one save's bytes whole, never the start of one over the
+// other's tail.
+TEST(TextFileTest, TwoSavesRacingOnOneNameNeverShowATornFile) {
+  constexpr int kRounds = 1000;  // saves by each process
+  TempDir dir;
+  const std::string path = dir / "a.tnt";
+  const std::string saved[] = {std::string(92, 's'), std::string(300, 'l')};
+  WriteFile(path, saved[1]);
+  int running[2];  // the savers hold the write end: it reads as ended when both are done
+  ASSERT_EQ(pipe2(running, O_CLOEXEC), 0);
+  ASSERT_EQ(fcntl(running[0], F_SETFL, O_NONBLOCK), 0);
+  pid_t savers[2];
+  for (int i = 0; i < 2; ++i) {
+    savers[i] = fork();
+    ASSERT_GE(savers[i], 0);
+    if (savers[i] == 0) {
+      close(running[0]);
+      for (int round = 0; round < kRounds; ++round) {
+        if (Save(path, saved[i]) != "ok") _exit(1);
+      }
+      _exit(0);
+    }
+  }
+  close(running[1]);
+  int reads = 0, torn = 0;
+  char byte;
+  while (read(running[0], &byte, 1) < 0 && errno == EAGAIN) {
+    const std::string bytes = ReadOnce(path);
+    ++reads;
+    if (bytes != saved[0] && bytes != saved[1]) ++torn;
+  }
+  close(running[0]);
+  for (const pid_t saver : savers) {
+    int status = 0;
+    ASSERT_EQ(waitpid(saver, &status, 0), saver);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+  }
+  EXPECT_EQ(torn, 0) << "torn reads in " << reads;
+  EXPECT_EQ(List(dir.path()), std::vector<std::string>{"a.tnt"});
+}
+
 // A crash while a temporary file exists: the program's handler for crashes removes it.
 TEST(TextFileTest, ACrashDuringASaveLeavesNoTemporaryFile) {
   TempDir dir;

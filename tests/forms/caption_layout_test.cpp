@@ -1,5 +1,5 @@
 // How captions show in labels: line breaks, word wrap, cut words and the label's height.
-#include "base/caption_layout.h"
+#include "forms/caption_layout.h"
 
 #include <gtest/gtest.h>
 

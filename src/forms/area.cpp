@@ -1,6 +1,7 @@
-#include "base/area.h"
+#include "forms/area.h"
 
 #include "base/errors.h"
+#include "base/screen.h"
 
 namespace tintora {
 

@@ -1,21 +1,11 @@
-// A rectangle of cells, and the place and colors that forms and controls have in common.
+// The place and colors that forms and controls have in common.
 #pragma once
 
 #include <cstdint>
 
+#include "base/rect.h"
+
 namespace tintora {
-
-struct Rect {
-  int left = 0, top = 0, width = 0, height = 0;
-
-  bool Contains(int col, int row) const {
-    return col >= left && col < left + width && row >= top && row < top + height;
-  }
-  bool operator==(const Rect&) const = default;
-};
-
-// Whether a number names one of the 16 PC colors.
-constexpr bool IsColorNumber(int color) { return color >= 0 && color <= 15; }
 
 // A form's place is in screen cells, a control's relative to its form's client area; both are
 // fixed when the form or control is made. Colors are PC color numbers 0-15.

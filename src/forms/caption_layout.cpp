@@ -1,4 +1,4 @@
-#include "base/caption_layout.h"
+#include "forms/caption_layout.h"
 
 namespace tintora {
 
