@@ -89,16 +89,16 @@ install:
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # Removes what `make install` puts under $(DESTDIR)$(PREFIX): the build is installed into a
-# scratch directory, and each file its install manifest lists is removed from the real place.
-# The directories stay: they may hold other programs' files.
+# scratch directory, and each file its install manifest lists is removed from the real place
+# (the manifest names them under the prefix, without DESTDIR). Directories stay: they may hold
+# other programs' files.
 uninstall:
-	@scripts/deps program
-	@$(call configure,default,$(BUILD))
-	cmake --build --preset program -j $(JOBS)
+	@[ -f $(BUILD)/cmake_install.cmake ] || \
+	  { echo "uninstall: no build in $(BUILD) to list the installed files; run make build" >&2; exit 1; }
 	@scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && \
 	DESTDIR="$$scratch" cmake --install $(BUILD) --prefix "$(PREFIX)" >/dev/null && \
 	while IFS= read -r file || [ -n "$$file" ]; do \
-	  rm -fv "$(DESTDIR)$${file#"$$scratch"}" || exit 1; \
+	  rm -fv "$(DESTDIR)$$file" || exit 1; \
 	done < $(BUILD)/install_manifest.txt
 
 # The Debian package, built by CPack in $(BUILD) and checked by lintian.

@@ -45,10 +45,14 @@ class InstallTest : public ::testing::Test {
     ASSERT_EQ(install.status, 0) << install.output;
   }
 
-  // `make uninstall` of the prefix from the staging directory.
+  // `make uninstall` of the prefix from the staging directory, listed by the build that
+  // installed there. It installs that build to list it, so it holds the lock too.
   ToolResult Uninstall(const std::string& prefix) {
+    BuildLock lock;
+    if (!lock.held()) return {.output = "no lock on " + BuildDirectory().string()};
     return RunTool("make -C " + Quote(TINTORA_SOURCE_DIR) +
-                   " uninstall DESTDIR=" + Quote(destdir_.path()) + " PREFIX=" + Quote(prefix));
+                   " uninstall BUILD=" + Quote(BuildDirectory().string()) +
+                   " DESTDIR=" + Quote(destdir_.path()) + " PREFIX=" + Quote(prefix));
   }
 
   TempDir destdir_;
