@@ -10,7 +10,7 @@
 
 #include "app/preview.h"
 #include "model/scheme.h"
-#include "support/harness.h"
+#include "support/program.h"
 
 namespace tintora {
 namespace {

@@ -22,7 +22,7 @@
 
 #include "files/color_set_format.h"
 #include "support/child.h"
-#include "support/harness.h"
+#include "support/program.h"
 
 // Fault injection: this test program's own fsync, which the program's text files call. By
 // default it is the system's; a test makes the next calls fail with EIO (after a number that

@@ -7,7 +7,7 @@
 
 #include "app/preview.h"
 #include "support/golden.h"
-#include "support/harness.h"
+#include "support/program.h"
 
 namespace tintora {
 namespace {

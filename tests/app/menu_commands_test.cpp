@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/theme.h"
-#include "support/harness.h"
+#include "support/program.h"
 
 namespace tintora::testing {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "app/preview.h"
 #include "forms/command_button.h"
-#include "support/harness.h"
+#include "support/program.h"
 #include "windows/exit_window.h"
 
 namespace tintora {

@@ -7,7 +7,7 @@
 
 #include "forms/label.h"
 #include "support/golden.h"
-#include "support/harness.h"
+#include "support/program.h"
 
 namespace tintora::testing {
 namespace {

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "base/utf8.h"
-#include "support/harness.h"
+#include "support/program.h"
 #include "support/screen_model.h"
 
 namespace tintora::e2e {

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/theme.h"
 #include "forms/facility.h"
 #include "forms/list_box.h"
-#include "support/harness.h"
+#include "support/desk.h"
 #include "terminal/scripted_terminal.h"
 
 namespace tintora {

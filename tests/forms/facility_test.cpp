@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/theme.h"
 #include "base/errors.h"
 #include "forms/command_button.h"
 #include "forms/frame.h"
@@ -17,7 +16,7 @@
 #include "forms/option_button.h"
 #include "forms/scroll_bar.h"
 #include "forms/text_box.h"
-#include "support/harness.h"
+#include "support/desk.h"
 #include "terminal/scripted_terminal.h"
 
 namespace tintora {
@@ -546,14 +545,14 @@ TEST(Lifetime, FormsAndTheFacilityMayGoInEitherOrder) {
   bar.on_change = [] { throw FormsError(kErrInvalidPropertyValue); };
   {
     ScriptedTerminal terminal;
-    Facility facility(terminal, kTintoraTheme);
+    Facility facility(terminal, testing::kDeskTheme);
     facility.Start(form);
     facility.Hide(form);
   }
   EXPECT_THROW(bar.SetValue(3), FormsError);
   // A form that goes first leaves the facility, shown or not, which then runs on.
   ScriptedTerminal terminal;
-  Facility facility(terminal, kTintoraTheme);
+  Facility facility(terminal, testing::kDeskTheme);
   Form base("Base", 0, 0, 80, 25);
   facility.Start(base);
   for (bool shown : {true, false}) {

@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/theme.h"
 #include "forms/allocations.h"
 #include "forms/file_dialog.h"
 #include "forms/list_box.h"
 #include "support/child.h"
+#include "support/desk.h"
 #include "support/file_dialog_desk.h"
-#include "support/harness.h"
 
 namespace tintora::testing {
 namespace {

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/theme.h"
 #include "forms/file_dialog.h"
 #include "forms/text_box.h"
+#include "support/desk.h"
 #include "support/file_dialog_desk.h"
-#include "support/harness.h"
 
 namespace tintora::testing {
 namespace {

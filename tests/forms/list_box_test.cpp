@@ -9,10 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/theme.h"
 #include "forms/facility.h"
 #include "forms/form.h"
-#include "support/harness.h"
+#include "support/desk.h"
 #include "terminal/scripted_terminal.h"
 
 namespace tintora {

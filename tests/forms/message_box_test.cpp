@@ -10,7 +10,7 @@
 #include "base/utf8.h"
 #include "forms/facility.h"
 #include "forms/form.h"
-#include "support/harness.h"
+#include "support/desk.h"
 #include "terminal/scripted_terminal.h"
 
 namespace tintora {
@@ -64,8 +64,8 @@ TEST(MessageBoxTest, EnterSpaceAndEscCloseItWithOk) {
       EXPECT_LT(title.row, text.row);
       EXPECT_EQ(desk.shown().At(title.col, title.row).fore, 15);
       EXPECT_GE(Find(desk.shown(), "OK").row, text.row + 1);
-      EXPECT_EQ(desk.shown().At(text.col, text.row).fore, 0);
-      EXPECT_EQ(desk.shown().At(text.col, text.row).back, 7);
+      EXPECT_EQ(desk.shown().At(text.col, text.row).fore, testing::kDeskTheme.message_box.fore);
+      EXPECT_EQ(desk.shown().At(text.col, text.row).back, testing::kDeskTheme.message_box.back);
       desk.terminal.Push(key);
     });
     EXPECT_EQ(desk.Show("Datei nicht gefunden"), kAnswerOk);

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/theme.h"
 #include "forms/command_button.h"
 #include "forms/facility.h"
 #include "forms/frame.h"
@@ -17,7 +16,7 @@
 #include "forms/option_button.h"
 #include "forms/scroll_bar.h"
 #include "forms/text_box.h"
-#include "support/harness.h"
+#include "support/desk.h"
 
 namespace tintora {
 namespace {

@@ -1,31 +1,17 @@
 // The facility draws the parts that no color property covers in the colors of the theme the
-// program gives it, so another program's theme changes them all.
+// program gives it (here the desk's), so another program's theme changes them all.
 #include "forms/theme.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/theme.h"
 #include "forms/facility.h"
 #include "forms/layout.h"
-#include "support/harness.h"
+#include "support/desk.h"
 
 namespace tintora {
 namespace {
-
-// Every entry differs from the program's theme and from the controls' own colors.
-constexpr Theme kOtherTheme = {
-    .screen_colors = {6, 13, 11, 2, 10, 8, 0, 0, 0, 7, 0, 0, 7, 14, 0, 0, 1, 15},
-    .option_focus = {.fore = 2, .back = 4},
-    .button_focus_text = 13,
-    .bar_track = {.fore = 5, .back = 6},
-    .bar_arrow = {.fore = 10, .back = 2},
-    .bar_arrow_focus = {.fore = 12, .back = 5},
-    .bar_thumb = {.fore = 11, .back = 0},
-    .bar_thumb_focus = {.fore = 14, .back = 6},
-    .message_box = {.fore = 15, .back = 4},
-};
 
 constexpr ControlRow kControls[] = {
     // kind, name, left, top, width, height, back, fore, tab index, caption, bar values
@@ -55,7 +41,7 @@ TEST(Theme, ColorsTheControlsPartsTheTitleBarAndTheDesktop) {
   };
   for (const Part& part : kParts) {
     SCOPED_TRACE(part.what);
-    testing::Desk desk(kOtherTheme);
+    testing::Desk desk;  // in the theme of its own
     Facility& facility = desk.facility;
     Form form("Form", 10, 5, 30, 10);
     form.title_bar = true;

@@ -27,7 +27,7 @@
 #include "files/color_set_format.h"
 #include "files/include_file_format.h"
 #include "model/scheme.h"
-#include "support/harness.h"
+#include "support/program.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "base/utf8.h"
 #include "forms/file_dialog.h"
+#include "support/desk.h"
 #include "support/files.h"
-#include "support/harness.h"
 #include "system/dir_listing.h"
 #include "system/text_file.h"
 

@@ -10,8 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "forms/layout.h"
+#include "forms/menu.h"
+#include "forms/option_button.h"
+#include "support/desk.h"
+#include "support/file_dialog_desk.h"
 #include "support/golden.h"
-#include "support/harness.h"
 
 namespace tintora {
 namespace {
@@ -75,74 +79,89 @@ std::string AsShown(const Screen& screen, CharacterSet set, int col = 0, int row
   return shown;
 }
 
-// The main window with the Datei menu open and the arrow pointer on the foreground bar: frames,
-// tees, blocks, arrows, the option mark and "ü" as an ASCII terminal shows them.
+// A form with its menu open and the arrow pointer on its bar: frames, tees, blocks, arrows, the
+// option mark and "ü" as an ASCII and a line-drawing terminal show them.
 class GlyphScreens : public testing::InTempDir {};
 
-const std::string kMenuInAscii = testing::Lines({
-    "  Datei   Hilfe                                                                 ",
-    " +------------------------+                                                     ",
-    " | Farben laden   Strg+F2 |5432@fidonet # Task: 1        +Elemente------------+ ",
-    " | Farben speichern    F2 |----------+ MailSession ----- |                    | ",
-    " | Farben benutzen        |6 FEV:   2|Sysop:    Tormelia |(*) Headerline      | ",
-    " +------------------------+7 In:   80|System:   Wenzo Ma |( ) Statusline      | ",
-    " | Info uber Tintora      |M    31,4M|Using:    Korvan 1 |( ) LogfileFrame    | ",
-    " +------------------------+      9,89|Headway:  ######## |( ) LogfileText     | ",
-    " | Ende                F4 |----------+------------------ |( ) LogfileTitle    | ",
-    " +------------------------+---------++In-Sessions------- |( ) WindowFrame     | ",
-    " |Serial: RIN+Outbound-Manager-------------+21 Tuvol Rik |( ) WindowText      | ",
-    " |Serial: ATA| Alt-G Help    <+ Read       |47 Beldorf H |( ) WindowTitle     | ",
-    " |Serial: CON|                             |58 Wenzo Mai |( ) ZoomWindowFrame | ",
-    " |Aka: 2:9876| Zone 2                <DIR> |51 Pindrel B |( ) ZoomWindowText  | ",
-    " |Site  Wenzo| Zone 8                <DIR> |56 Unpublish |( ) ZoomwindowTitle | ",
-    " |Sysop Torme| Zone 213              <DIR> |11 Gast      |( ) TransWindowFrame| ",
-    " |Using Korva+-----------------------------+51 /// TUVOL |( ) TransWindowText | ",
-    "  AltP-Poll AltC-Call AltR-Request AltS-Send-Files AltH- |( ) TransWindowTitle| ",
-    "                                                         |( ) EditWindowFrame | ",
-    "                                                         |( ) EditWindowText  | ",
-    "  Vordergrundfarbe  <#########<######>  Weiss            |( ) EditWindowTitle | ",
-    "                                                         |( ) SelectedItem    | ",
-    "  Hintergrundfarbe  <########>          Schwarz          |                    | ",
-    "                                                         +--------------------+ ",
-    "                                                                                ",
-});
+constexpr MenuRow kMenus[] = {
+    {"", "mn_dat", "&Datei"},
+    {"mn_dat", "mn_datlad", "&Laden", "Strg+F2", Key::kF2, true},
+    {"mn_dat", "mn_datstr1"},
+    {"mn_dat", "mn_datend", "&Ende", "F4", Key::kF4},
+};
 
-const std::string kMenuInLineDrawing = testing::Lines({
-    "  Datei   Hilfe                                                                 ",
-    " lqqqqqqqqqqqqqqqqqqqqqqqqk                                                     ",
-    " x Farben laden   Strg+F2 x5432@fidonet 0 Task: 1        lElementeqqqqqqqqqqqqk ",
-    " x Farben speichern    F2 xqqqqqqqqqqw MailSession qqqqq x                    x ",
-    " x Farben benutzen        x6 FEV:   2xSysop:    Tormelia x(*) Headerline      x ",
-    " tqqqqqqqqqqqqqqqqqqqqqqqqu7 In:   80xSystem:   Wenzo Ma x( ) Statusline      x ",
-    " x Info uber Tintora      xM    31,4MxUsing:    Korvan 1 x( ) LogfileFrame    x ",
-    " tqqqqqqqqqqqqqqqqqqqqqqqqu      9,89xHeadway:  0000aaaa x( ) LogfileText     x ",
-    " x Ende                F4 xqqqqqqqqqqvqqqqqqqqqqqqqqqqqq x( ) LogfileTitle    x ",
-    " mqqqqqqqqqqqqqqqqqqqqqqqqjqqqqqqqqqklIn-Sessionsqqqqqqq x( ) WindowFrame     x ",
-    " xSerial: RINlOutbound-Managerqqqqqqqqqqqqqk21 Tuvol Rik x( ) WindowText      x ",
-    " xSerial: ATAx Alt-G Help    <j Read       x47 Beldorf H x( ) WindowTitle     x ",
-    " xSerial: CONx                             x58 Wenzo Mai x( ) ZoomWindowFrame x ",
-    " xAka: 2:9876x Zone 2                <DIR> x51 Pindrel B x( ) ZoomWindowText  x ",
-    " xSite  Wenzox Zone 8                <DIR> x56 Unpublish x( ) ZoomwindowTitle x ",
-    " xSysop Tormex Zone 213              <DIR> x11 Gast      x( ) TransWindowFramex ",
-    " xUsing Korvamqqqqqqqqqqqqqqqqqqqqqqqqqqqqqj51 /// TUVOL x( ) TransWindowText x ",
-    "  AltP-Poll AltC-Call AltR-Request AltS-Send-Files AltH- x( ) TransWindowTitlex ",
-    "                                                         x( ) EditWindowFrame x ",
-    "                                                         x( ) EditWindowText  x ",
-    "  Vordergrundfarbe  ,aaaaaaaaa,aaaaa0+  Weiss            x( ) EditWindowTitle x ",
-    "                                                         x( ) SelectedItem    x ",
-    "  Hintergrundfarbe  ,0aaaaaaa+          Schwarz          x                    x ",
-    "                                                         mqqqqqqqqqqqqqqqqqqqqj ",
-    "                                                                                ",
-});
+constexpr ControlRow kGlyphControls[] = {
+    // kind, name, left, top, width, height, back, fore, tab index, caption, bar values
+    {ControlKind::kFrame, "ra_a", 22, 1, 16, 4, kOwnColor, kOwnColor, 0, "Gruppe"},
+    {ControlKind::kOptionButton,
+     "op_a",
+     24,
+     2,
+     12,
+     1,
+     kOwnColor,
+     kOwnColor,
+     0,
+     "Grün",
+     {},
+     false,
+     "ra_a"},
+    {ControlKind::kOptionButton,
+     "op_b",
+     24,
+     3,
+     12,
+     1,
+     kOwnColor,
+     kOwnColor,
+     0,
+     "Blau",
+     {},
+     false,
+     "ra_a"},
+    {ControlKind::kScrollBar, "hb_a", 1, 6, 12, 1, kOwnColor, kOwnColor, 1, "", {0, 15, 1, 1, 5}},
+};
 
-TEST_F(GlyphScreens, MainWindowWithTheMenuOpen) {
-  testing::CommandsProgram program;
-  program.terminal.Mouse(MouseAction::kMove, 30, 20);
-  program.terminal.Char(U'd', /*alt=*/true);
-  program.Drive();
-  testing::ExpectSameLines(AsShown(program.screen(), CharacterSet::kAscii), kMenuInAscii, "ASCII");
-  testing::ExpectSameLines(AsShown(program.screen(), CharacterSet::kLineDrawing),
-                           kMenuInLineDrawing, "line drawing");
+TEST_F(GlyphScreens, AFormWithItsMenuOpen) {
+  testing::ScriptedDesk desk;
+  Form form("Form", 0, 0, 40, 9);
+  form.mouse_pointer = MousePointer::kArrow;
+  auto bar = std::make_unique<MenuBar>();
+  AddMenus(*bar, kMenus);
+  form.SetMenuBar(std::move(bar));
+  AddControls(form, kGlyphControls);
+  form.Get<OptionButton>("op_a").SetValue(true);
+  desk.facility.Show(form);
+  const testing::Pos thumb = testing::ControlCell(form, "hb_a", 8);
+  desk.terminal.Mouse(MouseAction::kMove, thumb.col, thumb.row);
+  desk.terminal.Char(U'd', /*alt=*/true);
+  desk.Drive();
+  testing::ExpectSameLines(AsShown(desk.screen(), CharacterSet::kAscii, 0, 0, 40, 9),
+                           testing::Lines({
+                               "  Datei                                 ",
+                               " +-----------------+                    ",
+                               " | Laden   Strg+F2 |  +Gruppe--------+  ",
+                               " +-----------------+  | (*) Grun     |  ",
+                               " | Ende         F4 |  | ( ) Blau     |  ",
+                               " +-----------------+  +--------------+  ",
+                               "                                        ",
+                               " <#######<##>                           ",
+                               "                                        ",
+                           }),
+                           "ASCII");
+  testing::ExpectSameLines(AsShown(desk.screen(), CharacterSet::kLineDrawing, 0, 0, 40, 9),
+                           testing::Lines({
+                               "  Datei                                 ",
+                               " lqqqqqqqqqqqqqqqqqk                    ",
+                               " x Laden   Strg+F2 x  lGruppeqqqqqqqqk  ",
+                               " tqqqqqqqqqqqqqqqqqu  x (*) Grun     x  ",
+                               " x Ende         F4 x  x ( ) Blau     x  ",
+                               " mqqqqqqqqqqqqqqqqqj  mqqqqqqqqqqqqqqj  ",
+                               "                                        ",
+                               " ,aaa0aaa,aa+                           ",
+                               "                                        ",
+                           }),
+                           "line drawing");
 }
 
 // Names with umlauts, accents and line characters in the file list of the load dialog, the
@@ -153,21 +172,21 @@ TEST_F(GlyphScreens, FileNamesInTheLoadDialog) {
         "Über.tnt", "süß.tnt", "è.tnt", "┼░.tnt", "b.tnt", "c.tnt"}) {
     testing::WriteFile(name, "x");
   }
-  testing::CommandsProgram program;
+  testing::FileDialogDesk desk;
   std::vector<std::string> shown;
-  auto list = [&](CharacterSet set) {
-    program.terminal.Then(
-        [&, set] { shown.push_back(AsShown(program.terminal.screen(), set, 8, 8, 23, 12)); });
+  auto lists = [&] {
+    desk.Do([&] {
+      for (CharacterSet set : {CharacterSet::kAscii, CharacterSet::kLineDrawing}) {
+        shown.push_back(AsShown(desk.shown(), set, 8, 8, 23, 12));
+      }
+    });
   };
-  program.terminal.Key(Key::kF2, false, /*ctrl=*/true);
-  list(CharacterSet::kAscii);
-  list(CharacterSet::kLineDrawing);
-  program.terminal.Key(Key::kTab);  // to the file list
-  program.terminal.Key(Key::kEnd);
-  list(CharacterSet::kAscii);
-  list(CharacterSet::kLineDrawing);
-  program.terminal.Key(Key::kEsc);
-  program.Drive();
+  lists();
+  desk.Press(Key::kTab);  // to the file list
+  desk.Press(Key::kEnd);
+  lists();
+  desk.Press(Key::kEsc);
+  desk.Open({"", std::filesystem::current_path().string()}, "*.TNT");
   ASSERT_EQ(shown.size(), 4u);
   testing::ExpectSameLines(shown[0],
                            testing::Lines({

@@ -8,7 +8,8 @@
 #include <random>
 #include <string>
 
-#include "support/harness.h"
+#include "forms/layout.h"
+#include "support/desk.h"
 #include "support/screen_model.h"
 
 namespace tintora {
@@ -144,31 +145,67 @@ TEST(UpdateEncoder, EveryColorModeGivesTheScreen) {
   }
 }
 
-// The program's own screens, as a terminal without REP shows them: the main window's first
-// frame, then the updates of moving a bar, choosing elements and opening a menu.
-TEST(UpdateEncoder, TheMainWindowNeedsNoRepeat) {
-  testing::Program program;
+// A form's screens, as a terminal without REP shows them: the first frame with its long runs of
+// frame lines and track, then the updates of moving a bar and choosing options.
+constexpr ControlRow kRunsForm[] = {
+    // kind, name, left, top, width, height, back, fore, tab index, caption, bar values
+    {ControlKind::kFrame, "ra_group", 1, 1, 60, 8, kOwnColor, kOwnColor, 0, "Gruppe"},
+    {ControlKind::kOptionButton,
+     "op_a",
+     3,
+     3,
+     20,
+     1,
+     kOwnColor,
+     kOwnColor,
+     0,
+     "Eins",
+     {},
+     false,
+     "ra_group"},
+    {ControlKind::kOptionButton,
+     "op_b",
+     3,
+     4,
+     20,
+     1,
+     kOwnColor,
+     kOwnColor,
+     0,
+     "Zwei",
+     {},
+     false,
+     "ra_group"},
+    {ControlKind::kScrollBar, "hb_a", 1, 12, 70, 1, kOwnColor, kOwnColor, 1, "", {0, 15, 1, 1, 0}},
+    {ControlKind::kCommandButton, "bu_a", 1, 15, 20, 3, 3, kOwnColor, 2, "OK"},
+};
+
+TEST(UpdateEncoder, AFormNeedsNoRepeat) {
+  testing::ScriptedDesk desk;
+  Form form("Form", 2, 1, 76, 22);
+  form.title_bar = true;
+  form.title = "Titel";
+  AddControls(form, kRunsForm);
+  desk.facility.Show(form);
+  form.SetFocus(form.Find("hb_a"));
+  desk.Drive();
   UpdateEncoder encoder({true});
   ScreenModel model = NoRepeat();
-  Screen shown = program.screen();
+  Screen shown = desk.screen();
   model.Feed(encoder.Encode(nullptr, shown, Screen::kRows));
   ExpectShows(model, shown, "first frame");
   const std::vector<std::pair<const char*, KeyEvent>> steps = {
-      {"bar left", MakeKey(Key::kLeft)},
-      {"bar left again", MakeKey(Key::kLeft)},
-      {"to the elements", MakeKey(Key::kTab, true)},
-      {"next element", MakeKey(Key::kDown)},
-      {"next again", MakeKey(Key::kDown)},
-      {"menu", MakeChar(U'd', true)},
-      {"menu closed", MakeKey(Key::kEsc)},
+      {"bar right", MakeKey(Key::kRight)},   {"bar to its end", MakeKey(Key::kEnd)},
+      {"to the button", MakeKey(Key::kTab)}, {"to the options", MakeKey(Key::kTab)},
+      {"next option", MakeKey(Key::kDown)},
   };
   for (const auto& [what, key] : steps) {
-    program.terminal.Push(key);
-    program.Drive();
-    model.Feed(encoder.Encode(&shown, program.screen(), Screen::kRows));
-    ExpectShows(model, program.screen(), what);
+    desk.terminal.Push(key);
+    desk.Drive();
+    model.Feed(encoder.Encode(&shown, desk.screen(), Screen::kRows));
+    ExpectShows(model, desk.screen(), what);
     if (HasFatalFailure()) return;
-    shown = program.screen();
+    shown = desk.screen();
   }
 }
 

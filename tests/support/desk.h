@@ -1,6 +1,6 @@
-// The test kit for what runs in-process: a desk (a facility over a scripted terminal) with the
-// keys and clicks a test gives it, controls clicked by their names, the screen read back and a
-// script of steps for modal windows; the whole program on such a desk, with its menu commands.
+// The toolkit's test kit for what runs in-process: a desk (a facility over a scripted terminal,
+// with a theme of its own) with the keys and clicks a test gives it, controls clicked by their
+// names, the screen read back and a script of steps for modal windows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,12 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/main_window.h"
-#include "app/preview.h"
-#include "app/theme.h"
 #include "base/utf8.h"
-#include "commands/menu_commands.h"
 #include "forms/facility.h"
+#include "forms/theme.h"
 #include "support/files.h"
 #include "support/golden.h"
 #include "terminal/scripted_terminal.h"
@@ -74,11 +71,25 @@ inline Pos ControlCell(const Form& form, std::string_view name, int col = 0, int
   return {form.ClientLeft() + control->left() + dx, form.ClientTop() + control->top() + dy};
 }
 
+// The toolkit tests' own theme. Every entry differs from the controls' own colors, so that a part
+// drawn in a color of its own instead of its theme entry shows.
+inline constexpr Theme kDeskTheme = {
+    .screen_colors = {6, 13, 11, 2, 10, 8, 0, 0, 0, 7, 0, 0, 7, 14, 0, 0, 1, 15},
+    .option_focus = {.fore = 2, .back = 4},
+    .button_focus_text = 13,
+    .bar_track = {.fore = 5, .back = 6},
+    .bar_arrow = {.fore = 10, .back = 2},
+    .bar_arrow_focus = {.fore = 12, .back = 5},
+    .bar_thumb = {.fore = 11, .back = 0},
+    .bar_thumb_focus = {.fore = 14, .back = 6},
+    .message_box = {.fore = 15, .back = 4},
+};
+
 // A facility over a scripted terminal. A test puts events into the terminal's script (directly
 // or through the helpers here); Drive dispatches them.
 class Desk {
  public:
-  explicit Desk(const Theme& theme = kTintoraTheme) : facility(terminal, theme) {}
+  explicit Desk(const Theme& theme = kDeskTheme) : facility(terminal, theme) {}
   Desk(const Desk&) = delete;
   Desk& operator=(const Desk&) = delete;
 
@@ -167,88 +178,6 @@ class ScriptedDesk : public Desk {
     facility.Start(base);
   }
   Form base{"base", 0, 0, Screen::kCols, Screen::kRows};
-};
-
-// The whole program headless: the main window on a desk.
-struct Program : Desk {
-  MainWindow main{facility};
-
-  Program() {
-    facility.Start(main.form());
-    Drive();
-  }
-  // A click on a control of the main window by its name (see ControlCell).
-  void Click(std::string_view name, int col = 0, int row = 0) {
-    ClickControl(main.form(), name, col, row);
-  }
-};
-
-// Whether every preview label shows the colors read from its element's string, and, with an
-// element current, the scroll bars show its numbers.
-inline ::testing::AssertionResult PreviewAgrees(MainWindow& main) {
-  for (const PreviewLabel& place : PreviewLabels()) {
-    const std::string& pair = main.scheme().Pair(place.key);
-    Label& label = main.label(place.name);
-    if (label.ForeColor() != PairFore(pair) || label.BackColor() != PairBack(pair)) {
-      return ::testing::AssertionFailure()
-             << place.name << " shows " << label.ForeColor() << "/" << label.BackColor()
-             << ", its element \"" << place.key << "\" holds \"" << pair << "\"";
-    }
-  }
-  const std::string& current = main.scheme().current_key;
-  if (!current.empty()) {
-    const std::string& pair = main.scheme().Pair(current);
-    if (main.fore_bar().Value() != PairFore(pair) || main.back_bar().Value() != PairBack(pair)) {
-      return ::testing::AssertionFailure()
-             << "the bars show " << main.fore_bar().Value() << "/" << main.back_bar().Value()
-             << ", the current element \"" << current << "\" holds \"" << pair << "\"";
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// The program with its menu commands wired.
-struct CommandsProgram : Program {
-  MenuCommands commands{main};
-
-  MenuBar& bar() { return *main.form().menu_bar(); }
-  MenuItem& Item(const std::string& name) { return bar().Item(name); }
-  // The names of the shown forms other than the main window, bottom to top.
-  std::vector<std::string> Shown() const {
-    std::vector<std::string> names;
-    for (const Form* form : facility.ZOrder()) {
-      if (form->name() != "Tintora") names.push_back(form->name());
-    }
-    return names;
-  }
-  std::string Active() const {
-    return facility.ActiveForm() ? facility.ActiveForm()->name() : std::string();
-  }
-  // Opens a menu and chooses an item with two clicks.
-  void ClickItem(int menu, int index) {
-    terminal.Click(bar().TitleColumn(menu), 0);
-    terminal.Click(bar().PullDownLeft(menu) + 2, 2 + index);
-  }
-};
-
-// The program with every menu item's Click recorded. The file commands' own steps are left out
-// (they would open file dialogs); the window commands run as wired.
-struct RecordingProgram : CommandsProgram {
-  std::vector<std::string> clicks;
-  RecordingProgram() {
-    for (Menu& menu : bar().menus) {
-      for (MenuItem& item : menu.items) {
-        if (item.separator()) continue;
-        auto wired = item.on_click;
-        bool file =
-            item.name == "mn_datlad" || item.name == "mn_datspe" || item.name == "mn_datuse";
-        item.on_click = [this, name = item.name, wired, file] {
-          clicks.push_back(name);
-          if (!file) wired();
-        };
-      }
-    }
-  }
 };
 
 // Every cell alike, characters and colors, and the caret shown or not alike.
