@@ -1,6 +1,7 @@
 # A thin front over CMake's presets (CMakePresets.json, which states each build): `make run`,
 # `make test`, `make deb`, `make install`, `make bench`, `make clean`. Each target first runs
 # scripts/deps, which installs what that target needs.
+
 # The build directories, as the presets name them.
 BUILD := build
 ASAN_BUILD := build-asan
@@ -93,13 +94,13 @@ install:
 # (the manifest names them under the prefix, without DESTDIR). Directories stay: they may hold
 # other programs' files.
 uninstall:
-	@[ -f $(BUILD)/cmake_install.cmake ] || \
+	@[ -f "$(BUILD)/cmake_install.cmake" ] || \
 	  { echo "uninstall: no build in $(BUILD) to list the installed files; run make build" >&2; exit 1; }
 	@scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && \
-	DESTDIR="$$scratch" cmake --install $(BUILD) --prefix "$(PREFIX)" >/dev/null && \
+	DESTDIR="$$scratch" cmake --install "$(BUILD)" --prefix "$(PREFIX)" >/dev/null && \
 	while IFS= read -r file || [ -n "$$file" ]; do \
 	  rm -fv "$(DESTDIR)$$file" || exit 1; \
-	done < $(BUILD)/install_manifest.txt
+	done < "$(BUILD)/install_manifest.txt"
 
 # The Debian package, built by CPack in $(BUILD) and checked by lintian.
 deb:
