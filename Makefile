@@ -139,7 +139,7 @@ fuzz-ci:
 # driver go in BENCH_FLAGS, e.g. `make bench BENCH_FLAGS="--runs 20"`.
 bench:
 	@scripts/deps program
-	@scripts/deps peers
+	@scripts/deps bench
 	@$(call configure,bench,$(BENCH_BUILD))
 	cmake --build --preset bench -j $(JOBS)
 	$(BENCH_BUILD)/bench/tintora_bench --tintora $(BENCH_BUILD)/tintora \

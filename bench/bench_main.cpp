@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "recording.h"
@@ -77,20 +79,6 @@ bool ParseArguments(int argc, char** argv, Options& options) {
   }
   return !options.tintora.empty() && !options.floor.empty() && !options.terminfo.empty() &&
          !options.raw.empty() && options.runs > 0 && options.quiet_ms > 0 && options.files >= 0;
-}
-
-// The program's path from PATH, or empty where it is not installed.
-std::string FindInPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "";
-  for (std::size_t from = 0; from <= dirs.size();) {
-    std::size_t end = dirs.find(':', from);
-    if (end == std::string::npos) end = dirs.size();
-    const fs::path candidate = fs::path(dirs.substr(from, end - from)) / name;
-    if (end > from && access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    from = end + 1;
-  }
-  return "";
 }
 
 // A directory of `count` empty files named f000001.tnt and on.
@@ -172,7 +160,6 @@ class Bench {
               << "80 x 25 pseudo-terminal, TERM=xterm-256color; " << options_.runs
               << " runs after one warm-up; quiet window " << options_.quiet_ms
               << " ms (not counted)\n"
-              << RealtimeScheduling(options_.realtime) << "\n"
               << std::flush;
 
     // The warm-up run of Tintora also records what the references reproduce.
@@ -187,6 +174,10 @@ class Bench {
                                                (work_ / "stream").string()};
     const std::vector<std::string> raw = {Absolute(options_.raw), (work_ / "stream").string()};
     const std::vector<std::string>* programs[kPrograms] = {&tintora, &floor, &terminfo, &raw};
+    // Counted before the real-time scheduling is taken: the counts do not depend on it, and the
+    // runs under callgrind take whole seconds of processor time each.
+    if (!Count(programs)) return 1;
+    std::cout << RealtimeScheduling(options_.realtime) << "\n" << std::flush;
     for (const auto* argv : {&floor, &terminfo, &raw}) {
       const RunResult warm = Run(*argv);
       if (!warm.error.empty()) {
@@ -317,6 +308,79 @@ class Bench {
     }
   }
 
+  // Counts each program's instructions with callgrind where valgrind is installed: one run from
+  // exec through the first frame, one more for each step (through that step), every run ended on
+  // SIGTERM once idle. A step costs what its run costs beyond the run before it; the first frame
+  // is counted with the end. Counts do not depend on time, so the runs go side by side, all in the
+  // same empty working directory (the save dialog shows its path) with the same environment.
+  bool Count(const std::vector<std::string>* const programs[kPrograms]) {
+    const std::string valgrind = FindInPath("valgrind");
+    if (valgrind.empty()) {
+      std::cout << "note: valgrind is not installed, instructions not counted (scripts/deps bench"
+                   " installs it)\n";
+      return true;
+    }
+    struct Job {
+      int which;
+      std::size_t steps;
+      std::optional<long long> total;
+      std::string error;
+    };
+    std::vector<Job> jobs;
+    for (int which = 0; which < kPrograms; ++which) {
+      for (std::size_t steps = 0; steps <= steps_.size(); ++steps) {
+        jobs.push_back({which, steps, std::nullopt, ""});
+      }
+    }
+    // Under callgrind a program runs some fifty times slower, and the first run of a piece of code
+    // costs its translation: the limits are longer.
+    Timing counting = timing_;
+    counting.limit = Millis(120000);
+    counting.grace = Millis(30000);
+    const fs::path dir = work_ / "cwd";
+    std::error_code failed;
+    fs::remove_all(dir, failed);
+    if (!fs::create_directory(dir, failed)) {
+      std::cerr << "cannot make a working directory\n";
+      return false;
+    }
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+      for (std::size_t i; (i = next++) < jobs.size();) {
+        Job& job = jobs[i];
+        const std::string name = (work_ / ("count-" + std::to_string(i))).string();
+        SpawnOptions spawn;
+        spawn.argv = *programs[job.which];
+        SetBenchEnvironment(spawn, work_.string());
+        spawn.cwd = dir.string();
+        const std::vector<Step> steps(steps_.begin(),
+                                      steps_.begin() + static_cast<std::ptrdiff_t>(job.steps));
+        RunResult run;
+        job.total = CountInstructions(valgrind, name, spawn, steps, counting, run);
+        job.error = run.error;
+        for (std::size_t s = 0; job.error.empty() && s < run.screens.size(); ++s) {
+          if (!run.screens[s].LooksLike(recorded_[s])) {
+            job.error = "showed a screen other than the recorded one under callgrind";
+          }
+        }
+      }
+    };
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    std::vector<std::thread> threads(std::min<std::size_t>(jobs.size(), cores / 2));
+    for (std::thread& thread : threads) thread = std::thread(work);
+    for (std::thread& thread : threads) thread.join();
+    fs::remove_all(dir, failed);
+    for (const Job& job : jobs) {
+      if (!job.error.empty()) {
+        std::cerr << (*programs[job.which])[0] << " under callgrind, " << job.steps
+                  << " steps: " << job.error << "\n";
+        return false;
+      }
+      counts_[job.which].push_back(static_cast<double>(*job.total));
+    }
+    return true;
+  }
+
   std::vector<Row> Rows(const Results& results) const {
     auto collect = [&](int which, auto get) {
       std::vector<double> values;
@@ -337,10 +401,31 @@ class Bench {
       return r;
     };
     using Value = std::optional<double>;
+    // Instructions, from the counted runs' totals: the first frame's, or what a run costs beyond
+    // the one before it.
+    const bool counted = !counts_[0].empty();
+    auto instructions = [&](std::string figure, std::size_t run, double limit, Reference against) {
+      Row r;
+      r.figure = std::move(figure);
+      r.exact = true;
+      auto cost = [&](int which) {
+        const std::vector<double>& totals = counts_[which];
+        return Summarize({run == 0 ? totals[0] : totals[run] - totals[run - 1]});
+      };
+      r.tintora = cost(0);
+      for (int i = 0; i < kReferences; ++i) r.references[i] = cost(1 + i);
+      r.limit = limit;
+      r.against = against;
+      return r;
+    };
     std::vector<Row> rows;
     rows.push_back(row(
-        "startup (ms)", false, [](const RunResult& r) -> Value { return r.startup_ms; }, 1.2,
+        "startup (ms)", false, [](const RunResult& r) -> Value { return r.startup_ms; }, 1.1,
         Reference::kTerminfoFloor));
+    if (counted) {
+      rows.push_back(instructions("  instructions, exec to first frame (and the end)", 0, 2.0,
+                                  Reference::kTerminfoFloor));
+    }
     Row frame = row(
         "first frame (bytes)", true,
         [](const RunResult& r) -> Value { return static_cast<double>(r.frame_bytes); }, 1.3,
@@ -367,6 +452,9 @@ class Bench {
       };
       rows.push_back(
           row(steps_[i].name + ": latency (ms)", false, latency, 1.5, Reference::kCursesFloor));
+      if (counted) {
+        rows.push_back(instructions("  instructions", i + 1, 1.0, Reference::kCursesFloor));
+      }
       const int changed = recorded_[i + 1].CountChanged(recorded_[i]);
       rows.push_back(row("  bytes, " + std::to_string(changed) + " cells changed, tight " +
                              std::to_string(step_tight_[i]) + " (plain " +
@@ -381,7 +469,7 @@ class Bench {
         [](const RunResult& r) -> Value {
           return r.peak_kib >= 0 ? Value(static_cast<double>(r.peak_kib)) : std::nullopt;
         },
-        1.2, Reference::kCursesFloor));
+        1.2, Reference::kTerminfoFloor));
     return rows;
   }
 
@@ -490,6 +578,9 @@ class Bench {
   std::vector<std::size_t> step_tight_;
   std::vector<std::size_t> plain_;  // plain encodings' sizes: first frame, then each step
   int mismatches_[kPrograms] = {};
+  // Instructions counted under callgrind: for each program the run to the first frame, then the
+  // run through each step; empty where valgrind is not installed.
+  std::array<std::vector<double>, kPrograms> counts_;
 };
 
 }  // namespace

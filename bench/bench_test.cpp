@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 
+#include "callgrind.h"
 #include "pty_session.h"
 #include "recording.h"
 #include "report.h"
@@ -230,6 +231,19 @@ TEST(PtySessionTest, TheProgramOwnsItsTerminalAndStartsWithPlainSignals) {
   }
 }
 
+// A program still at work after the window has passed (slowed down, as under callgrind) is
+// waited for where the wait asks for it; the output that follows the pause is part of the burst.
+TEST(PtySessionTest, WaitsForAProgramAtWorkUntilItSleeps) {
+  auto session = Shell(
+      "printf ab; i=0; while [ $i -lt 1000000 ]; do i=$((i+1)); done; printf cd; "
+      "exec sleep 30");
+  ASSERT_TRUE(session);
+  const Burst burst =
+      session->ReadUntilQuiet(session->spawned(), Millis(50), Millis(60000), true, {}, true);
+  EXPECT_EQ(burst.bytes, "abcd");
+  EXPECT_FALSE(burst.timed_out);
+}
+
 TEST(PtySessionTest, AProgramThatCannotStartIsReported) {
   SpawnOptions options;
   options.argv = {"tintora-bench-no-such-program"};
@@ -276,6 +290,54 @@ TEST(ReplayTest, WritesTheRecordedBytesExactlyOnePartPerInput) {
   const Ending ending = session->Finish(Millis(1000));
   EXPECT_TRUE(ending.exited);
   EXPECT_EQ(ending.code, 1);
+}
+
+// --- Instructions ----------------------------------------------------------------------------
+
+TEST(CallgrindTest, ReadsTheTotalOfACountsFile) {
+  const struct {
+    const char* text;
+    std::optional<long long> total;
+  } cases[] = {
+      {"# callgrind format\nevents: Ir\nsummary: 1729583\n\ntotals: 1731351\n", 1729583},
+      {"events: Ir\nsummary: 7", 7},
+      {"events: Ir\nfn=main\n16 3\n", std::nullopt},  // cut off before its summary
+      {"summary: many\n", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CallgrindTotal(c.text), c.total) << c.text;
+}
+
+// Counted under callgrind, a run costs the same every time, and a step costs what its run costs
+// beyond the run without it.
+TEST(CallgrindTest, CountsARunExactlyAndAStepBeyondIt) {
+  const std::string valgrind = FindInPath("valgrind");
+  if (valgrind.empty()) GTEST_SKIP() << "valgrind is not installed";
+  const TempDir temp;
+  ASSERT_FALSE(temp.path().empty());
+  const std::filesystem::path file = temp.path() / "stream";
+  std::ofstream(file, std::ios::binary) << StreamFileText({"frame", "one", "two"});
+  SpawnOptions options;
+  options.argv = {TINTORA_RAW_LIMIT, file.string()};
+  SetBenchEnvironment(options, temp.path().string());
+  const Step key = {"key", true, [](const ScreenModel&) { return std::string("k"); }};
+  Timing timing;
+  timing.limit = Millis(60000);
+  timing.grace = Millis(30000);
+  std::vector<long long> totals;
+  for (const std::vector<Step>& steps : {std::vector<Step>{}, {}, {key}, {key, key}}) {
+    RunResult run;
+    const std::optional<long long> total =
+        CountInstructions(valgrind, (temp.path() / "counts").string(), options, steps, timing, run);
+    ASSERT_TRUE(total) << run.error;
+    ASSERT_EQ(run.outputs.back(), steps.empty() ? "frame" : steps.size() == 1 ? "one" : "two");
+    totals.push_back(*total);
+  }
+  EXPECT_GT(totals[0], 1000);
+  EXPECT_EQ(totals[1], totals[0]);
+  // Each step reads a key and writes a part of the same size: the same instructions for both.
+  EXPECT_GT(totals[2], totals[1]);
+  EXPECT_EQ(totals[3] - totals[2], totals[2] - totals[1]);
 }
 
 // --- The peers

@@ -132,9 +132,19 @@ Clock::time_point PtySession::Write(std::string_view bytes) {
   return now;
 }
 
+bool PtySession::Asleep() const {
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  // The state follows the command's name in parentheses, which may hold anything.
+  const std::size_t name_end = text.rfind(')');
+  return name_end != std::string::npos && text.compare(name_end, 3, ") S") == 0;
+}
+
 Burst PtySession::ReadUntilQuiet(Clock::time_point start, Millis quiet, Millis limit,
                                  bool first_byte,
-                                 const std::function<std::string(std::string_view)>& on_output) {
+                                 const std::function<std::string(std::string_view)>& on_output,
+                                 bool until_asleep) {
   Burst burst;
   burst.start = start;
   burst.last = start;
@@ -145,7 +155,8 @@ Burst PtySession::ReadUntilQuiet(Clock::time_point start, Millis quiet, Millis l
   for (;;) {
     const Clock::time_point now = Clock::now();
     const bool waiting_first = first_byte && !any;
-    if (!waiting_first && now >= burst.last + window) {
+    const bool window_passed = !waiting_first && now >= burst.last + window;
+    if (window_passed && (!until_asleep || Asleep())) {
       burst.quiet = now;
       return burst;
     }
@@ -154,7 +165,11 @@ Burst PtySession::ReadUntilQuiet(Clock::time_point start, Millis quiet, Millis l
       burst.timed_out = true;
       return burst;
     }
-    const Clock::time_point wake = waiting_first ? give_up : std::min(burst.last + window, give_up);
+    // A program still at work after the window is looked at again shortly.
+    const Clock::time_point wake = window_passed
+                                       ? std::min(now + std::chrono::milliseconds(2), give_up)
+                                   : waiting_first ? give_up
+                                                   : std::min(burst.last + window, give_up);
     const timespec wait = ToTimespec(wake - now);
     pollfd fd{master_, POLLIN, 0};
     const int ready = ppoll(&fd, 1, &wait, nullptr);
@@ -197,8 +212,9 @@ long PtySession::StatusKib(std::string_view field) const {
 
 Ending PtySession::Finish(Millis grace) {
   if (reaped_ || pid_ <= 0) return ending_;
-  kill(-pid_, SIGTERM);
-  kill(pid_, SIGTERM);
+  // One signal to the program's group, the program among it: a second could come in the middle of
+  // its end and change what it does.
+  if (kill(-pid_, SIGTERM) != 0) kill(pid_, SIGTERM);
   const Clock::time_point kill_at =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(grace);
   int status = 0;
@@ -208,8 +224,7 @@ Ending PtySession::Finish(Millis grace) {
     if (done == pid_) break;
     if (done < 0 && errno != EINTR) break;
     if (Clock::now() >= kill_at && !ending_.killed) {
-      kill(-pid_, SIGKILL);
-      kill(pid_, SIGKILL);
+      if (kill(-pid_, SIGKILL) != 0) kill(pid_, SIGKILL);
       ending_.killed = true;
     }
     pollfd fd{master_, POLLIN, 0};

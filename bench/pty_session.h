@@ -66,9 +66,13 @@ class PtySession {
 
   // Reads until no output has come for `quiet`, counting from `start`; with first_byte, the
   // quiet window starts only with the first byte. Gives up after `limit` from the start. Each
-  // read is passed to on_output, whose result (answers to queries) is written back at once.
+  // read is passed to on_output, whose result (answers to queries) is written back at once. With
+  // until_asleep the window closes only while the program sleeps (waits in a system call, as for
+  // input): a program that is still at work, only slower (under callgrind on a busy machine), is
+  // not taken for done.
   Burst ReadUntilQuiet(Clock::time_point start, Millis quiet, Millis limit, bool first_byte = false,
-                       const std::function<std::string(std::string_view)>& on_output = {});
+                       const std::function<std::string(std::string_view)>& on_output = {},
+                       bool until_asleep = false);
 
   // The program's peak resident set size (VmHWM) and its resident set size now (VmRSS) in KiB,
   // or -1 when they cannot be read.
@@ -82,6 +86,7 @@ class PtySession {
  private:
   PtySession() = default;
   long StatusKib(std::string_view field) const;  // a field of /proc/PID/status
+  bool Asleep() const;                           // in a system call that waits
 
   int master_ = -1;
   pid_t pid_ = -1;

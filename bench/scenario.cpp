@@ -1,5 +1,14 @@
 #include "scenario.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "callgrind.h"
+
 namespace tintora::bench {
 
 using testing::ScreenModel;
@@ -31,6 +40,20 @@ std::function<std::string(const ScreenModel&)> ClickText(std::u32string text) {
 }
 
 }  // namespace
+
+std::string FindInPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  const std::string dirs = path ? path : "";
+  for (std::size_t from = 0; from <= dirs.size();) {
+    std::size_t end = dirs.find(':', from);
+    if (end == std::string::npos) end = dirs.size();
+    const std::filesystem::path candidate =
+        std::filesystem::path(dirs.substr(from, end - from)) / name;
+    if (end > from && access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    from = end + 1;
+  }
+  return "";
+}
 
 std::string Click(const ScreenModel& screen, int col, int row) {
   if (screen.PrivateMode(1006)) {
@@ -108,7 +131,8 @@ RunResult RunProgram(const SpawnOptions& options, const std::vector<Step>& steps
     return screen.TakeReplies();
   };
 
-  Burst frame = session->ReadUntilQuiet(session->spawned(), timing.quiet, timing.limit, true, feed);
+  Burst frame = session->ReadUntilQuiet(session->spawned(), timing.quiet, timing.limit, true, feed,
+                                        timing.until_asleep);
   if (frame.timed_out || frame.closed || frame.bytes.empty()) {
     result.error = frame.closed ? "ended before its first frame"
                                 : "no complete first frame within the time limit";
@@ -129,7 +153,8 @@ RunResult RunProgram(const SpawnOptions& options, const std::vector<Step>& steps
       const ScreenModel before = screen;
       screen.ResetWrites();
       const Clock::time_point sent = session->Write(input);
-      Burst burst = session->ReadUntilQuiet(sent, timing.quiet, timing.limit, step.slow, feed);
+      Burst burst = session->ReadUntilQuiet(sent, timing.quiet, timing.limit, step.slow, feed,
+                                            timing.until_asleep);
       if (burst.closed) {
         result.error = "ended at step \"" + step.name + "\"";
         return result;
@@ -153,8 +178,25 @@ RunResult RunProgram(const SpawnOptions& options, const std::vector<Step>& steps
     result.screens.push_back(screen);
   }
   result.peak_kib = session->PeakRssKib();
-  session->Finish(Millis(1000));
+  session->Finish(timing.grace);
   return result;
+}
+
+std::optional<long long> CountInstructions(const std::string& valgrind, const std::string& files,
+                                           SpawnOptions options, const std::vector<Step>& steps,
+                                           Timing timing, RunResult& run) {
+  options.argv = UnderCallgrind(valgrind, files + ".out", files + ".log", options.argv);
+  // Input that comes while the program draws can change what it does (curses gives up an update
+  // when a key is waiting): each goes only to a program that waits for it.
+  timing.until_asleep = true;
+  run = RunProgram(options, steps, timing);
+  if (!run.error.empty()) return std::nullopt;
+  std::ifstream counts(files + ".out", std::ios::binary);
+  std::ostringstream text;
+  text << counts.rdbuf();
+  const std::optional<long long> total = CallgrindTotal(text.str());
+  if (!total) run.error = "no count from callgrind (" + files + ".log)";
+  return total;
 }
 
 }  // namespace tintora::bench

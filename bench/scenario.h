@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,13 +37,18 @@ std::vector<std::string> PeerMenu(const std::string& program);
 // description, a peer would read its settings from the user's home).
 void SetBenchEnvironment(SpawnOptions& spawn, const std::string& home);
 
+// The program's path from PATH, or empty where it is not installed.
+std::string FindInPath(const std::string& name);
+
 // What a terminal sends for a press and release of the left button on a cell (0-based), in the
 // mouse mode the program switched on; empty when it switched on none.
 std::string Click(const testing::ScreenModel& screen, int col, int row);
 
 struct Timing {
-  Millis quiet{150};   // no output for this long: the frame is done (not counted)
-  Millis limit{5000};  // the longest a frame may take before the run fails
+  Millis quiet{150};          // no output for this long: the frame is done (not counted)
+  Millis limit{5000};         // the longest a frame may take before the run fails
+  Millis grace{1000};         // the longest the end on SIGTERM may take before SIGKILL
+  bool until_asleep = false;  // a frame is done only once the program waits again
 };
 
 struct StepResult {
@@ -73,5 +79,12 @@ struct RunResult {
 // steps and reads its peak memory before ending it.
 RunResult RunProgram(const SpawnOptions& options, const std::vector<Step>& steps,
                      const Timing& timing);
+
+// Runs the program as RunProgram does, under callgrind (`valgrind` the command), each input sent
+// only once it waits again: its instructions from exec to its end on SIGTERM, or nothing where
+// the run failed (run.error says why). callgrind's files are `files` with ".out" and ".log".
+std::optional<long long> CountInstructions(const std::string& valgrind, const std::string& files,
+                                           SpawnOptions options, const std::vector<Step>& steps,
+                                           Timing timing, RunResult& run);
 
 }  // namespace tintora::bench

@@ -80,10 +80,36 @@ std::u32string CellText(std::string_view text, std::size_t max_chars) {
   return out;
 }
 
-char32_t LowerCase(char32_t ch) {
-  if (ch >= U'A' && ch <= U'Z') return ch + 0x20;
-  if (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7) return ch + 0x20;  // Latin-1 À-Þ, not ×
-  return ch;
+namespace {
+
+// The one case table: the upper-case letters of ASCII and Latin-1 (A-Z, À-Þ but ×), each with its
+// lower-case letter this far above it.
+constexpr char32_t kToLower = 0x20;
+bool IsUpperCase(char32_t ch) {
+  return (ch >= U'A' && ch <= U'Z') || (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7);
+}
+
+}  // namespace
+
+char32_t LowerCase(char32_t ch) { return IsUpperCase(ch) ? ch + kToLower : ch; }
+
+char32_t UpperCase(char32_t ch) {
+  return ch >= kToLower && IsUpperCase(ch - kToLower) ? ch - kToLower : ch;
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string upper;
+  upper.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    const Utf8Char c = DecodeUtf8Char(text.substr(at));
+    if (c.status == Utf8Char::kValid) {
+      upper += U32ToUtf8(UpperCase(c.cp));
+    } else {
+      upper += text[at];
+    }
+    at += c.length;
+  }
+  return upper;
 }
 
 char32_t NextLowerCase(std::string_view text, std::size_t& at) {

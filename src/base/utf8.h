@@ -40,6 +40,10 @@ std::u32string CellText(std::string_view text, std::size_t max_chars = std::u32s
 // ASCII and Latin-1 letters in lower case, for comparing names and access letters without regard
 // to case; the same whatever the locale.
 char32_t LowerCase(char32_t ch);
+char32_t UpperCase(char32_t ch);
+// A UTF-8 text with its letters in upper case, as UpperCase(char32_t) gives them; bytes that are
+// no UTF-8 stay as they are.
+std::string UpperCase(std::string_view text);
 // The character of a UTF-8 text at byte `at`, in lower case (U+FFFD for a byte that is no
 // UTF-8, as Utf8ToU32 gives it); moves `at` past it. For sorting and finding names by letter.
 char32_t NextLowerCase(std::string_view text, std::size_t& at);

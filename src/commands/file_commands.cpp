@@ -10,6 +10,7 @@
 #include "files/color_set_format.h"
 #include "files/include_file_format.h"
 #include "forms/file_dialog.h"
+#include "forms/fit_path.h"
 #include "forms/message_box.h"
 #include "system/dir_listing.h"
 #include "system/text_file.h"

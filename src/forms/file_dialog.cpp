@@ -19,6 +19,7 @@
 #include "base/errors.h"
 #include "base/utf8.h"
 #include "forms/command_button.h"
+#include "forms/fit_path.h"
 #include "forms/label.h"
 #include "forms/layout.h"
 #include "forms/list_box.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "base/name_list.h"
 #include "forms/control.h"
-#include "system/name_list.h"
 
 namespace tintora {
 

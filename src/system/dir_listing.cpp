@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -56,21 +55,6 @@ bool MatchOne(std::u32string_view pattern, std::u32string_view name) {
          MatchGlob(pattern.substr(0, pattern.size() - 2), name);
 }
 
-constexpr std::u32string_view kCut = U"...";
-
-// `text` in `width` code points: where it is longer, its middle gives way to "...", the start
-// taking the odd one; in fewer than three, its end.
-std::u32string CutMiddle(std::u32string_view text, size_t width) {
-  if (text.size() <= width) return std::u32string(text);
-  if (width < kCut.size()) return std::u32string(text.substr(text.size() - width));
-  const size_t room = width - kCut.size();
-  const size_t head = (room + 1) / 2;
-  std::u32string cut(text.substr(0, head));
-  cut += kCut;
-  cut += text.substr(text.size() - (room - head));
-  return cut;
-}
-
 bool HasParent(const std::string& directory) { return directory != "/"; }
 
 struct DirCloser {
@@ -101,23 +85,6 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
     start = end + 1;
   }
   return !any && MatchOne(U"*.*", folded_name);
-}
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (size_t i = 0; i < upper.size(); ++i) {
-    unsigned char byte = static_cast<unsigned char>(upper[i]);
-    if (byte >= 'a' && byte <= 'z') {
-      upper[i] = static_cast<char>(byte - 0x20);
-    } else if (byte == 0xC3 && i + 1 < upper.size()) {
-      // UTF-8 of U+00E0-U+00FE is C3 A0-BE; the upper-case letter is 0x20 lower (not ÷, B7).
-      unsigned char next = static_cast<unsigned char>(upper[i + 1]);
-      if (next >= 0xA0 && next <= 0xBE && next != 0xB7)
-        upper[i + 1] = static_cast<char>(next - 0x20);
-      ++i;
-    }
-  }
-  return upper;
 }
 
 DirectoryListing ListDirectory(const std::string& directory, std::string_view pattern) {
@@ -183,15 +150,10 @@ std::string LastComponent(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
 
-std::string FitPath(const std::string& path, size_t width) {
-  const std::u32string text = Utf8ToU32(path);
-  if (text.size() <= width) return path;
-  const std::u32string_view view(text);
-  const size_t slash = text.rfind(U'/');
-  const size_t split = slash == std::u32string::npos ? 0 : slash;
-  const std::u32string_view last = view.substr(split);  // the last "/" stays with the name
-  if (split == 0 || last.size() + kCut.size() > width) return U32ToUtf8(CutMiddle(view, width));
-  return U32ToUtf8(CutMiddle(view.substr(0, split), width - last.size()) + std::u32string(last));
+std::string JoinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  // A name that begins with "/" is still taken inside `dir`, as the text joined would be.
+  return (std::filesystem::path(dir) / std::filesystem::path(name).relative_path()).string();
 }
 
 std::string CurrentDirectory() {

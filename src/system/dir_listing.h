@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "system/name_list.h"
+#include "base/name_list.h"
 
 namespace tintora {
 
@@ -17,9 +17,6 @@ namespace tintora {
 // An empty pattern is "*.*".
 bool MatchesPattern(std::string_view pattern, std::string_view name);
 bool HasWildcards(std::string_view text);
-
-// Upper case of the letters a-z and of the Latin-1 letters à-þ; all other bytes stay.
-std::string UpperCase(std::string_view text);
 
 struct DirectoryListing {
   NameList files;        // regular files matching the pattern, sorted
@@ -40,11 +37,9 @@ std::string ParentDirectory(const std::string& directory);  // the root's parent
 // resolved and repeated or trailing slashes dropped. The result is absolute.
 std::string ResolvePath(const std::string& base, const std::string& path);
 std::string LastComponent(const std::string& path);  // "" for the root
-// `path` in at most `width` code points: where it is longer, the middle of its directory part
-// gives way to "...", so that the start of the path, the end of the directory and the whole last
-// part (from the last "/") stay. Where the last part with "..." is wider than `width` alone, the
-// path is cut in its middle instead, so that its start and the end of the last part stay.
-std::string FitPath(const std::string& path, size_t width);
+// `name` in the directory `dir`, without doubling a slash that `dir` already ends in; an empty
+// `dir` (the current directory) gives `name` unchanged.
+std::string JoinPath(const std::string& dir, const std::string& name);
 
 // The process's current directory, or empty when it cannot be told.
 std::string CurrentDirectory();

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -382,12 +381,6 @@ Location Locate(const std::string& path) {
 }
 
 }  // namespace
-
-std::string JoinPath(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  // A name that begins with "/" is still taken inside `dir`, as the text joined would be.
-  return (std::filesystem::path(dir) / std::filesystem::path(name).relative_path()).string();
-}
 
 std::string ReadStart(const std::string& path, size_t limit) {
   const Location file = Locate(path);

@@ -16,10 +16,6 @@ class EndingSignalsBlocked;
 // Links are followed as the writer follows them.
 std::string ReadStart(const std::string& path, size_t limit);
 
-// `name` in the directory `dir`, without doubling a slash that `dir` already ends in; an empty
-// `dir` (the current directory) gives `name` unchanged.
-std::string JoinPath(const std::string& dir, const std::string& name);
-
 // A file opened for output. The bytes are kept until Close, which writes them to a temporary
 // file beside the target and renames it over the target only when it was written completely,
 // so a failure leaves the old file as it was. The path is walked one name at a time from a

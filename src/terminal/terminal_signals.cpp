@@ -35,11 +35,22 @@ struct SavedAction {
 };
 std::vector<SavedAction> g_old_actions;
 
+// How long a signal's reset may wait for the terminal to take it: a terminal that reads takes
+// it within milliseconds, also behind a full buffer of pictures; one that takes nothing (a
+// stalled link, a paused emulator) must not keep a kill from ending the program.
+constexpr int kResetWaitMs = 1000;
+
 void RestoreFromSignal() {
   const int level = g_restore;
   g_restore = static_cast<int>(RestoreLevel::kNothing);
   if (level == static_cast<int>(RestoreLevel::kAll)) {
-    WriteAll(STDOUT_FILENO, std::string_view(g_reset, g_reset_length));
+    // Non-blocking for the reset, so that the wait keeps its bound. The flags belong to the open
+    // terminal, which the shell shares, and go back as they were.
+    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    const bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
+    if (blocking) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+    WriteAll(STDOUT_FILENO, std::string_view(g_reset, g_reset_length), kResetWaitMs);
+    if (blocking) fcntl(STDOUT_FILENO, F_SETFL, flags);
   }
   if (level != static_cast<int>(RestoreLevel::kNothing)) {
     tcsetattr(STDIN_FILENO, TCSANOW, &g_shell_modes);

@@ -1,6 +1,7 @@
 // The bytes the real binary writes to its terminal, read on a pseudo-terminal of the test's own:
-// a terminal that reads slowly and was left non-blocking, a very long reset on a signal, what is
-// written before the alternate screen is left, and a palette answer that arrives in pieces.
+// a terminal that reads slowly and was left non-blocking, a very long reset on a signal, a kill
+// while the terminal takes nothing, what is written before the alternate screen is left, and a
+// palette answer that arrives in pieces.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,11 +54,12 @@ class Viewer {
   std::string tty_;
 };
 
-// Keys that make the program draw much more than the terminal's buffer holds, each drawn before
-// the next comes, and none of it read.
+// Keys that make the program draw much more than the terminal's buffer holds (the Help window,
+// opened and closed by Enter, since an Esc would wait for more of a sequence and might take the
+// next F1 as its rest), each drawn before the next comes, and none of it read.
 void DrawMuch(Pty& pty) {
   for (int i = 0; i < 30; ++i) {
-    pty.Send(i % 2 == 0 ? kF2 : kEsc);
+    pty.Send(i % 2 == 0 ? kF1 : "\r");
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }
@@ -224,6 +226,34 @@ TEST_P(LongResetE2eTest, SigtermWritesTheWholeReset) {
 INSTANTIATE_TEST_SUITE_P(Terminals, LongResetE2eTest, ::testing::Bool(), [](const auto& info) {
   return std::string(info.param ? "NonBlockingAndFull" : "Blocking");
 });
+
+struct KillCase {
+  const char* name;
+  int signal;
+};
+
+void PrintTo(const KillCase& c, std::ostream* out) { *out << c.name; }
+
+class StalledTerminalE2eTest : public ::testing::TestWithParam<KillCase> {};
+
+// A terminal that takes no more output (a stalled link, a paused emulator) does not keep the
+// program from ending: the reset is tried for a while, then the signal ends it. The wait is
+// generous; it fails only where the program would wait for the terminal without end.
+TEST_P(StalledTerminalE2eTest, AKillEndsTheProgram) {
+  TempDir dir;
+  Pty pty(ProgramOptions(dir.path(), "xterm-256color"));
+  ASSERT_TRUE(pty.ReadUntil("Korvan")) << pty.output();
+  pty.ReadFor(200);
+  DrawMuch(pty);  // the terminal is full, the program waits in a write
+  pty.Kill(GetParam().signal);
+  const int status = pty.Wait(kWaitMs);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal) << status;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminalE2eTest,
+                         ::testing::Values(KillCase{"Term", SIGTERM}, KillCase{"Hangup", SIGHUP},
+                                           KillCase{"Int", SIGINT}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Where the terminal never answers the palette query (tmux), a lone Esc that might begin the
 // answer is still the Esc key once the wait for the answer is over, and the next Esc is one

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "forms/allocations.h"
+#include "forms/fit_path.h"
 #include "support/child.h"
 #include "support/file_dialog_desk.h"
 #include "support/golden.h"

@@ -25,9 +25,9 @@ using testing::ToolResult;
 using testing::WriteFile;
 
 // Every tool the script looks for.
-const std::vector<std::string> kTools = {"c++",     "cmake",    "tmux",    "clang-format",   "man",
-                                         "setfacl", "setfattr", "python3", "dpkg-shlibdeps", "file",
-                                         "lintian", "dialog",   "whiptail"};
+const std::vector<std::string> kTools = {
+    "c++",     "cmake",          "tmux", "clang-format", "man",    "setfacl",  "setfattr",
+    "python3", "dpkg-shlibdeps", "file", "lintian",      "dialog", "whiptail", "valgrind"};
 
 struct Case {
   const char* what;
@@ -117,13 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              kUpdate + kInstall + "cmake tmux man-db file lintian\n",
              ""},
-        Case{"the ACL and attribute tools, python3 and lintian come with tests",
+        Case{"the ACL and attribute tools, python3, valgrind and lintian come with tests",
              "tests",
-             {"setfacl", "setfattr", "python3", "lintian"},
+             {"setfacl", "setfattr", "python3", "valgrind", "lintian"},
              "root",
              0,
              0,
-             kUpdate + kInstall + "acl attr python3 lintian\n",
+             kUpdate + kInstall + "acl attr python3 valgrind lintian\n",
              ""},
         Case{"a user with sudo",
              "tests",
@@ -151,14 +151,14 @@ INSTANTIATE_TEST_SUITE_P(
              kUpdate,
              "apt-get update failed; run: apt-get update && apt-get install"},
         Case{"a compiler named with its flags", "program", {}, "root", 0, 0, "", "", "c++ -O2"},
-        Case{"the peers may be missing",
-             "peers",
-             {"dialog", "whiptail"},
+        Case{"what the benchmark measures may be missing",
+             "bench",
+             {"dialog", "whiptail", "valgrind"},
              "user",
              0,
              0,
              "",
-             "apt-get install -y --no-install-recommends dialog whiptail"}),
+             "apt-get install -y --no-install-recommends dialog whiptail valgrind"}),
     [](const ::testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

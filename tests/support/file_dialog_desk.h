@@ -16,7 +16,6 @@
 #include "support/desk.h"
 #include "support/files.h"
 #include "system/dir_listing.h"
-#include "system/text_file.h"
 
 namespace tintora::testing {
 

@@ -1,5 +1,5 @@
 // Names packed into one buffer: kept exactly, sorted without regard to case.
-#include "system/name_list.h"
+#include "base/name_list.h"
 
 #include <gtest/gtest.h>
 

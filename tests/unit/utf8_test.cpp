@@ -96,5 +96,32 @@ TEST(Utf8, ShownTextHasNoControlsAndNoBadBytes) {
   for (char32_t ch : kReplaced) EXPECT_EQ(CellChar(ch), U'\uFFFD') << static_cast<int>(ch);
 }
 
+// One case table for both ways: the ASCII and Latin-1 letters, each pair both ways, and nothing
+// else; a text keeps the bytes that are no UTF-8.
+TEST(Utf8, CaseOfAsciiAndLatin1Letters) {
+  int pairs = 0;
+  for (char32_t ch = 0; ch < 0x250; ++ch) {
+    if (LowerCase(ch) != ch) {
+      EXPECT_EQ(UpperCase(LowerCase(ch)), ch) << static_cast<int>(ch);
+      ++pairs;
+    }
+    if (UpperCase(ch) != ch) {
+      EXPECT_EQ(LowerCase(UpperCase(ch)), ch) << static_cast<int>(ch);
+    }
+  }
+  EXPECT_EQ(pairs, 26 + 30);
+  struct Case {
+    std::string text, upper;
+  };
+  const Case kCases[] = {
+      {"aäzß\xFF", "AÄZß\xFF"},
+      {"þ÷ÿ×µ", "Þ÷ÿ×µ"},  // ÷ and × are no letters; ÿ and µ have no upper case in Latin-1
+      {"grüße.tnt", "GRÜßE.TNT"},
+      {"\xC3\xC3\xA4", "\xC3\xC3\x84"},  // a bad byte before ä
+      {"ende\xC3", "ENDE\xC3"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(UpperCase(c.text), c.upper) << c.text;
+}
+
 }  // namespace
 }  // namespace tintora

@@ -1,4 +1,4 @@
-#include "system/name_list.h"
+#include "base/name_list.h"
 
 #include <algorithm>
 #include <limits>
