@@ -1,9 +1,9 @@
 // The curses floor: the least a program costs that takes the terminal as Tintora's terminal
-// layer does where it draws with curses, and draws the same screens the same way. The set-up is
-// the terminal layer's own (the terminfo checks and strings, the signal handlers and emergency
-// restore, the input modes, the mouse and Alt modes, curses started by the curses display), so
-// the two cannot drift apart. It draws recorded screens: the first at start, the next one after
-// each input. What Tintora costs beyond this is Tintora's own.
+// layer does and draws the same screens with curses. The set-up is the terminal layer's own
+// (the terminfo checks and strings, the signal handlers and emergency restore, the input modes,
+// the mouse and Alt modes), so the two cannot drift apart; then curses starts on the terminal. It
+// draws recorded screens: the first at start, the next one after each input. What Tintora costs
+// beyond this is Tintora's own.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -20,8 +20,7 @@
 #include <string>
 
 #include "recording.h"
-#include "terminal/curses_module.h"
-#include "terminal/curses_terminfo.h"
+#include "terminal/display.h"
 #include "terminal/terminal_modes.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/tty_terminal.h"
@@ -113,6 +112,27 @@ void Draw(const Frame& frame, const Frame* last) {
   refresh();
 }
 
+// Starts curses on standard input and output as a full-screen program that reads its input
+// itself: raw, no echo, never cutting an update short for input, the caret hidden, the
+// terminal's own colors for what it clears.
+SCREEN* StartCurses(const char* term, bool colors) {
+  use_env(TRUE);
+  use_tioctl(FALSE);
+  SCREEN* screen = newterm(term, stdout, stdin);
+  if (screen == nullptr) return nullptr;
+  raw();
+  noecho();
+  nonl();
+  typeahead(-1);
+  leaveok(stdscr, TRUE);
+  curs_set(0);
+  if (colors) {
+    start_color();
+    use_default_colors();
+  }
+  return screen;
+}
+
 bool ReadFrame(int fd, int index, Frame& frame) {
   const off_t at = static_cast<off_t>(sizeof(FramesHeader)) +
                    static_cast<off_t>(index) * static_cast<off_t>(sizeof(Frame));
@@ -150,19 +170,20 @@ int main(int argc, char** argv) {
   tintora::SetRestoreLevel(tintora::RestoreLevel::kModes);
   const termios program = tintora::ProgramModes(shell);
   tcsetattr(STDIN_FILENO, TCSANOW, &program);
-  std::unique_ptr<tintora::Display> display =
-      tintora::LoadCursesDisplay(term, choice.utf8, choice.features.colors, error);
-  if (!display) return 1;
+  SCREEN* curses = StartCurses(term, choice.setting.colors != tintora::ColorMode::kNone);
+  if (curses == nullptr) return 1;
   {
     tintora::EndingSignalsBlocked blocked;
     tcsetattr(STDIN_FILENO, TCSANOW, &program);
-    display->Enter(tintora::ModesOn());
+    std::fflush(stdout);
+    tintora::WriteAll(STDOUT_FILENO, tintora::ModesOn());
     tintora::SetRestoreLevel(tintora::RestoreLevel::kAll);
   }
   winsize window{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
-    display->Resize(tintora::DrawnSize(window.ws_col, kCols),
-                    tintora::DrawnSize(window.ws_row, kRows));
+    const int rows = tintora::DrawnSize(window.ws_row, kRows);
+    const int cols = tintora::DrawnSize(window.ws_col, kCols);
+    if (rows != LINES || cols != COLS) resizeterm(rows, cols);
   }
 
   int shown = 0;
@@ -193,11 +214,12 @@ int main(int argc, char** argv) {
   {
     tintora::EndingSignalsBlocked blocked;
     tintora::SetRestoreLevel(tintora::RestoreLevel::kNothing);
-    display->Leave();
+    endwin();  // attributes reset, caret shown, alternate screen left, curses' own modes undone
+    std::fflush(stdout);
     tintora::WriteAll(STDOUT_FILENO, tintora::ModesOff() + leave.after);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &tintora::ShellModes());
   }
-  display.reset();
+  delscreen(curses);
   tintora::RemoveSignalHandlers();
   return 0;
 }

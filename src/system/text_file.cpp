@@ -1,6 +1,7 @@
 #include "system/text_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -32,6 +33,10 @@ constexpr int kMaxLinks = 40;  // as many links as the kernel follows before ELO
 constexpr char kEndOfFile = 26;
 // The most of an old file's tail that a rewrite in place keeps in memory to give it back.
 constexpr off_t kKeptTail = 64 * 1024;
+
+void Step() {
+  if (g_save_step_hook != nullptr) g_save_step_hook();
+}
 
 [[noreturn]] void Fail(int number, const std::string& name) { throw FileError(number, name); }
 
@@ -110,24 +115,6 @@ std::string RandomLetters() {
   return letters;
 }
 
-// Creates the temporary file in the directory: a short name of fixed length, so that a long
-// target name never makes it too long. The kernel applies the umask or the directory's default
-// ACL to `mode`, as for any new file. -1 with errno set.
-int CreateTemporaryFile(int dir_fd, mode_t mode, std::string& temp) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = ".tnt" + RandomLetters() + ".tmp";
-    const int fd = openat(dir_fd, name.c_str(),
-                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
-    if (fd >= 0) {
-      temp = std::move(name);
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
 // Reads `bytes.size()` bytes from `offset` on into `bytes`, which a shorter file makes shorter;
 // 0 or the errno value.
 int ReadAt(int fd, std::string& bytes, off_t offset) {
@@ -161,6 +148,98 @@ int WriteAt(int fd, std::string_view bytes, off_t offset, size_t& written) {
     written += static_cast<size_t>(n);
   }
   return 0;
+}
+
+// Holds back every signal for its lifetime (errno kept), so that a step of a save and the record
+// of what a crash must undo after it change together: the handler sees both or neither.
+class AllSignalsHeld {
+ public:
+  AllSignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old_);
+  }
+  ~AllSignalsHeld() {
+    const int saved_errno = errno;
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    errno = saved_errno;
+  }
+  AllSignalsHeld(const AllSignalsHeld&) = delete;
+  AllSignalsHeld& operator=(const AllSignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+// What a signal that ends the program in the middle of a save must undo, for UndoUnfinishedSave
+// in its handler: the temporary file to remove, or the old bytes and the old length to write
+// back over a target rewritten in place. The kind is written last, so the handler reads only a
+// complete record. One save at a time.
+enum Undo : int { kNothingToUndo, kRemoveTemporaryFile, kWriteBack };
+constexpr size_t kTemporaryNameLength = 14;  // ".tnt", six letters, ".tmp"
+volatile sig_atomic_t g_undo = kNothingToUndo;
+int g_undo_fd = -1;  // the temporary file's directory, or the target
+char g_undo_temp[kTemporaryNameLength + 1];
+std::string_view g_undo_old;  // the old bytes from the target's start
+off_t g_undo_old_size = 0;
+
+void ForgetUndo() {
+  g_undo = kNothingToUndo;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+void NoteTemporaryFile(int dir_fd, const std::string& temp) {
+  ForgetUndo();
+  g_undo_fd = dir_fd;
+  std::memcpy(g_undo_temp, temp.c_str(), sizeof g_undo_temp);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_undo = kRemoveTemporaryFile;
+}
+
+// `old` must stay as it is until ForgetUndo.
+void NoteWriteBack(int fd, std::string_view old, off_t old_size) {
+  ForgetUndo();
+  g_undo_fd = fd;
+  g_undo_old = old;
+  g_undo_old_size = old_size;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_undo = kWriteBack;
+}
+
+// Registered for the handler of a signal that ends the program: leaves no temporary file and
+// gives a target rewritten in place its old bytes back. Async-signal-safe.
+void UndoUnfinishedSave() noexcept {
+  const int undo = g_undo;
+  g_undo = kNothingToUndo;
+  if (undo == kRemoveTemporaryFile) unlinkat(g_undo_fd, g_undo_temp, 0);
+  if (undo == kWriteBack) {
+    size_t written = 0;
+    WriteAt(g_undo_fd, g_undo_old, 0, written);
+    if (ftruncate(g_undo_fd, g_undo_old_size) != 0) {
+      // Nothing more can be done on the way out.
+    }
+  }
+}
+
+// Creates the temporary file in the directory, recorded for a crash to remove: a short name of
+// fixed length, so that a long target name never makes it too long. The kernel applies the umask
+// or the directory's default ACL to `mode`, as for any new file. -1 with errno set.
+int CreateTemporaryFile(int dir_fd, mode_t mode, std::string& temp) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = ".tnt" + RandomLetters() + ".tmp";
+    // Made and recorded together, so that a crash removes only a file this process made.
+    AllSignalsHeld held;
+    const int fd = openat(dir_fd, name.c_str(),
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd >= 0) {
+      NoteTemporaryFile(dir_fd, name);
+      temp = std::move(name);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 // After a failed rewrite in place: the old bytes over the new ones from the start, then the old
@@ -249,32 +328,6 @@ bool RenameRefused(int err) {
     default:
       return false;
   }
-}
-
-// The temporary file that exists at this moment (its directory and name), for
-// RemoveUnfinishedFile in a signal handler.
-char g_unfinished[32];
-int g_unfinished_dir = -1;
-volatile sig_atomic_t g_has_unfinished = 0;
-
-void NoteUnfinished(int dir_fd, const std::string& temp) {
-  if (temp.size() >= sizeof g_unfinished) return;
-  g_has_unfinished = 0;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  g_unfinished_dir = dir_fd;
-  std::memcpy(g_unfinished, temp.c_str(), temp.size() + 1);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  g_has_unfinished = 1;
-}
-
-void ForgetUnfinished() { g_has_unfinished = 0; }
-
-// Registered for the handler of a signal that ends the program and cannot be held back (a
-// crash): removes the temporary file of a save in progress, if there is one.
-void RemoveUnfinishedFile() noexcept {
-  if (g_has_unfinished == 0) return;
-  g_has_unfinished = 0;
-  unlinkat(g_unfinished_dir, g_unfinished, 0);
 }
 
 // The names of a path in order. A path that ends in "/" (or is only "/") ends in ".", so that
@@ -399,6 +452,8 @@ TextFileWriter::~TextFileWriter() { Discard(); }
 
 void TextFileWriter::Open(const std::string& path) {
   Discard();
+  // Before anything is made: a save that a crash could not undo is not begun.
+  if (!RegisterEndingCleanup(UndoUnfinishedSave)) Fail(kErrOutOfMemory, path);
   Location target = Locate(path);
   UniqueFd target_fd;
   struct stat st {};
@@ -409,6 +464,7 @@ void TextFileWriter::Open(const std::string& path) {
     // write is refused, although a rename could replace it.
     target_fd = OpenRegularFile(target.dir.get(), target.leaf, O_RDWR, path, Missing::kPath);
     if (fstat(target_fd.get(), &st) != 0) FailErrno(errno, path);
+    Step();
   }
 
   // Until the commit is over, no signal that ends the program may leave a temporary file
@@ -430,12 +486,12 @@ void TextFileWriter::Open(const std::string& path) {
       return OpenInPlace();  // the directory takes no new file, but the target may be written
     }
     fd_ = fd;
-    RegisterEndingCleanup(RemoveUnfinishedFile);
-    NoteUnfinished(dir_fd_, temp_);
+    Step();
     if (target_fd_ >= 0 && (!KeepOwnerAndMode(fd_, st) || !SameAttributes(target_fd_, fd_))) {
       // A replacement that would change who may use the file: rewrite the file itself.
       OpenInPlace();
     }
+    Step();
   } catch (...) {
     Discard();
     throw;
@@ -476,18 +532,31 @@ void TextFileWriter::OpenInPlace() {
 void TextFileWriter::DropTemporaryFile() noexcept {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  if (!temp_.empty()) unlinkat(dir_fd_, temp_.c_str(), 0);
-  ForgetUnfinished();
+  if (temp_.empty()) return;
+  {
+    AllSignalsHeld held;  // removed and forgotten together
+    unlinkat(dir_fd_, temp_.c_str(), 0);
+    ForgetUndo();
+  }
   temp_.clear();
 }
 
 void TextFileWriter::CommitReplace() {
   if (int err = WriteAll(fd_, buffer_)) FailErrno(err, name_);
+  Step();
   if (int err = SyncFile(fd_)) FailErrno(err, name_);
+  Step();
   if (int err = CloseFile(std::exchange(fd_, -1))) FailErrno(err, name_);
-  if (renameat(dir_fd_, temp_.c_str(), dir_fd_, leaf_.c_str()) == 0) {
-    ForgetUnfinished();
+  Step();
+  bool renamed = false;
+  {
+    AllSignalsHeld held;  // renamed and forgotten together: the name is no longer this save's
+    renamed = renameat(dir_fd_, temp_.c_str(), dir_fd_, leaf_.c_str()) == 0;
+    if (renamed) ForgetUndo();
+  }
+  if (renamed) {
     temp_.clear();
+    Step();
     SyncDirectory(dir_fd_);
     return;
   }
@@ -514,25 +583,43 @@ void TextFileWriter::CommitInPlace() {
   const bool tail_kept = tail_size <= kKeptTail;
   std::string tail(tail_kept ? static_cast<size_t>(tail_size) : 0, '\0');
   if (int err = ReadAt(fd, tail, length)) FailErrno(err, name_);
+  // From here until the file is cut, a crash writes the old bytes and the old length back.
+  NoteWriteBack(fd, covered, old_size);
+  struct Forget {
+    ~Forget() { ForgetUndo(); }
+  } forget;  // on every way out, before `covered` goes
+  Step();
 
   size_t written = 0;
   int err = WriteAt(fd, buffer_, 0, written);
+  Step();
   if (err == 0) err = SyncFile(fd);
+  Step();
   if (err != 0) {
     // Only the bytes that reached the file are given back (none: it is as it was); the tail
     // was not touched yet.
-    covered.resize(std::min(covered.size(), written));
-    const bool restored = written == 0 || GiveBack(fd, covered, old_size);
+    const bool restored =
+        written == 0 || GiveBack(fd, std::string_view(covered).substr(0, written), old_size);
     throw FileError(ErrorFromErrno(err), name_, !restored);
   }
   if (tail_size > 0) {
-    if (ftruncate(fd, length) != 0) {
-      err = errno;  // the file kept its length
+    {
+      AllSignalsHeld held;  // cut and forgotten together: the file holds the new bytes whole
+      err = ftruncate(fd, length) == 0 ? 0 : errno;
+      if (err == 0) ForgetUndo();
+    }
+    if (err != 0) {  // the file kept its length
       throw FileError(ErrorFromErrno(err), name_, !GiveBack(fd, covered, old_size));
     }
+    Step();
     if ((err = SyncFile(fd)) != 0) {
       // Cut already: the old contents come back only where the tail was kept.
-      const bool restored = tail_kept && GiveBack(fd, covered + tail, old_size);
+      bool restored = false;
+      if (tail_kept) {
+        covered += tail;
+        NoteWriteBack(fd, covered, old_size);
+        restored = GiveBack(fd, covered, old_size);
+      }
       throw FileError(ErrorFromErrno(err), name_, !restored);
     }
   }

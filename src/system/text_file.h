@@ -16,6 +16,10 @@ class EndingSignalsBlocked;
 // Links are followed as the writer follows them.
 std::string ReadStart(const std::string& path, size_t limit);
 
+// Called between the steps of a save where set, so that a test can stop a save at each of them;
+// never set in the program.
+inline void (*g_save_step_hook)() = nullptr;
+
 // A file opened for output. The bytes are kept until Close, which writes them to a temporary
 // file beside the target and renames it over the target only when it was written completely,
 // so a failure leaves the old file as it was. The path is walked one name at a time from a
@@ -32,7 +36,8 @@ std::string ReadStart(const std::string& path, size_t limit);
 // short tail that cutting the file drops) and are written back when anything fails, the file
 // is cut to its new length only once the new bytes are on the disk, and a target that must be
 // rewritten in place but may not be read is refused as well. From Open to the end of Close the
-// signals that end the program are held back, so no way out leaves a temporary file or a
+// signals that end the program are held back, and a crash meanwhile removes the temporary file
+// or writes the old bytes and length back, so no way out leaves a temporary file or a
 // half-written target.
 class TextFileWriter {
  public:

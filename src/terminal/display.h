@@ -1,18 +1,21 @@
-// How screens reach the terminal. Two implementations, one picked at set-up: the own ANSI
-// update encoder where the terminal takes the usual ANSI sequences, curses' refresh elsewhere.
+// How screens reach the terminal: the one record of what it shows, and the update encoder that
+// sends only what differs from it, in the terminal's own sequences.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/screen.h"
+#include "terminal/update_encoder.h"
 
 namespace tintora {
 
-// The size a display works in: no more than is drawn, plus one column and row, so that curses
-// never writes at a margin that is no margin of the real terminal. Its buffers stay small
-// however large the terminal says it is.
+// The size the display works in: no more than is drawn, plus one column and row, so that
+// nothing is ever written at a margin that is no margin of the real terminal. Its buffers stay
+// small however large the terminal says it is.
 inline int DrawnSize(int size, int drawn) { return size < drawn + 1 ? size : drawn + 1; }
 
 // Whether the screen's caret is to be shown: it is on, and in the first `rows` rows that are drawn.
@@ -21,28 +24,50 @@ inline bool CaretShown(const Screen& screen, int rows) {
          screen.caret_col >= 0 && screen.caret_col < Screen::kCols;
 }
 
-// A display keeps the one record of what the terminal shows, and sends only what differs from it.
+// The terminal's own strings for what the encoder does not send, from its terminfo entry, as
+// the entry gives them (padding included).
+struct DisplayStrings {
+  std::string enter;      // takes the alternate screen, normal attributes, hides the caret
+  std::string leave;      // normal attributes, caret shown, alternate screen left
+  std::string caret_on;   // shows the caret
+  std::string caret_off;  // hides it; empty where the terminal cannot
+};
+
 class Display {
  public:
-  virtual ~Display() = default;
+  Display(int fd, DisplayStrings strings, EncoderSetting setting);
 
   // Takes the terminal for drawing (the alternate screen where there is one) and sends the
-  // program's modes; Leave gives it back. After Enter the next Draw draws everything.
-  virtual void Enter(std::string_view modes) = 0;
-  virtual void Leave() = 0;
+  // program's modes; Leave gives it back. What Enter sends goes out with the first picture, in
+  // the same write; after Enter the next Draw draws everything.
+  void Enter(std::string_view modes);
+  void Leave();
   // The terminal now has this size (already limited to what is drawn); Draw shows as many of
   // the screen's rows as it has.
-  virtual void Resize(int cols, int rows) = 0;
+  void Resize(int, int rows) { rows_ = rows < Screen::kRows ? rows : Screen::kRows; }
   // Shows the screen, and its caret.
-  virtual void Draw(const Screen& screen) = 0;
+  void Draw(const Screen& screen);
   // What the terminal shows is unknown (a new size, a stop): the next Draw draws everything.
-  virtual void Invalidate() = 0;
+  void Invalidate();
   // Lines of plain text at the top left of an otherwise empty terminal, no caret; the next Draw
   // draws everything.
-  virtual void DrawText(const std::vector<std::string>& lines) = 0;
+  void DrawText(const std::vector<std::string>& lines);
   // The terminal proved that it shows 16 colors although its description says 8; the next Draw
   // draws everything.
-  virtual void ShowSixteenColors() {}
+  void ShowSixteenColors();
+
+ private:
+  void Caret(std::string& out, bool shown);
+  void Park(std::string& out, const Screen& shown);
+  Screen WithStandIns(const Screen& screen);
+
+  int fd_;
+  DisplayStrings strings_;
+  UpdateEncoder encoder_;
+  int rows_ = Screen::kRows;
+  bool caret_shown_ = false;
+  std::string pending_;          // sent before the next picture
+  std::optional<Screen> shown_;  // what the terminal shows, stand-ins included; empty: unknown
 };
 
 }  // namespace tintora

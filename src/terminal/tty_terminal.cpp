@@ -16,12 +16,10 @@
 #include <variant>
 #include <vector>
 
-#include "terminal/ansi_display.h"
-#include "terminal/curses_module.h"
-#include "terminal/curses_terminfo.h"
 #include "terminal/display_choice.h"
 #include "terminal/terminal_modes.h"
 #include "terminal/terminal_signals.h"
+#include "terminal/terminfo.h"
 
 namespace tintora {
 namespace {
@@ -78,15 +76,14 @@ std::unique_ptr<TtyTerminal> TtyTerminal::Create(std::string& error) {
   if (!ReadTerminalSetting(setting, error)) return nullptr;
   g_instance = true;
   std::unique_ptr<TtyTerminal> terminal(new TtyTerminal());
-  std::string why;
-  if (!terminal->SetUp(setting, why)) {
-    error = why.empty() ? kNoSetUp : why;
+  if (!terminal->SetUp(setting)) {
+    error = kNoSetUp;
     return nullptr;
   }
   return terminal;
 }
 
-// The terminal's description is read before anything starts: curses would already write to it.
+// The terminal's description is read before anything is written.
 bool ReadTerminalSetting(TerminalSetting& setting, std::string& error) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     error = kNotATerminal;
@@ -97,18 +94,19 @@ bool ReadTerminalSetting(TerminalSetting& setting, std::string& error) {
     error = kNoCursorControl;
     return false;
   }
-  const TerminfoEntry entry(setting.term);
-  if (!entry.found() || Capability("cup").empty()) {
-    error = NoCursorControl(setting.term, entry);
+  auto entry = std::make_shared<const TerminfoEntry>(setting.term);
+  if (!entry->found() || Capability("cup").empty()) {
+    error = NoCursorControl(setting.term, *entry);
     return false;
   }
-  setting.choice = ChooseDisplay(entry.Describe(), Environment(setting.term));
+  setting.entry = entry;
+  setting.choice = ChooseDisplay(entry->Describe(), Environment(setting.term));
   setting.leave = ReadLeaveBytes();
   return true;
 }
 
-// Every terminal mode of the start, in one place; curses starts only where it draws.
-bool TtyTerminal::SetUp(const TerminalSetting& setting, std::string& error) {
+// Every terminal mode of the start, in one place.
+bool TtyTerminal::SetUp(const TerminalSetting& setting) {
   SetResetBytes(setting.leave.reset);
   SignalSetUp signals;
   if (!InstallSignalHandlers(signals)) return false;
@@ -119,22 +117,13 @@ bool TtyTerminal::SetUp(const TerminalSetting& setting, std::string& error) {
   tcgetattr(STDIN_FILENO, &shell);  // the shell's modes, given back on every way out
   SaveShellModes(shell);
   SetRestoreLevel(RestoreLevel::kModes);
-  // Raw input: keys are decoded from the bytes by our own decoder, not by curses. Set before
-  // curses starts, so that curses takes them as the program's modes.
+  // Raw input: keys are decoded from the bytes by our own decoder.
   program_modes_ = ProgramModes(shell);
   tcsetattr(STDIN_FILENO, TCSANOW, &program_modes_);
 
   const DisplayChoice& choice = setting.choice;
-  if (choice.ansi) {
-    display_ = std::make_unique<AnsiDisplay>(STDOUT_FILENO, choice.strings, choice.features);
-  } else {
-    display_ = LoadCursesDisplay(setting.term, choice.utf8, choice.features.colors, error);
-    if (!display_) {  // nothing was drawn: the shell's modes go back as they were
-      SetRestoreLevel(RestoreLevel::kNothing);
-      tcsetattr(STDIN_FILENO, TCSADRAIN, &shell);
-      return false;
-    }
-  }
+  entry_ = setting.entry;
+  display_ = std::make_unique<Display>(STDOUT_FILENO, choice.strings, choice.setting);
   leave_ = setting.leave;
   if (choice.ask_palette) input_.ExpectPaletteAnswer();
   EnterProgramModes(choice.ask_palette ? kAskPalette : std::string_view());

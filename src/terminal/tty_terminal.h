@@ -1,5 +1,5 @@
-// The real terminal behind the Terminal seam: set up from its terminfo entry, drawn by one of two
-// displays, read by our own input loop and decoder.
+// The real terminal behind the Terminal seam: set up from its terminfo entry, drawn by the
+// display, read by our own input loop and decoder.
 #pragma once
 
 #include <termios.h>
@@ -11,11 +11,11 @@
 #include <string_view>
 
 #include "base/screen.h"
-#include "terminal/curses_terminfo.h"
 #include "terminal/display.h"
 #include "terminal/display_choice.h"
 #include "terminal/input_loop.h"
 #include "terminal/terminal.h"
+#include "terminal/terminfo.h"
 
 namespace tintora {
 
@@ -23,6 +23,8 @@ namespace tintora {
 // written.
 struct TerminalSetting {
   const char* term = nullptr;  // TERM
+  // The entry stays read while the terminal is used: padding asks it for the line's speed.
+  std::shared_ptr<const TerminfoEntry> entry;
   DisplayChoice choice;
   LeaveBytes leave;
 };
@@ -56,8 +58,8 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
     int rows = Screen::kRows;
   };
   TtyTerminal();
-  // False when it cannot; `error` then says why where more is known than that.
-  bool SetUp(const TerminalSetting& setting, std::string& error);
+  // False when it cannot.
+  bool SetUp(const TerminalSetting& setting);
   void EnterProgramModes(std::string_view query = {});  // query: sent with the modes
   void LeaveProgramModes();
   void Suspend(bool whole_group);
@@ -76,6 +78,7 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
   bool hangup_handled_ = false;  // SIGHUP was not ignored at the start
   bool drawn_ = false;           // something was drawn since the program's modes were taken
   TerminalSize size_;
+  std::shared_ptr<const TerminfoEntry> entry_;
   termios program_modes_{};           // the raw input modes of the program
   LeaveBytes leave_;                  // what the terminal is sent around giving it back
   std::unique_ptr<Display> display_;  // it keeps what the terminal shows

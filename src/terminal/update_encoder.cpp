@@ -1,9 +1,11 @@
 #include "terminal/update_encoder.h"
 
 #include <array>
+#include <utility>
 
-#include "base/utf8.h"
+#include "base/glyphs.h"
 #include "terminal/terminal_colors.h"
+#include "terminal/terminfo.h"
 
 namespace tintora {
 
@@ -11,17 +13,13 @@ namespace {
 
 constexpr int kAny = -1;
 
-void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
-
-// "r;g;b" of an ANSI color number in the PC palette.
-void AppendRgb(std::string& out, int ansi) {
-  const Rgb rgb = PcPalette(PcToAnsi(ansi));  // the mapping is its own inverse
-  AppendNumber(out, rgb.r);
-  out += ';';
-  AppendNumber(out, rgb.g);
-  out += ';';
-  AppendNumber(out, rgb.b);
-}
+// Backgrounds drawn in reverse video on a terminal without colors: the light ones (green, cyan,
+// brown, light gray and the bright colors but dark gray), which the facility uses for highlights
+// such as the selected menu item (cyan under blue menus), title bars and dialog bodies; the dark
+// ones (black, blue, red, magenta, dark gray) carry ordinary text. So a highlight keeps standing
+// out from what surrounds it, and text always contrasts with its cell.
+constexpr bool kLightBackground[16] = {false, false, true, true, false, false, true, true,
+                                       false, true,  true, true, true,  true,  true, true};
 
 // The background most cells of the first `rows` rows have.
 int MostCommonBackground(const Screen& screen, int rows) {
@@ -36,69 +34,256 @@ int MostCommonBackground(const Screen& screen, int rows) {
   return common;
 }
 
+// Whether the string is one SGR and nothing else: CSI, parameters, "m", no padding.
+bool PlainSgr(const std::string& text) {
+  if (text.size() < 4 || text.compare(0, 2, "\x1b[") != 0 || text.back() != 'm') return false;
+  for (std::size_t i = 2; i + 1 < text.size(); ++i) {
+    if ((text[i] < '0' || text[i] > '9') && text[i] != ';') return false;
+  }
+  return true;
+}
+
+// Sequences sent one after the other; SGRs next to each other go out as one.
+class Sgr {
+ public:
+  explicit Sgr(std::string& out) : out_(out) {}
+  ~Sgr() { Flush(); }
+  Sgr(const Sgr&) = delete;
+  Sgr& operator=(const Sgr&) = delete;
+
+  void Add(const std::string& sequence) {
+    if (!PlainSgr(sequence)) {
+      Flush();
+      AppendPadded(out_, sequence);
+      return;
+    }
+    if (!parameters_.empty()) parameters_ += ';';
+    parameters_.append(sequence, 2, sequence.size() - 3);
+  }
+
+ private:
+  void Flush() {
+    if (parameters_.empty()) return;
+    out_ += "\x1b[";
+    out_ += parameters_;
+    out_ += 'm';
+    parameters_.clear();
+  }
+
+  std::string& out_;
+  std::string parameters_;
+};
+
+std::string DirectColor(const char* kind, int pc) {
+  const Rgb rgb = PcPalette(pc);
+  return std::string("\x1b[") + kind + ";2;" + std::to_string(rgb.r) + ';' + std::to_string(rgb.g) +
+         ';' + std::to_string(rgb.b) + 'm';
+}
+
 }  // namespace
 
-// A cell as the terminal shows it: a blank's foreground does not matter.
+int PcToPalette(int pc) {
+  static const std::array<int, 16> kNearest = [] {
+    // Palette colors 16-231: a 6 x 6 x 6 cube of these levels; 232-255: greys 8, 18, ... 238.
+    constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
+    auto color = [&](int index) {
+      if (index >= 232) {
+        const int grey = 8 + 10 * (index - 232);
+        return Rgb{static_cast<std::uint8_t>(grey), static_cast<std::uint8_t>(grey),
+                   static_cast<std::uint8_t>(grey)};
+      }
+      const int cube = index - 16;
+      return Rgb{static_cast<std::uint8_t>(kLevels[cube / 36]),
+                 static_cast<std::uint8_t>(kLevels[cube / 6 % 6]),
+                 static_cast<std::uint8_t>(kLevels[cube % 6])};
+    };
+    std::array<int, 16> nearest{};
+    for (int pc = 0; pc < 16; ++pc) {
+      const Rgb want = PcPalette(pc);
+      int best_distance = -1;
+      for (int index = 16; index < 256; ++index) {
+        const Rgb have = color(index);
+        const int r = have.r - want.r, g = have.g - want.g, b = have.b - want.b;
+        const int distance = r * r + g * g + b * b;  // squared, in RGB
+        if (best_distance < 0 || distance < best_distance) {
+          best_distance = distance;
+          nearest[pc] = index;
+        }
+      }
+    }
+    return nearest;
+  }();
+  return kNearest[pc & 15];
+}
+
+// A cell as the terminal shows it: a blank's foreground and boldness do not matter.
 struct UpdateEncoder::Shown {
   char32_t ch;
-  int fore, back;  // ANSI numbers (with 8 colors: 8 added for bold); fore kAny for a blank
+  int fore, back;     // PC numbers as sent (8 colors: the dark ones); fore kAny for a blank
+  int bold;           // 1 or 0; kAny for a blank
+  bool reverse;       // reverse video (without colors)
+  bool line_drawing;  // drawn in the line-drawing set
   bool operator==(const Shown&) const = default;
 };
 
-int UpdateEncoder::Back(int pc) const {
-  return features_.colors == ColorMode::kEight ? PcToAnsi(pc) & 7 : PcToAnsi(pc);
+UpdateEncoder::UpdateEncoder(EncoderSetting setting)
+    : setting_(std::move(setting)), charset_(setting_.utf8, setting_.acsc) {
+  MakeColors();
+  Forget();
 }
 
-UpdateEncoder::Shown UpdateEncoder::Show(const Cell& cell) const {
-  if (cell.ch == U' ' || cell.fore == cell.back) return Shown{U' ', kAny, Back(cell.back)};
-  return Shown{cell.ch, PcToAnsi(cell.fore), Back(cell.back)};
-}
-
-void UpdateEncoder::Forget() { col_ = row_ = fore_ = back_ = -1; }
-
-void UpdateEncoder::Pen(std::string& out, int fore, int back) {
-  bool set_fore = fore != kAny && fore != fore_;
-  bool set_back = back != back_;
-  if (!set_fore && !set_back) return;
-  out += "\x1b[";
-  if (set_fore) {
-    switch (features_.colors) {
+// The sequences of the 16 colors, by PC color number, in the color mode.
+void UpdateEncoder::MakeColors() {
+  for (int pc = 0; pc < 16; ++pc) {
+    std::string& fore = fore_colors_[pc];
+    std::string& back = back_colors_[pc];
+    switch (setting_.colors) {
       case ColorMode::kSixteen:
-      case ColorMode::kNone:
-        AppendNumber(out, fore < 8 ? 30 + fore : 90 + fore - 8);
+        fore = Applied(setting_.setaf, PcToAnsi(pc));
+        back = Applied(setting_.setab, PcToAnsi(pc));
         break;
-      case ColorMode::kEight: {
-        const bool bold = fore_ < 0 || ((fore ^ fore_) & 8) != 0;
-        const bool color = fore_ < 0 || ((fore ^ fore_) & 7) != 0;
-        if (bold) out += (fore & 8) != 0 ? "1" : "22";
-        if (bold && color) out += ';';
-        if (color) AppendNumber(out, 30 + (fore & 7));
+      case ColorMode::kEight:
+        fore = Applied(setting_.setaf, PcToAnsi(pc) & 7);
+        back = Applied(setting_.setab, PcToAnsi(pc) & 7);
         break;
-      }
+      case ColorMode::kPalette:
+        fore = Applied(setting_.setaf, PcToPalette(pc));
+        back = Applied(setting_.setab, PcToPalette(pc));
+        break;
       case ColorMode::kDirect:
-        out += "38;2;";
-        AppendRgb(out, fore);
+        fore = DirectColor("38", pc);
+        back = DirectColor("48", pc);
+        break;
+      case ColorMode::kNone:
+        fore.clear();
+        back.clear();
         break;
     }
   }
-  if (set_fore && set_back) out += ';';
-  if (set_back) {
-    if (features_.colors == ColorMode::kDirect) {
-      out += "48;2;";
-      AppendRgb(out, back);
-    } else {
-      AppendNumber(out, back < 8 ? 40 + back : 100 + back - 8);
+}
+
+void UpdateEncoder::ShowSixteenColors() {
+  setting_.colors = ColorMode::kSixteen;
+  setting_.setaf = setting_.setaf_sixteen;
+  setting_.setab = setting_.setab_sixteen;
+  MakeColors();
+  Forget();
+}
+
+UpdateEncoder::Shown UpdateEncoder::Show(const Cell& cell) {
+  const int fore = cell.fore & 15, back = cell.back & 15;
+  Shown shown{U' ', kAny, back, kAny, false, false};
+  int shown_fore = fore;
+  int bold = 0;
+  switch (setting_.colors) {
+    case ColorMode::kEight:
+      shown.back = back & 7;
+      shown_fore = fore & 7;
+      bold = fore >= 8;
+      break;
+    case ColorMode::kNone:
+      shown.back = 0;
+      shown_fore = 0;
+      shown.reverse = kLightBackground[back];
+      bold = !shown.reverse && fore >= 8;
+      break;
+    default:
+      break;
+  }
+  if (cell.ch == U' ' || fore == back) return shown;
+  shown.ch = cell.ch;
+  shown.fore = shown_fore;
+  if (cell.ch >= 0x80 && !setting_.utf8) {
+    const Charset::Form& form = charset_.Of(cell.ch);
+    if (form.kind == Charset::Kind::kLineDrawing) {
+      if (form.bold_line && bold) {
+        shown.ch = static_cast<char32_t>(form.ascii);  // bold shows a bright foreground already
+      } else {
+        shown.line_drawing = true;
+        bold |= form.bold_line;  // else a double line looks single
+      }
     }
   }
-  out += 'm';
-  if (set_fore) fore_ = fore;
-  back_ = back;
+  // Without colors bold only lightens: shades and blocks go without, which bold would smear.
+  if (setting_.colors == ColorMode::kNone && IsShadeOrBlock(cell.ch)) bold = 0;
+  shown.bold = bold;
+  return shown;
+}
+
+void UpdateEncoder::Forget() {
+  col_ = row_ = fore_ = back_ = -1;
+  if (setting_.colors == ColorMode::kEight) bold_ = -1;        // part of the foreground there
+  if (setting_.colors == ColorMode::kNone) fore_ = back_ = 0;  // never sent
+}
+
+// Every attribute off, the colors the terminal's own; sgr0 turns the line-drawing set off too
+// where it holds its rmacs.
+void UpdateEncoder::Reset(std::string& out) {
+  AppendPadded(out, setting_.sgr0);
+  fore_ = back_ = -1;
+  if (setting_.colors == ColorMode::kNone) fore_ = back_ = 0;
+  bold_ = reverse_ = 0;
+  if (line_drawing_ != 0 && !setting_.rmacs.empty() &&
+      setting_.sgr0.find(setting_.rmacs) != std::string::npos) {
+    line_drawing_ = 0;
+  } else if (line_drawing_ != 0) {
+    line_drawing_ = -1;
+  }
+}
+
+void UpdateEncoder::Pen(std::string& out, const Shown& cell) {
+  const bool bold_off = cell.bold == 0 && bold_ != 0;
+  if ((!cell.reverse && reverse_ != 0) || (bold_off && setting_.bold_off.empty())) Reset(out);
+  Sgr sgr(out);
+  if (cell.bold == 0 && bold_ != 0) {
+    sgr.Add(setting_.bold_off);
+    bold_ = 0;
+  } else if (cell.bold == 1 && bold_ != 1) {
+    sgr.Add(setting_.bold);
+    bold_ = 1;
+  }
+  if (cell.reverse && reverse_ != 1) {
+    sgr.Add(setting_.reverse);
+    reverse_ = 1;
+  }
+  if (cell.fore != kAny && cell.fore != fore_) {
+    sgr.Add(fore_colors_[cell.fore]);
+    fore_ = cell.fore;
+  }
+  if (cell.back != back_) {
+    sgr.Add(back_colors_[cell.back]);
+    back_ = cell.back;
+  }
+}
+
+bool UpdateEncoder::SamePen(const Shown& cell) const {
+  return cell.back == back_ && (cell.fore == kAny || cell.fore == fore_) &&
+         (cell.bold == kAny || cell.bold == bold_) && cell.reverse == (reverse_ == 1) &&
+         cell.line_drawing == (line_drawing_ == 1);
+}
+
+void UpdateEncoder::Characters(std::string& out, bool line_drawing) {
+  if (line_drawing_ == (line_drawing ? 1 : 0)) return;
+  AppendPadded(out, line_drawing ? setting_.smacs : setting_.rmacs);
+  line_drawing_ = line_drawing ? 1 : 0;
+}
+
+void UpdateEncoder::NormalCharacters(std::string& out) {
+  if (line_drawing_ != 0 && !setting_.rmacs.empty()) Characters(out, false);
+}
+
+void UpdateEncoder::AppendGlyph(std::string& out, const Shown& cell) {
+  if (cell.line_drawing) {
+    out += charset_.Of(cell.ch).byte;
+  } else {
+    charset_.Append(out, cell.ch);
+  }
 }
 
 std::string UpdateEncoder::MoveTo(int col, int row) {
   std::string out;
   if (col == col_ && row == row_) return out;
-  out = "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+  AppendPadded(out, Applied(setting_.cup, row, col));
   col_ = col;
   row_ = row;
   return out;
@@ -106,22 +291,19 @@ std::string UpdateEncoder::MoveTo(int col, int row) {
 
 void UpdateEncoder::Move(std::string& out, int col, int row, const Screen& after) {
   if (col == col_ && row == row_) return;
-  if (row == row_ && col_ >= 0 && col > col_) {
+  if (row == row_ && col_ >= 0 && col > col_ && !setting_.cuf.empty()) {
     // A few skipped cells that the pen can write as they are cost less than a move.
     int gap = col - col_;
     std::string text;
     bool same_pen = gap <= 3;
     for (int c = col_; same_pen && c < col; ++c) {
-      Shown cell = Show(after.At(c, row));
-      same_pen = cell.back == back_ && (cell.fore == kAny || cell.fore == fore_);
-      text += U32ToUtf8(cell.ch);
+      const Shown cell = Show(after.At(c, row));
+      same_pen = SamePen(cell);
+      AppendGlyph(text, cell);
     }
-    std::string forward = "\x1b[" + std::to_string(gap) + "C";
-    if (same_pen && text.size() <= forward.size()) {
-      out += text;
-    } else {
-      out += forward;
-    }
+    std::string forward;
+    AppendPadded(forward, Applied(setting_.cuf, gap));
+    out += same_pen && text.size() <= forward.size() ? text : forward;
     col_ = col;
     return;
   }
@@ -129,23 +311,35 @@ void UpdateEncoder::Move(std::string& out, int col, int row, const Screen& after
 }
 
 // Clears the terminal, in the most common background where a clear fills with the current one
-// (without bce the cleared cells' color is unknown); `now` becomes what the terminal then shows.
+// (with colors but without bce the cleared cells' color is unknown); `now` becomes what the
+// terminal then shows. The clear puts the cursor top left.
 void UpdateEncoder::Clear(std::string& out, const Screen& after, int rows, Cells& now) {
-  const int back = features_.erase_with_background ? Back(MostCommonBackground(after, rows)) : -2;
-  if (features_.erase_with_background) Pen(out, kAny, back);
-  out += "\x1b[2J";
-  now.fill(Shown{U' ', kAny, back});
+  Shown blank{U' ', kAny, -2, kAny, false, false};
+  if (setting_.colors == ColorMode::kNone) {
+    blank.back = 0;
+    Pen(out, blank);  // reverse off
+  } else if (setting_.erase_with_background) {
+    blank.back =
+        Show(Cell{U' ', 0, static_cast<std::uint8_t>(MostCommonBackground(after, rows))}).back;
+    Pen(out, blank);
+  }
+  AppendPadded(out, setting_.clear);
+  col_ = row_ = 0;
+  now.fill(blank);
 }
 
-bool UpdateEncoder::Changed(const Cells& now, const Screen& after, int col, int row) const {
+bool UpdateEncoder::Changed(const Cells& now, const Screen& after, int col, int row) {
   return !(now[row * Screen::kCols + col] == Show(after.At(col, row)));
 }
 
-bool UpdateEncoder::BlankToTheEnd(const Screen& after, int col, int row, const Shown& cell) const {
-  if (!features_.erase_with_background || cell.ch != U' ' || Screen::kCols - col <= 4) return false;
+bool UpdateEncoder::BlankToTheEnd(const Screen& after, int col, int row, const Shown& cell) {
+  const bool erases_known = setting_.erase_with_background || setting_.colors == ColorMode::kNone;
+  if (!erases_known || setting_.el.empty() || cell.ch != U' ' || cell.reverse ||
+      Screen::kCols - col <= 4) {
+    return false;
+  }
   for (int c = col + 1; c < Screen::kCols; ++c) {
-    const Shown other = Show(after.At(c, row));
-    if (other.ch != U' ' || other.back != cell.back) return false;
+    if (!(Show(after.At(c, row)) == cell)) return false;
   }
   return true;
 }
@@ -153,17 +347,15 @@ bool UpdateEncoder::BlankToTheEnd(const Screen& after, int col, int row, const S
 int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Screen& after, int col,
                             int row, const Shown& cell) {
   Move(out, col, row, after);
-  Pen(out, cell.fore, cell.back);
+  Pen(out, cell);
+  Characters(out, cell.line_drawing);
   int last = col;
   for (int c = col + 1; c < Screen::kCols; ++c) {
-    const Shown other = Show(after.At(c, row));
-    if (!(other.ch == cell.ch && other.back == cell.back &&
-          (cell.fore == kAny || other.fore == cell.fore))) {
-      break;
-    }
+    if (!(Show(after.At(c, row)) == cell)) break;
     if (Changed(now, after, c, row)) last = c;
   }
-  const std::string glyph = U32ToUtf8(cell.ch);
+  std::string glyph;
+  AppendGlyph(glyph, cell);
   for (int c = col; c <= last; ++c) out += glyph;
   const int next = last + 1;
   // At the right margin the cursor waits for the next character: its place is unknown.
@@ -182,8 +374,8 @@ void UpdateEncoder::EncodeRow(std::string& out, const Cells& now, const Screen& 
     const Shown cell = Show(after.At(col, row));
     if (BlankToTheEnd(after, col, row, cell)) {
       Move(out, col, row, after);
-      Pen(out, kAny, cell.back);
-      out += "\x1b[K";
+      Pen(out, cell);
+      AppendPadded(out, setting_.el);
       return;
     }
     col = WriteRun(out, now, after, col, row, cell);
@@ -192,10 +384,6 @@ void UpdateEncoder::EncodeRow(std::string& out, const Cells& now, const Screen& 
 
 std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int rows) {
   std::string out;
-  if (attributes_unknown_) {
-    out += "\x1b[m";
-    attributes_unknown_ = false;
-  }
   if (rows > Screen::kRows) rows = Screen::kRows;
   Cells now;  // what the terminal shows, cell by cell
   if (before) {
@@ -208,6 +396,22 @@ std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int
     Clear(out, after, rows, now);
   }
   for (int row = 0; row < rows; ++row) EncodeRow(out, now, after, row);
+  NormalCharacters(out);
+  return out;
+}
+
+std::string UpdateEncoder::Text(const std::vector<std::string>& lines) {
+  std::string out;
+  Reset(out);
+  NormalCharacters(out);
+  AppendPadded(out, setting_.clear);
+  col_ = row_ = 0;
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    out += MoveTo(0, static_cast<int>(row));
+    out += lines[row];
+    col_ = row_ = -1;
+  }
+  Forget();
   return out;
 }
 

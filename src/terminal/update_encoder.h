@@ -1,66 +1,100 @@
-// Encodes screen updates for ANSI terminals in few bytes: only the cells that changed, one SGR
-// for both colors and only where they change, cursor moves only where cells are skipped and EL
-// for blank row ends. Nothing rarer: REP, for one, is promised by entries whose terminals lack it.
+// Encodes screen updates in few bytes, with the terminal's own sequences: only the cells that
+// changed, the colors and attributes only where they change (one SGR where the entry's are SGR),
+// cursor moves only where cells are skipped and an erase for blank row ends. Nothing rarer: REP,
+// for one, is promised by entries whose terminals lack it.
 #pragma once
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "base/screen.h"
+#include "terminal/charset.h"
 
 namespace tintora {
 
 // How colors are sent: the 16 ANSI colors; 8 colors with a bright foreground as bold (on every
-// character: the colors are what counts); or direct colors of the PC palette. kNone, no colors,
-// is only ever curses' (the encoder is not chosen for such a terminal).
-enum class ColorMode { kSixteen, kEight, kDirect, kNone };
+// character: the colors are what counts); the PC palette from the 256-color cube and grey ramp;
+// direct colors of the PC palette; or none (monochrome: reverse video on light backgrounds, bold
+// for a bright foreground elsewhere, so that highlights keep standing out).
+enum class ColorMode { kSixteen, kEight, kPalette, kDirect, kNone };
 
-struct EncoderFeatures {
-  bool erase_with_background = false;  // EL and ED fill with the current background (bce)
+// What the encoder sends by, from the terminal's entry: its strings as the entry gives them
+// (parameters not applied, padding included), each empty where it has none.
+struct EncoderSetting {
   ColorMode colors = ColorMode::kSixteen;
+  bool erase_with_background = false;  // erasing fills with the current background (bce)
+  bool utf8 = true;                    // the locale's encoding is UTF-8
+  std::string cup, cuf, el, clear;
+  std::string setaf, setab;
+  // Where the terminal may prove that it shows 16 colors although its entry says 8: the strings
+  // of the 16 (the entry's own name only 8).
+  std::string setaf_sixteen, setab_sixteen;
+  std::string sgr0, bold, reverse;  // reverse: rev, or else smso
+  // What turns bold off alone: SGR 22 where the entry is of the usual ANSI kind (terminfo has
+  // no name for it); where it is empty, sgr0 turns everything off and the colors are set again.
+  std::string bold_off;
+  // The line-drawing set, used where the locale cannot show the lines: smacs, rmacs and acsc.
+  std::string smacs, rmacs, acsc;
 };
+
+// The 256-color palette index nearest to each PC color (cube and grey ramp only: the first 16
+// are each terminal's own).
+int PcToPalette(int pc);
 
 class UpdateEncoder {
  public:
-  explicit UpdateEncoder(EncoderFeatures features) : features_(features) {}
+  explicit UpdateEncoder(EncoderSetting setting);
 
   // The bytes that turn a terminal showing `before` into one showing `after`, for the first
   // `rows` rows. Without `before` the terminal's content is unknown: it is cleared and drawn.
-  // Cells whose foreground equals their background are drawn as blanks.
+  // Cells whose foreground equals their background are drawn as blanks. Characters the locale
+  // cannot show must have been replaced by the display (Charset: kAsIs and kLineDrawing only).
+  // The terminal is left in its normal character set.
   std::string Encode(const Screen* before, const Screen& after, int rows);
   // Moves the cursor (for the caret).
   std::string MoveTo(int col, int row);
+  // Lines of plain text at the top left of the cleared terminal, in its normal colors; the next
+  // Encode draws everything.
+  std::string Text(const std::vector<std::string>& lines);
   // Something else wrote to the terminal: the cursor and the colors are unknown.
   void Forget();
-  // From now on colors are sent in this mode (the terminal proved it shows more).
-  void SetColors(ColorMode colors) {
-    features_.colors = colors;
-    attributes_unknown_ = true;  // bold may still be on
-    Forget();
-  }
+  // From now on the 16 colors are sent (the terminal proved that it shows them).
+  void ShowSixteenColors();
+  Charset& charset() { return charset_; }
+  const EncoderSetting& setting() const { return setting_; }
 
  private:
   struct Shown;
   using Cells = std::array<Shown, Screen::kCols * Screen::kRows>;
-  Shown Show(const Cell& cell) const;
-  int Back(int pc) const;
-  void Pen(std::string& out, int fore, int back);  // fore -1: any
+  Shown Show(const Cell& cell);
+  void MakeColors();
+  void Pen(std::string& out, const Shown& cell);
+  void Reset(std::string& out);
   void Move(std::string& out, int col, int row, const Screen& after);
+  bool SamePen(const Shown& cell) const;
+  // Switches the terminal to the character set the cell is drawn in, and appends its bytes.
+  void Characters(std::string& out, bool line_drawing);
+  void AppendGlyph(std::string& out, const Shown& cell);
+  void NormalCharacters(std::string& out);
   // The steps of Encode.
   void Clear(std::string& out, const Screen& after, int rows, Cells& now);
   void EncodeRow(std::string& out, const Cells& now, const Screen& after, int row);
-  bool Changed(const Cells& now, const Screen& after, int col, int row) const;
-  // Whether the cell and the rest of its row are blanks of one background, to be erased.
-  bool BlankToTheEnd(const Screen& after, int col, int row, const Shown& cell) const;
+  bool Changed(const Cells& now, const Screen& after, int col, int row);
+  // Whether the cell and the rest of its row are blanks of one look, to be erased.
+  bool BlankToTheEnd(const Screen& after, int col, int row, const Shown& cell);
   // Writes the cell and the same cells after it up to the last changed one; returns the column
   // after them.
   int WriteRun(std::string& out, const Cells& now, const Screen& after, int col, int row,
                const Shown& cell);
 
-  EncoderFeatures features_;
-  int col_ = -1, row_ = -1;          // the cursor, -1 when unknown
-  int fore_ = -1, back_ = -1;        // the colors set, -1 when unknown (ANSI numbers)
-  bool attributes_unknown_ = false;  // the next update starts by resetting them
+  EncoderSetting setting_;
+  Charset charset_;
+  std::array<std::string, 16> fore_colors_, back_colors_;  // by PC color number
+  int col_ = -1, row_ = -1;                                // the cursor, -1 when unknown
+  int fore_ = -1, back_ = -1;   // the colors set (PC numbers), -1 when unknown
+  int bold_ = 0, reverse_ = 0;  // the attributes: 1 on, 0 off, -1 unknown
+  int line_drawing_ = 0;        // the line-drawing set: 1 on, 0 off, -1 unknown
 };
 
 }  // namespace tintora

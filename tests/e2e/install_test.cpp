@@ -1,5 +1,5 @@
-// Installing into a staging directory: the binary, its curses module and the manual page land
-// under the prefix, man reads the page, and uninstall takes them away again, and only them.
+// Installing into a staging directory: the binary and the manual page land under the prefix, man
+// reads the page, and uninstall takes them away again, and only them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 
 constexpr char kPrefix[] = "/usr/local";
 constexpr char kBinary[] = "usr/local/bin/tintora";
-constexpr char kModule[] = "usr/local/lib/tintora/modules/tintora_curses.so";
 constexpr char kManPage[] = "usr/local/share/man/man1/tintora.1";
 
 // Every regular file under the directory, relative to it.
@@ -58,8 +57,8 @@ class InstallTest : public ::testing::Test {
   TempDir destdir_;
 };
 
-TEST_F(InstallTest, PutsTheBinaryTheModuleAndTheManualPageUnderThePrefixAndNothingElse) {
-  EXPECT_EQ(FilesUnder(destdir_.path()), (std::set<std::string>{kBinary, kModule, kManPage}));
+TEST_F(InstallTest, PutsTheBinaryAndTheManualPageUnderThePrefixAndNothingElse) {
+  EXPECT_EQ(FilesUnder(destdir_.path()), (std::set<std::string>{kBinary, kManPage}));
 
   const fs::path binary = destdir_ / kBinary;
   ASSERT_TRUE(fs::is_regular_file(binary));
@@ -89,11 +88,10 @@ TEST_F(InstallTest, ManReadsTheInstalledPage) {
   EXPECT_NE(man.output.find("tintora.cfg"), std::string::npos) << man.output;
 }
 
-TEST_F(InstallTest, UninstallRemovesTheBinaryTheModuleAndTheManualPage) {
+TEST_F(InstallTest, UninstallRemovesTheBinaryAndTheManualPage) {
   const ToolResult uninstall = Uninstall(kPrefix);
   ASSERT_EQ(uninstall.status, 0) << uninstall.output;
   EXPECT_FALSE(fs::exists(destdir_ / kBinary));
-  EXPECT_FALSE(fs::exists(destdir_ / kModule));
   EXPECT_FALSE(fs::exists(destdir_ / kManPage));
   EXPECT_EQ(FilesUnder(destdir_.path()), std::set<std::string>{});
 }
@@ -111,7 +109,7 @@ TEST_F(InstallTest, UninstallRemovesOnlyWhatTheInstallPutUnderItsPrefix) {
   const ToolResult uninstall = Uninstall(kOther);
   ASSERT_EQ(uninstall.status, 0) << uninstall.output;
   EXPECT_EQ(FilesUnder(destdir_.path()),
-            (std::set<std::string>{kBinary, kModule, kManPage, "opt/farben/bin/other",
+            (std::set<std::string>{kBinary, kManPage, "opt/farben/bin/other",
                                    "opt/farben/share/man/man1/other.1"}));
 }
 

@@ -79,7 +79,6 @@ TEST_F(PackageTest, HoldsTheProgramTheManualPageAndTheDocumentsOwnedByRoot) {
   }
   const std::map<std::string, std::string> expected = {
       {"usr/bin/tintora", "-rwxr-xr-x"},
-      {"usr/lib/tintora/modules/tintora_curses.so", "-rw-r--r--"},
       {"usr/share/man/man1/tintora.1.gz", "-rw-r--r--"},
       {"usr/share/doc/tintora/copyright", "-rw-r--r--"},
       {"usr/share/doc/tintora/changelog.gz", "-rw-r--r--"},
@@ -113,15 +112,13 @@ TEST_F(PackageTest, ControlNamesThePackageItsVersionAndADescription) {
   }
 }
 
-// Every shared library the packaged binary and its curses module need comes from a package in
-// Depends, and only those: the list follows the linking.
+// Every shared library the packaged binary needs comes from a package in Depends, and only
+// those: the list follows the linking, which takes terminfo's library and not curses'.
 TEST_F(PackageTest, DependsOnThePackagesOfTheLibrariesTheBinaryNeeds) {
   const ToolResult extract = RunTool("dpkg-deb -x " + Quote(deb_) + " " + Quote(work_ / "root"));
   ASSERT_EQ(extract.status, 0) << extract.output;
-  const ToolResult needed =
-      RunTool("objdump -p " + Quote(work_ / "root/usr/bin/tintora") + " " +
-              Quote(work_ / "root/usr/lib/tintora/modules/tintora_curses.so") +
-              " | awk '$1 == \"NEEDED\" { print $2 }' | sort -u");
+  const ToolResult needed = RunTool("objdump -p " + Quote(work_ / "root/usr/bin/tintora") +
+                                    " | awk '$1 == \"NEEDED\" { print $2 }' | sort -u");
   ASSERT_EQ(needed.status, 0) << needed.output;
   std::set<std::string> packages;
   for (const std::string& soname : Lines(needed.output)) {
@@ -135,7 +132,7 @@ TEST_F(PackageTest, DependsOnThePackagesOfTheLibrariesTheBinaryNeeds) {
   }
   EXPECT_TRUE(packages.count("libc6")) << needed.output;
   EXPECT_TRUE(packages.count("libtinfo6")) << needed.output;
-  EXPECT_TRUE(packages.count("libncursesw6")) << needed.output;
+  EXPECT_FALSE(packages.count("libncursesw6")) << needed.output;
 
   std::set<std::string> depends;
   std::istringstream list(Field(deb_, "Depends"));
@@ -146,8 +143,7 @@ TEST_F(PackageTest, DependsOnThePackagesOfTheLibrariesTheBinaryNeeds) {
   EXPECT_EQ(depends, packages) << Field(deb_, "Depends");
 }
 
-// With its own encoder (xterm-256color) and with curses (vt220: the module from its installed
-// folder).
+// On the usual ANSI terminal and on one of another kind, without colors (vt220).
 TEST_F(PackageTest, TheUnpackedProgramStartsAndDrawsTheMainWindow) {
   const ToolResult extract = RunTool("dpkg-deb -x " + Quote(deb_) + " " + Quote(work_ / "root"));
   ASSERT_EQ(extract.status, 0) << extract.output;

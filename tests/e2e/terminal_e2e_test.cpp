@@ -1,6 +1,6 @@
 // The real binary on a real terminal: drawing in color, mouse and keys, small terminals, palette
-// queries and direct colors, the refusal to run without a terminal that can show it, and where
-// the curses display's module may come from.
+// queries, the PC palette, the refusal to run without a terminal that can show it, and the
+// program file copied on its own.
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -257,60 +257,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A copy of the program with the curses display's module beside it, in a folder of the given
-// permissions; the module with its own, or not there at all (negative).
-struct ModuleCase {
-  const char* name;
-  fs::perms folder;
-  int module;  // permission bits, or -1: no module
-  bool starts;
-};
-
-void PrintTo(const ModuleCase& c, std::ostream* out) { *out << c.name; }
-
-class CursesModuleE2eTest : public ::testing::TestWithParam<ModuleCase> {};
-
-// On a terminal that curses draws (vt220) the module is loaded only where no one but the user or
-// root could have put it there or changed it; else the program ends and says why.
-TEST_P(CursesModuleE2eTest, IsLoadedOnlyWhereNoOneElseCouldHavePutIt) {
-  const ModuleCase& c = GetParam();
+// The program file copied on its own to a folder of its own, as users copy programs: it needs
+// nothing beside it, on a terminal of another kind than the usual ANSI one and in the C locale.
+TEST(CopiedProgramE2eTest, RunsOnAnyTerminalInAnyLocale) {
   TempDir dir;
-  const fs::path folder = fs::path(dir.path()) / "bin";
-  fs::create_directory(folder);
-  fs::copy_file(TINTORA_BINARY, folder / "tintora");
-  if (c.module >= 0) {
-    fs::copy_file(fs::path(TINTORA_BINARY).parent_path() / "tintora_curses.so",
-                  folder / "tintora_curses.so");
-    fs::permissions(folder / "tintora_curses.so", static_cast<fs::perms>(c.module));
+  const fs::path program = fs::path(dir.path()) / "bin" / "tintora";
+  fs::create_directory(program.parent_path());
+  fs::copy_file(TINTORA_BINARY, program);
+  for (const char* start : {"LC_ALL=C.UTF-8 TERM=vt220", "LANG=C LC_ALL=C TERM=vt220",
+                            "LANG=C LC_ALL=C TERM=xterm-256color"}) {
+    SCOPED_TRACE(start);
+    Tmux tmux(std::string(start) + " exec " + Quote(program), 80, 25, dir.path());
+    EXPECT_TRUE(tmux.WaitFor("Datei   Hilfe")) << tmux.Joined();
+    EXPECT_TRUE(tmux.WaitFor("Headerline")) << tmux.Joined();
   }
-  fs::permissions(folder, c.folder);
-  const std::string program = Quote(folder / "tintora");
-  if (c.starts) {
-    Tmux tmux("LC_ALL=C.UTF-8 TERM=vt220 exec " + program, 80, 25, dir.path());
-    EXPECT_TRUE(WaitMainWindow(tmux)) << tmux.Joined();
-    return;
-  }
-  ShellPane pane("LC_ALL=C.UTF-8 TERM=vt220 " + program + " 2> err");
-  ASSERT_TRUE(pane.tmux.WaitFor("rc=")) << pane.tmux.Joined();
-  EXPECT_EQ(pane.tmux.Joined(), "rc=1");
-  EXPECT_EQ(ReadFile(pane.dir / "err"),
-            "tintora: das Modul tintora_curses.so, das auf diesem Terminal zeichnet, fehlt oder "
-            "könnte von einem anderen Benutzer stammen.\n");
-  EXPECT_TRUE(pane.TerminalBack());
 }
-
-constexpr fs::perms kFolder = static_cast<fs::perms>(0755);
-constexpr fs::perms kSharedFolder = static_cast<fs::perms>(0777);
-constexpr fs::perms kStickyFolder = static_cast<fs::perms>(01777);
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CursesModuleE2eTest,
-    ::testing::Values(ModuleCase{"Beside", kFolder, 0644, true},
-                      ModuleCase{"InAStickySharedFolder", kStickyFolder, 0644, true},
-                      ModuleCase{"Missing", kFolder, -1, false},
-                      ModuleCase{"WritableByOthers", kFolder, 0646, false},
-                      ModuleCase{"InAFolderOthersCanChange", kSharedFolder, 0644, false}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tintora::e2e

@@ -44,10 +44,17 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
-// A color of the terminal model as a PC color number: -1 the default, -2 none of the 16.
+// A color of the terminal model as a PC color number: -1 the default, -2 none of the 16. Of the
+// 256 colors, the 16 the PC palette is drawn from on such a terminal are PC colors too.
 int PcColor(int color) {
+  static constexpr int kPalette[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                                       240, 63, 83, 87, 203, 207, 227, 231};
   if (color == testing::kDefault) return -1;
-  return color < 16 ? AnsiToPc(color) : -2;
+  if (color < 16) return AnsiToPc(color);
+  for (int pc = 0; pc < 16; ++pc) {
+    if (kPalette[pc] == color) return pc;
+  }
+  return -2;
 }
 
 std::string Describe(const PaneCell& cell) {

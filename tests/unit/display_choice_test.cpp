@@ -1,4 +1,4 @@
-// Which display and colors a terminal gets, from its description and the environment; and the
+// Which sequences and colors a terminal gets, from its description and the environment; and the
 // descriptions as the installed terminfo entries give them.
 #include "terminal/display_choice.h"
 
@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "terminal/curses_terminfo.h"
+#include "terminal/terminfo.h"
 
 namespace tintora {
 namespace {
@@ -16,44 +16,51 @@ namespace {
 TerminalDescription Ansi(int colors) {
   TerminalDescription d;
   d.colors = colors;
-  d.pairs = 64;
-  d.color_strings = true;
   d.erase_with_background = true;
-  d.cup = "\x1b[5;10H";
-  d.cuf = "\x1b[3C";
+  d.cup = "\x1b[%i%p1%d;%p2%dH";
+  d.cuf = "\x1b[%p1%dC";
+  d.setaf = "\x1b[3%p1%dm";
+  d.setab = "\x1b[4%p1%dm";
+  d.cup_4_9 = "\x1b[5;10H";
+  d.cuf_3 = "\x1b[3C";
   d.setaf_red = "\x1b[31m";
   d.setab_blue = "\x1b[44m";
-  if (colors >= 16) {
-    d.setaf_light_red = "\x1b[94m";
-    d.setab_light_yellow = "\x1b[103m";
-  }
   d.el = "\x1b[K";
   d.clear = "\x1b[H\x1b[2J";
+  d.sgr0 = "\x1b[m";
+  d.bold = "\x1b[1m";
+  d.rev = "\x1b[7m";
+  d.smso = "\x1b[7m";
+  d.smacs = "\x1b(0";
+  d.rmacs = "\x1b(B";
+  d.acsc = "qqxx";
   d.smcup = "\x1b[?1049h";
   d.rmcup = "\x1b[?1049l";
-  d.sgr0 = "\x1b[m";
   d.civis = "\x1b[?25l";
   d.cnorm = "\x1b[?25h";
   return d;
 }
 
 struct Expected {
-  bool ansi;
   ColorMode colors;
   bool ask_palette = false;
   bool erase_with_background = false;
+  bool bold_off = false;      // SGR 22 ends bold alone
+  bool line_drawing = false;  // the line-drawing set is used
 };
 
 void ExpectChoice(const DisplayChoice& choice, const Expected& expected) {
-  EXPECT_EQ(choice.ansi, expected.ansi);
-  EXPECT_EQ(choice.features.colors, expected.colors);
+  EXPECT_EQ(choice.setting.colors, expected.colors);
   EXPECT_EQ(choice.ask_palette, expected.ask_palette);
-  EXPECT_EQ(choice.features.erase_with_background, expected.erase_with_background);
+  EXPECT_EQ(choice.setting.erase_with_background, expected.erase_with_background);
+  EXPECT_EQ(choice.setting.bold_off, expected.bold_off ? "\x1b[22m" : "");
+  EXPECT_EQ(!choice.setting.smacs.empty(), expected.line_drawing);
 }
 
 TEST(DisplayChoice, FollowsTheDescriptionAndTheEnvironment) {
   using Change = std::function<void(TerminalDescription&)>;
   const Change as_is = [](TerminalDescription&) {};
+  const Change not_ansi = [](TerminalDescription& d) { d.cuf_3.clear(); };
   struct Case {
     const char* name;
     int colors;
@@ -62,129 +69,105 @@ TEST(DisplayChoice, FollowsTheDescriptionAndTheEnvironment) {
     Expected expected;
   };
   const Case cases[] = {
-      {"16 colors",
+      {"256 colors: the PC palette",
        256,
        as_is,
        {"xterm-256color", "", "UTF-8"},
-       {true, ColorMode::kSixteen, false, true}},
+       {ColorMode::kPalette, false, true, true}},
+      {"16 colors",
+       16,
+       as_is,
+       {"screen-16color", "", "UTF-8"},
+       {ColorMode::kSixteen, false, true, true}},
+      {"88 colors: 16",
+       88,
+       as_is,
+       {"rxvt-88color", "", "UTF-8"},
+       {ColorMode::kSixteen, false, true, true}},
+      {"15 colors: 8", 15, as_is, {"screen", "", "UTF-8"}, {ColorMode::kEight, false, true, true}},
       {"8 colors, xterm-like: asked",
        8,
        as_is,
        {"xterm", "", "UTF-8"},
-       {true, ColorMode::kEight, true, true}},
+       {ColorMode::kEight, true, true, true}},
       {"8 colors, rxvt: asked",
        8,
        as_is,
        {"rxvt", "", "UTF-8"},
-       {true, ColorMode::kEight, true, true}},
+       {ColorMode::kEight, true, true, true}},
       {"8 colors, putty: asked",
        8,
        as_is,
        {"putty", "", "UTF-8"},
-       {true, ColorMode::kEight, true, true}},
+       {ColorMode::kEight, true, true, true}},
       {"8 colors, screen: not asked",
        8,
        [](TerminalDescription& d) { d.erase_with_background = false; },
        {"screen", "", "UTF-8"},
-       {true, ColorMode::kEight}},
+       {ColorMode::kEight, false, false, true}},
       {"8 colors, the console: not asked",
        8,
        as_is,
        {"linux", "", "UTF-8"},
-       {true, ColorMode::kEight, false, true}},
-      {"16 colors the entry does not send as ANSI: 8",
-       16,
-       [](TerminalDescription& d) { d.setaf_light_red = "\x1b[1;34m"; },
-       {"xterm-16color", "", "UTF-8"},
-       {true, ColorMode::kEight, true, true}},
-      {"16 bright strings but 8 colors counted",
-       8,
-       [](TerminalDescription& d) {
-         d.setaf_light_red = "\x1b[94m";
-         d.setab_light_yellow = "\x1b[103m";
-       },
-       {"vte", "", "UTF-8"},
-       {true, ColorMode::kEight, true, true}},
+       {ColorMode::kEight, false, true, true}},
       {"direct colors by the entry",
        256,
        [](TerminalDescription& d) { d.direct_colors = true; },
        {"xterm-direct", "", "UTF-8"},
-       {true, ColorMode::kDirect, false, true}},
+       {ColorMode::kDirect, false, true, true}},
       {"direct colors by COLORTERM truecolor",
        256,
        as_is,
        {"xterm-256color", "truecolor", "UTF-8"},
-       {true, ColorMode::kDirect, false, true}},
+       {ColorMode::kDirect, false, true, true}},
       {"direct colors by COLORTERM 24bit, not asked",
        8,
        as_is,
        {"xterm", "24bit", "UTF-8"},
-       {true, ColorMode::kDirect, false, true}},
+       {ColorMode::kDirect, false, true, true}},
       {"another COLORTERM",
        8,
        as_is,
        {"xterm", "yes", "UTF-8"},
-       {true, ColorMode::kEight, true, true}},
-      {"bce without the usual EL",
-       256,
-       [](TerminalDescription& d) { d.el = "\x1b[0K"; },
-       {"xterm-256color", "", "UTF-8"},
-       {true, ColorMode::kSixteen}},
-      {"bce without ED in the clear",
-       256,
-       [](TerminalDescription& d) { d.clear = "\x1b[H\x1b[J"; },
-       {"xterm-256color", "", "UTF-8"},
-       {true, ColorMode::kSixteen}},
-      {"not UTF-8: curses",
+       {ColorMode::kEight, true, true, true}},
+      {"not UTF-8: the line-drawing set",
        256,
        as_is,
        {"xterm-256color", "", "ANSI_X3.4-1968"},
-       {false, ColorMode::kSixteen}},
-      {"not UTF-8, 8 colors: curses without asking",
+       {ColorMode::kPalette, false, true, true, true}},
+      {"not UTF-8, without smacs: no line-drawing set",
        8,
-       as_is,
-       {"xterm", "truecolor", "ISO-8859-1"},
-       {false, ColorMode::kEight}},
-      {"no CUF: curses",
+       [](TerminalDescription& d) { d.smacs.clear(); },
+       {"xterm", "", "ISO-8859-1"},
+       {ColorMode::kEight, true, true, true}},
+      {"not the ANSI kind: bold ends by sgr0",
        8,
-       [](TerminalDescription& d) { d.cuf.clear(); },
+       not_ansi,
        {"pcansi", "", "UTF-8"},
-       {false, ColorMode::kEight}},
-      {"another CUP: curses",
+       {ColorMode::kEight, false, true}},
+      {"a padded CUP: not the ANSI kind",
        8,
-       [](TerminalDescription& d) { d.cup = "\x1b[5;10f"; },
-       {"ansi.sys", "", "UTF-8"},
-       {false, ColorMode::kEight}},
-      {"a padded CUP: curses",
-       8,
-       [](TerminalDescription& d) { d.cup += "$<5>"; },
+       [](TerminalDescription& d) { d.cup_4_9 += "$<5>"; },
        {"xterm", "", "UTF-8"},
-       {false, ColorMode::kEight}},
-      {"other color strings: curses",
+       {ColorMode::kEight, true, true}},
+      {"other color strings: the entry's, not the ANSI kind",
        256,
        [](TerminalDescription& d) { d.setaf_red = "\x1b[38;5;1m"; },
        {"rxvt-unicode-256color", "", "UTF-8"},
-       {false, ColorMode::kSixteen}},
-      {"no colors: curses in monochrome",
+       {ColorMode::kPalette, false, true}},
+      {"no colors: monochrome",
        -1,
        [](TerminalDescription& d) {
-         d.pairs = -1;
-         d.color_strings = false;
-         d.setaf_red.clear();
-         d.setab_blue.clear();
+         d.setaf.clear();
+         d.setab.clear();
        },
        {"vt220", "truecolor", "UTF-8"},
-       {false, ColorMode::kNone}},
+       {ColorMode::kNone, false, false, true}},
       {"colors counted but none to set: monochrome",
        8,
-       [](TerminalDescription& d) { d.color_strings = false; },
+       [](TerminalDescription& d) { d.setab.clear(); },
        {"xterm", "", "ISO-8859-1"},
-       {false, ColorMode::kNone}},
-      {"colors without pairs: monochrome",
-       8,
-       [](TerminalDescription& d) { d.pairs = -1; },
-       {"xterm", "", "ISO-8859-1"},
-       {false, ColorMode::kNone}},
+       {ColorMode::kNone, false, false, true, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,19 +177,28 @@ TEST(DisplayChoice, FollowsTheDescriptionAndTheEnvironment) {
   }
 }
 
-TEST(DisplayChoice, TheOwnEncoderSendsTheEntrysStrings) {
+TEST(DisplayChoice, TheDisplaySendsTheEntrysStrings) {
   TerminalDescription d = Ansi(256);
   d.smcup = "<smcup>";
   d.rmcup = "<rmcup>";
   d.sgr0 = "<sgr0>";
   d.civis = "<civis>";
   d.cnorm = "<cnorm>";
-  const DisplayChoice choice = ChooseDisplay(d, {"xterm-256color", "", "UTF-8"});
-  EXPECT_EQ(choice.strings.enter, "<smcup><sgr0><civis>");
-  EXPECT_EQ(choice.strings.leave, "<sgr0><cnorm><rmcup>");
-  EXPECT_EQ(choice.strings.caret_on, "<cnorm>");
-  EXPECT_EQ(choice.strings.caret_off, "<civis>");
-  EXPECT_TRUE(choice.utf8);
+  d.enacs = "<enacs>";
+  for (const char* codeset : {"UTF-8", "ANSI_X3.4-1968"}) {
+    SCOPED_TRACE(codeset);
+    const bool utf8 = std::string(codeset) == "UTF-8";
+    const DisplayChoice choice = ChooseDisplay(d, {"xterm-256color", "", codeset});
+    // The line-drawing set is enabled where it is used.
+    EXPECT_EQ(choice.strings.enter, utf8 ? "<smcup><sgr0><civis>" : "<smcup><enacs><sgr0><civis>");
+    EXPECT_EQ(choice.strings.leave, "<sgr0><cnorm><rmcup>");
+    EXPECT_EQ(choice.strings.caret_on, "<cnorm>");
+    EXPECT_EQ(choice.strings.caret_off, "<civis>");
+    EXPECT_EQ(choice.setting.utf8, utf8);
+    EXPECT_EQ(choice.setting.sgr0, "<sgr0>");
+  }
+  d.rev.clear();  // reverse video by standout where the entry has no rev
+  EXPECT_EQ(ChooseDisplay(d, {"vt52ish", "", "UTF-8"}).setting.reverse, "\x1b[7m");
 }
 
 // The installed entries, read as set-up reads them, lead to the choices the terminals need.
@@ -217,13 +209,22 @@ TEST(DisplayChoice, TheInstalledEntriesAreReadAsTheyAre) {
     Expected expected;
   };
   const Case cases[] = {
-      {"xterm-256color", "UTF-8", {true, ColorMode::kSixteen, false, true}},
-      {"xterm", "UTF-8", {true, ColorMode::kEight, true, true}},
-      {"screen", "UTF-8", {true, ColorMode::kEight}},
-      {"linux", "UTF-8", {true, ColorMode::kEight}},  // its clear has no ED: no bce
-      {"xterm", "ANSI_X3.4-1968", {false, ColorMode::kEight}},
-      {"pcansi", "UTF-8", {false, ColorMode::kEight}},
-      {"vt220", "UTF-8", {false, ColorMode::kNone}},
+      {"xterm-256color", "UTF-8", {ColorMode::kPalette, false, true, true}},
+      {"xterm-256color", "ANSI_X3.4-1968", {ColorMode::kPalette, false, true, true, true}},
+      {"xterm", "UTF-8", {ColorMode::kEight, true, true, true}},
+      {"screen", "UTF-8", {ColorMode::kEight, false, false, true}},
+      {"tmux-256color", "UTF-8", {ColorMode::kPalette, false, false, true}},
+      {"rxvt-unicode-256color", "UTF-8", {ColorMode::kPalette, false, true}},
+      {"linux", "UTF-8", {ColorMode::kEight, false, true, true}},
+      {"xterm", "ANSI_X3.4-1968", {ColorMode::kEight, true, true, true, true}},
+      {"pcansi", "UTF-8", {ColorMode::kEight}},
+      {"pcansi", "ISO-8859-1", {ColorMode::kEight, false, false, false, true}},
+      {"vt100", "ANSI_X3.4-1968", {ColorMode::kNone, false, false, false, true}},
+      {"vt220", "UTF-8", {ColorMode::kNone}},
+      // In ncurses-term: skipped where that is not installed.
+      {"xterm-16color", "UTF-8", {ColorMode::kSixteen, false, true, true}},
+      {"screen-16color", "UTF-8", {ColorMode::kSixteen, false, false, true}},
+      {"putty", "UTF-8", {ColorMode::kEight, true, true, true}},
   };
   for (const Case& c : cases) {
     const TerminfoEntry entry(c.term);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ending_signals.h"
 #include "base/errors.h"
 #include "base/utf8.h"
 #include "forms/message_box.h"
@@ -943,22 +945,103 @@ TEST(TextFileTest, TwoSavesRacingOnOneNameNeverShowATornFile) {
   EXPECT_EQ(List(dir.path()), std::vector<std::string>{"a.tnt"});
 }
 
-// A crash while a temporary file exists: the program's handler for crashes removes it.
-TEST(TextFileTest, ACrashDuringASaveLeavesNoTemporaryFile) {
+// The hook of a save's steps in a test's child: at the step counted down to, it sends the signal
+// to its own process, as another process would.
+int g_steps_to_signal = 0;
+int g_step_signal = 0;
+void SignalAtStep() {
+  if (--g_steps_to_signal == 0) kill(getpid(), g_step_signal);
+}
+
+// What a file holds, told short: "old", "new", "none" or the number of other bytes.
+std::string Holds(const std::string& path, const std::optional<std::string>& old,
+                  const std::string& new_bytes) {
+  bool found = false;
+  const std::string bytes = ReadFile(path, &found);
+  if (!found) return "none";
+  if (bytes == new_bytes) return "new";
+  if (bytes == old) return "old";
+  return std::to_string(bytes.size()) + " other bytes";
+}
+
+// A signal that ends the program at each step of a save in turn, with the program's handlers in
+// place: a crash (sent with kill, as from outside) or an ending signal (held back until the save
+// is over). The process dies by the signal; the target holds its old bytes or the new ones
+// whole, under each of its names, and no temporary file is left.
+TEST(TextFileTest, ASignalAtAnyStepOfASaveLeavesTheOldFileOrTheNewOneWhole) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> old;  // none: a new file
+    bool linked;                     // a second name: rewritten in place
+  };
+  const Case cases[] = {
+      {"a new file", std::nullopt, false},
+      {"replaced by rename", kOld, false},
+      {"in place over a shorter file", std::string(30, 'o'), true},
+      {"in place over a longer file", std::string(320, 'o'), true},
+      {"in place over a file whose tail is not kept", std::string(200 * 1024, 'o'), true},
+  };
+  const int kSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGTERM, SIGHUP, SIGINT};
+  for (const Case& c : cases) {
+    for (const int signal : kSignals) {
+      for (int step = 1;; ++step) {
+        SCOPED_TRACE(std::string(c.what) + ", " + strsignal(signal) + " at step " +
+                     std::to_string(step));
+        TempDir dir;
+        const std::string path = dir / "a.tnt", other = dir / "b.tnt";
+        if (c.old) WriteFile(path, *c.old);
+        if (c.linked) {
+          ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+        }
+        const std::string report = RunInChild([&]() -> std::string {
+          SignalSetUp found;
+          if (!InstallSignalHandlers(found)) return "no signal handlers";
+          g_steps_to_signal = step;
+          g_step_signal = signal;
+          g_save_step_hook = SignalAtStep;
+          const std::string outcome = Save(path, kNew);
+          return g_steps_to_signal > 0 ? outcome : outcome + " after the signal";
+        });
+        if (report == "ok") break;  // the save has fewer steps
+        EXPECT_EQ(report, " (child killed by signal " + std::to_string(signal) + ")");
+        const std::string holds = Holds(path, c.old, kNew);
+        EXPECT_TRUE(holds == "new" || holds == (c.old ? "old" : "none")) << holds;
+        std::vector<std::string> names;
+        if (holds != "none") names.push_back("a.tnt");
+        if (c.linked) {
+          names.push_back("b.tnt");
+          EXPECT_EQ(Holds(other, c.old, kNew), holds) << "the second name";
+        }
+        EXPECT_EQ(List(dir.path()), names);
+      }
+    }
+  }
+}
+
+// Clean-ups that do nothing, each a function of its own, to fill the registry.
+template <int kIndex>
+void NoCleanup() noexcept {}
+
+// Fills the registry of clean-ups, saves, and tells on stderr how the save ended.
+[[noreturn]] void SaveWithAFullRegistry(const std::string& path) {
+  const EndingCleanup kFillers[] = {NoCleanup<0>, NoCleanup<1>, NoCleanup<2>,
+                                    NoCleanup<3>, NoCleanup<4>, NoCleanup<5>,
+                                    NoCleanup<6>, NoCleanup<7>, NoCleanup<8>};
+  bool full = false;
+  for (const EndingCleanup filler : kFillers) full = !RegisterEndingCleanup(filler);
+  std::fprintf(stderr, "%s", full ? Save(path, kNew).c_str() : "room left");
+  std::_Exit(0);
+}
+
+// With the registry of clean-ups too full to take the writer's, a save is refused before anything
+// is made, as a lack of memory, rather than begun without the means to undo it in a crash. (In a
+// fresh process, where no save has registered before.)
+TEST(TextFileTest, SaveIsRefusedWhereACrashCouldNotUndoIt) {
   TempDir dir;
   const std::string path = dir / "a.tnt";
   WriteFile(path, kOld);
-  const std::string report = RunInChild([&]() -> std::string {
-    SignalSetUp found;
-    if (!InstallSignalHandlers(found)) return "no signal handlers";
-    TextFileWriter writer;
-    writer.Open(path);
-    writer.Print(kNew);
-    if (List(dir.path()).size() != 2) return "no temporary file beside the target";
-    raise(SIGBUS);
-    return "the crash did not end the process";
-  });
-  EXPECT_EQ(report, " (child killed by signal " + std::to_string(SIGBUS) + ")");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(SaveWithAFullRegistry(path), ::testing::ExitedWithCode(0), "^error 7$");
   EXPECT_EQ(ReadFile(path), kOld);
   EXPECT_EQ(List(dir.path()), std::vector<std::string>{"a.tnt"});
 }

@@ -6,18 +6,24 @@
 
 #include <cstdio>
 #include <random>
+#include <span>
 #include <string>
 
+#include "base/glyphs.h"
 #include "forms/layout.h"
 #include "support/desk.h"
 #include "support/screen_model.h"
+#include "support/terminals.h"
 
 namespace tintora {
 namespace {
 
 using testing::kBold;
+using testing::kReverse;
 using testing::kRgb;
 using testing::ScreenModel;
+using testing::XtermLineDrawing;
+using testing::XtermSetting;
 
 // The ANSI color numbers of the PC color numbers (red and blue trade places), and the PC
 // text-mode palette that direct colors draw, as the terminal must show them.
@@ -29,11 +35,18 @@ constexpr int kPcRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0x
 // A terminal like some whose entries promise REP: it has none.
 ScreenModel NoRepeat() { return ScreenModel(Screen::kCols, Screen::kRows, {.repeat = false}); }
 
+// The 256-color palette's colors nearest to the PC palette's, as picked by hand: the cube's
+// levels 0, 95, 135, 175, 215, 255 and the greys 8, 18, ... 238.
+constexpr int kPalette[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                              240, 63, 83, 87, 203, 207, 227, 231};
+
 // What a terminal in the color mode shows for a PC color number.
 int Shown(int pc, ColorMode colors) {
   switch (colors) {
     case ColorMode::kEight:
       return kAnsi[pc] & 7;
+    case ColorMode::kPalette:
+      return kPalette[pc];
     case ColorMode::kDirect:
       return kRgb | kPcRgb[pc];
     case ColorMode::kNone:  // no colors: the terminal's own
@@ -53,36 +66,69 @@ std::string Text(int color) {
   return rgb;
 }
 
+// Light backgrounds, shown in reverse video without colors.
+constexpr bool kLight[16] = {false, false, true, true, false, false, true, true,
+                             false, true,  true, true, true,  true,  true, true};
+
+// The single line a double line is drawn by in the line-drawing set, bold.
+char32_t SingleLine(char32_t ch) {
+  switch (ch) {
+    case U'═':
+      return U'─';
+    case U'║':
+      return U'│';
+    default:
+      return ch;
+  }
+}
+
 // Every cell as the terminal shows it. With 8 colors a bright foreground is the dark color in
-// bold, shades and blocks included; a blank shows only its background.
+// bold, shades and blocks included; without colors a light background is reverse video and a
+// bright foreground on a dark one bold, but for shades and blocks; a blank shows only its
+// background. Double lines drawn by the line-drawing set are its single ones, bold; where the
+// cell is bold anyway, their ASCII look.
 void ExpectShows(const ScreenModel& model, const Screen& screen, const std::string& context,
-                 ColorMode colors = ColorMode::kSixteen) {
+                 ColorMode colors = ColorMode::kSixteen, bool line_drawing = false) {
   for (int row = 0; row < Screen::kRows; ++row) {
     for (int col = 0; col < Screen::kCols; ++col) {
       const Cell& cell = screen.At(col, row);
       const testing::Cell& shown = model.At(col, row);
+      const std::string at = context + " at " + std::to_string(col) + "," + std::to_string(row);
       const bool blank = cell.ch == U' ' || cell.fore == cell.back;
-      ASSERT_EQ(shown.ch, blank ? U' ' : cell.ch) << context << " at " << col << "," << row;
-      ASSERT_EQ(Text(shown.pen.bg), Text(Shown(cell.back, colors)))
-          << context << " at " << col << "," << row;
-      if (blank) continue;
-      ASSERT_EQ(Text(shown.pen.fg), Text(Shown(cell.fore, colors)))
-          << context << " at " << col << "," << row;
-      const bool bold = colors == ColorMode::kEight && cell.fore >= 8;
-      ASSERT_EQ((shown.pen.attrs & kBold) != 0, bold)
-          << context << " bold at " << col << "," << row;
+      const bool none = colors == ColorMode::kNone;
+      ASSERT_EQ((shown.pen.attrs & kReverse) != 0, none && kLight[cell.back]) << at;
+      ASSERT_EQ(Text(shown.pen.bg), Text(Shown(cell.back, colors))) << at;
+      if (blank) {
+        ASSERT_EQ(shown.ch, U' ') << at;
+        continue;
+      }
+      ASSERT_EQ(Text(shown.pen.fg), Text(Shown(cell.fore, colors))) << at;
+      bool bold = (colors == ColorMode::kEight && cell.fore >= 8) ||
+                  (none && !kLight[cell.back] && cell.fore >= 8 && !IsShadeOrBlock(cell.ch));
+      char32_t ch = cell.ch;
+      if (line_drawing && SingleLine(ch) != ch) {
+        ch = bold ? static_cast<char32_t>(FindGlyph(ch)->ascii) : SingleLine(ch);
+        bold = true;
+      }
+      ASSERT_EQ(shown.ch, ch) << at;
+      ASSERT_EQ((shown.pen.attrs & kBold) != 0, bold) << at << " bold";
     }
   }
 }
 
-void RandomEdit(std::mt19937& random, Screen& screen, int edits) {
-  const char32_t kChars[] = {U' ', U'a', U'─', U'█', U'ä', U'x', U'■', U'▒'};
+// The characters edits write: letters, lines, shades and blocks.
+constexpr char32_t kUtf8Chars[] = {U' ', U'a', U'─', U'█', U'ä', U'x', U'■', U'▒', U'═'};
+// Those the line-drawing set of an xterm draws, in a locale without them (which has no "█").
+constexpr char32_t kLineDrawingChars[] = {U' ', U'a', U'─', U'│', U'x', U'▒', U'═', U'║'};
+
+void RandomEdit(std::mt19937& random, Screen& screen, int edits,
+                std::span<const char32_t> chars = kUtf8Chars) {
   for (int i = 0; i < edits; ++i) {
     int col = static_cast<int>(random() % Screen::kCols);
     int row = static_cast<int>(random() % Screen::kRows);
     int length = 1 + static_cast<int>(random() % 30);
-    Cell cell{kChars[random() % std::size(kChars)], static_cast<std::uint8_t>(random() % 16),
-              static_cast<std::uint8_t>(random() % 8)};
+    Cell cell{chars[random() % chars.size()], static_cast<std::uint8_t>(random() % 16),
+              static_cast<std::uint8_t>(random() % 16)};
     screen.Fill(col, row, length, 1, cell.ch, cell.fore, cell.back);
   }
 }
@@ -90,7 +136,7 @@ void RandomEdit(std::mt19937& random, Screen& screen, int edits) {
 TEST(UpdateEncoder, WhatItSendsGivesTheScreen) {
   for (bool bce : {false, true}) {
     std::mt19937 random(bce + 7);
-    UpdateEncoder encoder({bce});
+    UpdateEncoder encoder(XtermSetting(ColorMode::kSixteen, bce));
     ScreenModel model(Screen::kCols, Screen::kRows, {.repeat = false, .back_color_erase = bce});
     Screen screen;
     screen.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 3, 7);
@@ -113,36 +159,73 @@ TEST(UpdateEncoder, WhatItSendsGivesTheScreen) {
   }
 }
 
-// The same in the other color modes: 8 colors with bold, and direct colors of the PC palette;
-// a terminal that proves 16 colors gets them from the next full frame on.
+// The same in the other color modes: 8 colors with bold, the PC palette from the 256 colors,
+// direct colors of the PC palette and none; and with the line-drawing set. A terminal that
+// proves 16 colors gets them from the next full frame on.
 TEST(UpdateEncoder, EveryColorModeGivesTheScreen) {
-  for (ColorMode colors : {ColorMode::kEight, ColorMode::kDirect}) {
-    const std::string name = colors == ColorMode::kEight ? "eight" : "direct";
-    std::mt19937 random(colors == ColorMode::kEight ? 11 : 13);
-    UpdateEncoder encoder({true, colors});
-    ScreenModel model = NoRepeat();
+  struct Case {
+    const char* name;
+    EncoderSetting setting;
+    bool bce;
+  };
+  EncoderSetting monochrome = XtermLineDrawing(ColorMode::kNone);
+  monochrome.bold_off.clear();  // as a VT220's entry: sgr0 ends bold
+  monochrome.erase_with_background = false;
+  monochrome.cuf.clear();  // and moves by cup alone
+  const Case cases[] = {
+      {"eight", XtermSetting(ColorMode::kEight), true},
+      {"palette", XtermSetting(ColorMode::kPalette), true},
+      {"direct", XtermSetting(ColorMode::kDirect), true},
+      {"line drawing, sixteen", XtermLineDrawing(ColorMode::kSixteen), true},
+      {"line drawing, eight", XtermLineDrawing(ColorMode::kEight), true},
+      {"line drawing, monochrome", monochrome, false},
+  };
+  int seed = 11;
+  for (const Case& c : cases) {
+    const std::string name = c.name;
+    const ColorMode colors = c.setting.colors;
+    const bool lines = !c.setting.utf8;
+    const std::span<const char32_t> chars = lines ? std::span<const char32_t>(kLineDrawingChars)
+                                                  : std::span<const char32_t>(kUtf8Chars);
+    std::mt19937 random(seed++);
+    UpdateEncoder encoder(c.setting);
+    ScreenModel model(Screen::kCols, Screen::kRows, {.repeat = false, .back_color_erase = c.bce});
     Screen screen;
     screen.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 3, 7);
-    RandomEdit(random, screen, 40);
+    RandomEdit(random, screen, 40, chars);
     model.Feed(encoder.Encode(nullptr, screen, Screen::kRows));
-    ExpectShows(model, screen, name + " first frame", colors);
+    ExpectShows(model, screen, name + " first frame", colors, lines);
     for (int step = 0; step < 200; ++step) {
       Screen next = screen;
-      RandomEdit(random, next, 1 + step % 5);
+      RandomEdit(random, next, 1 + step % 5, chars);
       model.Feed(encoder.Encode(&screen, next, Screen::kRows));
-      ExpectShows(model, next, name + " step " + std::to_string(step), colors);
+      ExpectShows(model, next, name + " step " + std::to_string(step), colors, lines);
       if (HasFatalFailure()) return;
+      // Between updates the terminal is in its own character set.
+      ASSERT_FALSE(model.graphics_charset()) << name << " step " << step;
       screen = next;
     }
     if (colors == ColorMode::kEight) {
       Screen bright = screen;  // bold is on when the terminal proves 16 colors
       bright.Fill(0, 0, Screen::kCols, Screen::kRows, U'x', 14, 1);
       model.Feed(encoder.Encode(&screen, bright, Screen::kRows));
-      encoder.SetColors(ColorMode::kSixteen);
+      encoder.ShowSixteenColors();
       model.Feed(encoder.Encode(nullptr, screen, Screen::kRows));
-      ExpectShows(model, screen, "sixteen after eight");
+      ExpectShows(model, screen, name + ": sixteen after eight", ColorMode::kSixteen, lines);
     }
   }
+}
+
+// The PC palette on 256 colors: each PC color's nearest neighbour in the cube and grey ramp.
+TEST(UpdateEncoder, ThePcPaletteOn256ColorsIsItsNearestNeighbours) {
+  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(PcToPalette(pc), kPalette[pc]) << "PC color " << pc;
+  UpdateEncoder encoder(XtermSetting(ColorMode::kPalette));
+  Screen before;
+  before.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 3, 7);
+  encoder.Encode(nullptr, before, Screen::kRows);
+  Screen after = before;
+  after.At(10, 5) = Cell{U'x', 6, 1};  // brown on blue: one SGR for both
+  EXPECT_EQ(encoder.Encode(&before, after, Screen::kRows), "\x1b[6;11H\x1b[38;5;130;48;5;19mx");
 }
 
 // A form's screens, as a terminal without REP shows them: the first frame with its long runs of
@@ -189,7 +272,7 @@ TEST(UpdateEncoder, AFormNeedsNoRepeat) {
   desk.facility.Show(form);
   form.SetFocus(form.Find("hb_a"));
   desk.Drive();
-  UpdateEncoder encoder({true});
+  UpdateEncoder encoder(XtermSetting());
   ScreenModel model = NoRepeat();
   Screen shown = desk.screen();
   model.Feed(encoder.Encode(nullptr, shown, Screen::kRows));
@@ -218,14 +301,14 @@ TEST(UpdateEncoder, DirectColorsAreThePcPalette) {
           Cell{U'x', static_cast<std::uint8_t>(fore), static_cast<std::uint8_t>(back)};
     }
   }
-  UpdateEncoder encoder({true, ColorMode::kDirect});
+  UpdateEncoder encoder(XtermSetting(ColorMode::kDirect));
   ScreenModel model = NoRepeat();
   model.Feed(encoder.Encode(nullptr, screen, Screen::kRows));
   ExpectShows(model, screen, "palette", ColorMode::kDirect);
 }
 
 TEST(UpdateEncoder, SmallChangesCostFewBytes) {
-  UpdateEncoder encoder({true});
+  UpdateEncoder encoder(XtermSetting());
   Screen before;
   before.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 3, 7);
   encoder.Encode(nullptr, before, Screen::kRows);

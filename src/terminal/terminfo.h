@@ -1,7 +1,9 @@
-// Capabilities of the terminal description that setupterm (or curses) has read.
+// The terminal's terminfo entry: read once at set-up, and the two things done with its strings
+// afterwards (parameters applied, padding honoured). The only unit that includes term.h.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "terminal/display_choice.h"
 
@@ -32,6 +34,13 @@ class TerminfoEntry {
 std::string Capability(const char* name);
 // A capability without its padding ("$<5>"): neither a handler nor one write can wait for it.
 std::string Unpadded(const char* name);
+
+// A capability string with its parameters applied (tiparm); empty where it is empty. Needs no
+// entry: the string says everything.
+std::string Applied(const std::string& capability, int first, int second = 0);
+// Appends a string the terminal is to receive, its padding turned into what the entry read last
+// asks for (tputs: pad characters where the line is slow enough and has no flow control).
+void AppendPadded(std::string& out, const std::string& text);
 
 // What the terminal is sent around giving it back, from its entry.
 struct LeaveBytes {

@@ -1,6 +1,6 @@
-// The ANSI display keeps what the terminal shows: it sends only what differs from it, and all
-// of the screen after Invalidate, the text of DrawText or a new start.
-#include "terminal/ansi_display.h"
+// The display keeps what the terminal shows: it sends only what differs from it, and all of the
+// screen after Invalidate, the text of DrawText or a new start.
+#include "terminal/display.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,17 +9,18 @@
 #include <memory>
 #include <string>
 
+#include "support/terminals.h"
+
 namespace tintora {
 namespace {
 
-class AnsiDisplayTest : public ::testing::Test {
+class DisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(pipe(fds_), 0);
     ASSERT_EQ(fcntl(fds_[0], F_SETFL, O_NONBLOCK), 0);
-    display_ =
-        std::make_unique<AnsiDisplay>(fds_[1], AnsiStrings{"<enter>", "<leave>", "<on>", "<off>"},
-                                      EncoderFeatures{true, ColorMode::kSixteen});
+    display_ = std::make_unique<Display>(
+        fds_[1], DisplayStrings{"<enter>", "<leave>", "<on>", "<off>"}, testing::XtermSetting());
     screen_.Fill(0, 0, Screen::kCols, Screen::kRows, U'x', 3, 7);
   }
   void TearDown() override {
@@ -36,11 +37,11 @@ class AnsiDisplayTest : public ::testing::Test {
   static bool Whole(const std::string& bytes) { return bytes.find("\x1b[2J") != std::string::npos; }
 
   int fds_[2] = {-1, -1};
-  std::unique_ptr<AnsiDisplay> display_;  // writes into the pipe
+  std::unique_ptr<Display> display_;  // writes into the pipe
   Screen screen_;
 };
 
-TEST_F(AnsiDisplayTest, SendsOnlyWhatTheTerminalDoesNotShow) {
+TEST_F(DisplayTest, SendsOnlyWhatTheTerminalDoesNotShow) {
   display_->Enter("<modes>");
   EXPECT_EQ(Sent(), "");  // the start goes out with the first picture
   display_->Draw(screen_);
@@ -63,7 +64,7 @@ TEST_F(AnsiDisplayTest, SendsOnlyWhatTheTerminalDoesNotShow) {
   EXPECT_EQ(Sent(), "");
 }
 
-TEST_F(AnsiDisplayTest, AfterInvalidateTextOrANewStartEverythingIsDrawn) {
+TEST_F(DisplayTest, AfterInvalidateTextOrANewStartEverythingIsDrawn) {
   display_->Enter("");
   display_->Draw(screen_);
   Sent();
@@ -83,7 +84,7 @@ TEST_F(AnsiDisplayTest, AfterInvalidateTextOrANewStartEverythingIsDrawn) {
   EXPECT_TRUE(Whole(again));
 }
 
-TEST_F(AnsiDisplayTest, RowsBelowTheTerminalAreLeftOut) {
+TEST_F(DisplayTest, RowsBelowTheTerminalAreLeftOut) {
   display_->Enter("");
   display_->Resize(Screen::kCols, Screen::kRows - 1);
   display_->Draw(screen_);

@@ -1,0 +1,61 @@
+#include "terminal/charset.h"
+
+#include <climits>
+#include <cwchar>
+
+#include "base/glyphs.h"
+#include "base/utf8.h"
+
+namespace tintora {
+
+Charset::Charset(bool utf8, std::string_view line_drawing)
+    : utf8_(utf8), line_drawing_(utf8 ? std::string_view() : line_drawing) {}
+
+const Charset::Form& Charset::Of(char32_t ch) {
+  if (ch >= forms_.size()) {
+    other_ = Find(ch);
+    return other_;
+  }
+  Form& form = forms_[ch];
+  if (form.kind == Kind::kUnknown) form = Find(ch);
+  return form;
+}
+
+Charset::Form Charset::Find(char32_t ch) const {
+  Form form;
+  const Glyph* glyph = FindGlyph(ch);
+  form.line = glyph != nullptr && glyph->line_drawing != 0;
+  if (Showable(ch, utf8_)) {
+    form.kind = Kind::kAsIs;
+    return form;
+  }
+  if (form.line) {
+    for (std::size_t i = 0; i + 1 < line_drawing_.size(); i += 2) {
+      if (line_drawing_[i] != glyph->line_drawing) continue;
+      form.kind = Kind::kLineDrawing;
+      form.byte = line_drawing_[i + 1];
+      form.bold_line = glyph->bold_line;
+      form.ascii = glyph->ascii;
+      return form;
+    }
+  }
+  form.kind = Kind::kStandIn;
+  form.byte = AsciiFallback(ch);
+  form.two = Transliteration(ch);
+  return form;
+}
+
+void Charset::Append(std::string& out, char32_t ch) const {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (utf8_) {
+    out += U32ToUtf8(ch);
+  } else {
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    const std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state);
+    out.append(bytes, length == static_cast<std::size_t>(-1) ? 0 : length);
+  }
+}
+
+}  // namespace tintora

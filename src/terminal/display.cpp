@@ -1,0 +1,170 @@
+#include "terminal/display.h"
+
+#include <array>
+#include <utility>
+
+#include "terminal/terminal_signals.h"
+#include "terminal/terminfo.h"
+
+namespace tintora {
+namespace {
+
+// A cell as the terminal is to show it, before German letters written with two take their room.
+struct Source {
+  Cell cell;             // its character replaced by the stand-in where the locale lacks it
+  std::string_view two;  // two letters for the cell, else empty
+  bool boundary;         // a line or block character: text never moves across it
+};
+using Sources = std::array<Source, Screen::kCols>;
+
+// Where a German letter is written with two (ä as "ae"), the letters after it move right by one,
+// taking the place of a blank that pads the text: one at the end of its run of cells on the same
+// background, or the first of two blanks; a line or block character ends the run. Without such a
+// blank the letter gets its one-letter stand-in.
+void Place(const Sources& cells, Screen& shown, int row) {
+  auto blank = [&](int col) {
+    const Cell& cell = cells[col].cell;
+    return cell.ch == U' ' || cell.fore == cell.back;
+  };
+  auto padding = [&](int col) {  // a blank that may give its place
+    if (!blank(col) || cells[col].boundary) return false;
+    if (col + 1 == Screen::kCols) return true;
+    const Source& next = cells[col + 1];
+    return blank(col + 1) || next.boundary || next.cell.back != cells[col].cell.back;
+  };
+  std::array<bool, Screen::kCols> given{};
+  int at = 0;
+  for (int col = 0; col < Screen::kCols && at < Screen::kCols; ++col) {
+    if (given[col]) continue;
+    const Source& source = cells[col];
+    if (source.two.size() == 2) {
+      int free = -1;
+      for (int c = col + 1; c < Screen::kCols && free < 0; ++c) {
+        const Source& other = cells[c];
+        if (other.boundary || other.cell.back != source.cell.back) break;
+        if (!given[c] && padding(c)) free = c;
+      }
+      if (free >= 0) {
+        given[free] = true;
+        Cell letter = source.cell;
+        letter.ch = static_cast<unsigned char>(source.two[0]);
+        shown.At(at++, row) = letter;
+        letter.ch = static_cast<unsigned char>(source.two[1]);
+        if (at < Screen::kCols) shown.At(at++, row) = letter;
+        continue;
+      }
+    }
+    shown.At(at++, row) = source.cell;
+  }
+}
+
+}  // namespace
+
+Display::Display(int fd, DisplayStrings strings, EncoderSetting setting)
+    : fd_(fd), strings_(std::move(strings)), encoder_(std::move(setting)) {}
+
+void Display::Enter(std::string_view modes) {
+  pending_.clear();
+  AppendPadded(pending_, strings_.enter);
+  pending_ += modes;
+  caret_shown_ = false;
+  Invalidate();
+}
+
+void Display::Leave() {
+  if (!pending_.empty()) {  // nothing was drawn: the terminal was never taken
+    pending_.clear();
+    caret_shown_ = true;
+    return;
+  }
+  std::string out;
+  AppendPadded(out, strings_.leave);
+  WriteAll(fd_, out);
+  caret_shown_ = true;
+}
+
+void Display::Invalidate() {
+  encoder_.Forget();
+  shown_.reset();
+}
+
+void Display::Caret(std::string& out, bool shown) {
+  if (shown == caret_shown_ || strings_.caret_off.empty()) return;
+  AppendPadded(out, shown ? strings_.caret_on : strings_.caret_off);
+  caret_shown_ = shown;
+}
+
+// A caret that cannot be hidden waits where it covers nothing: on the last blank cell drawn.
+void Display::Park(std::string& out, const Screen& shown) {
+  for (int row = rows_ - 1; row >= 0; --row) {
+    for (int col = Screen::kCols - 1; col >= 0; --col) {
+      const Cell& cell = shown.At(col, row);
+      if (cell.ch == U' ' || cell.fore == cell.back) {
+        out += encoder_.MoveTo(col, row);
+        return;
+      }
+    }
+  }
+}
+
+// The screen as the terminal can show it: where the locale lacks a character, its stand-in.
+Screen Display::WithStandIns(const Screen& screen) {
+  Charset& charset = encoder_.charset();
+  Screen shown = screen;
+  for (int row = 0; row < Screen::kRows; ++row) {
+    Sources cells;
+    bool moves = false;  // a letter is written with two
+    bool stand_ins = false;
+    for (int col = 0; col < Screen::kCols; ++col) {
+      const Cell& cell = screen.At(col, row);
+      Source& source = cells[col];
+      source = Source{cell, {}, false};
+      if (cell.ch < 0x7f && cell.ch >= 0x20) continue;
+      const Charset::Form& form = charset.Of(cell.ch);
+      source.boundary = form.line;
+      if (form.kind != Charset::Kind::kStandIn) continue;
+      stand_ins = true;
+      source.cell.ch = static_cast<unsigned char>(form.byte);
+      if (cell.fore == cell.back) continue;  // drawn as a blank
+      source.two = form.two;
+      moves = moves || !form.two.empty();
+    }
+    if (moves) {
+      Place(cells, shown, row);
+    } else if (stand_ins) {
+      for (int col = 0; col < Screen::kCols; ++col) shown.At(col, row) = cells[col].cell;
+    }
+  }
+  return shown;
+}
+
+void Display::Draw(const Screen& screen) {
+  Screen shown = WithStandIns(screen);
+  if (shown_ && *shown_ == shown) return;  // nothing to send
+  std::string out = std::exchange(pending_, std::string());
+  out += encoder_.Encode(shown_ ? &*shown_ : nullptr, shown, rows_);
+  const bool caret = CaretShown(screen, rows_);
+  if (caret) {
+    out += encoder_.MoveTo(screen.caret_col, screen.caret_row);
+  } else if (strings_.caret_off.empty()) {
+    Park(out, shown);
+  }
+  Caret(out, caret);
+  shown_ = std::move(shown);
+  WriteAll(fd_, out);
+}
+
+void Display::DrawText(const std::vector<std::string>& lines) {
+  std::string out = std::exchange(pending_, std::string());
+  out += encoder_.Text(lines);
+  Caret(out, false);
+  WriteAll(fd_, out);
+  Invalidate();
+}
+
+void Display::ShowSixteenColors() {
+  encoder_.ShowSixteenColors();
+  shown_.reset();
+}
+
+}  // namespace tintora

@@ -1,0 +1,108 @@
+#include "terminal/terminfo.h"
+
+#include <term.h>
+#include <unistd.h>
+
+#include "terminal/terminal_modes.h"
+
+namespace tintora {
+namespace {
+
+// Where tputs puts what it writes: one string at a time, on the thread that asked.
+thread_local std::string* g_padded = nullptr;
+
+int PutPadded(int byte) {
+  *g_padded += static_cast<char>(byte);
+  return byte;
+}
+
+}  // namespace
+
+TerminfoEntry::TerminfoEntry(const char* term) {
+  found_ = setupterm(term, STDOUT_FILENO, &status_) == 0;  // OK
+}
+
+TerminfoEntry::~TerminfoEntry() {
+  if (found_) del_curterm(cur_term);
+}
+
+TerminalDescription TerminfoEntry::Describe() const {
+  TerminalDescription d;
+  d.colors = tigetnum("colors");
+  d.direct_colors = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || !Capability("RGB").empty() ||
+                    tigetflag("Tc") > 0;
+  d.erase_with_background = tigetflag("bce") > 0;
+  d.cup = Capability("cup");
+  d.cuf = Capability("cuf");
+  d.el = Capability("el");
+  d.clear = Capability("clear");
+  d.setaf = Capability("setaf");
+  d.setab = Capability("setab");
+  d.cup_4_9 = Applied(d.cup, 4, 9);
+  d.cuf_3 = Applied(d.cuf, 3);
+  d.setaf_red = Applied(d.setaf, 1);
+  d.setab_blue = Applied(d.setab, 4);
+  d.sgr0 = Capability("sgr0");
+  d.bold = Capability("bold");
+  d.rev = Capability("rev");
+  d.smso = Capability("smso");
+  d.smacs = Capability("smacs");
+  d.rmacs = Capability("rmacs");
+  d.enacs = Capability("enacs");
+  d.acsc = Capability("acsc");
+  d.smcup = Capability("smcup");
+  d.rmcup = Capability("rmcup");
+  d.civis = Capability("civis");
+  d.cnorm = Capability("cnorm");
+  return d;
+}
+
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return std::string();
+  return value;
+}
+
+std::string Unpadded(const char* name) {
+  const std::string value = Capability(name);
+  std::string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '$' && i + 1 < value.size() && value[i + 1] == '<') {
+      const std::size_t end = value.find('>', i);
+      if (end != std::string::npos) {
+        i = end;
+        continue;
+      }
+    }
+    out += value[i];
+  }
+  return out;
+}
+
+std::string Applied(const std::string& capability, int first, int second) {
+  if (capability.empty()) return std::string();
+  const char* text = tiparm(capability.c_str(), first, second);
+  return text != nullptr ? text : std::string();
+}
+
+void AppendPadded(std::string& out, const std::string& text) {
+  if (text.empty()) return;
+  g_padded = &out;
+  tputs(text.c_str(), 1, PutPadded);
+  g_padded = nullptr;
+}
+
+LeaveBytes ReadLeaveBytes() {
+  const std::string clear = Unpadded("sgr0") + Unpadded("clear");
+  LeaveBytes leave;
+  if (Capability("smcup").empty()) {
+    leave.after = clear;
+  } else {
+    leave.before = clear;
+  }
+  leave.reset = ModesOff() + leave.before + Unpadded("sgr0") + Unpadded("cnorm") +
+                Unpadded("rmcup") + leave.after;
+  return leave;
+}
+
+}  // namespace tintora
