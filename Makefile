@@ -133,8 +133,8 @@ fuzz:
 fuzz-ci:
 	$(MAKE) fuzz FUZZ_SECONDS=15
 
-# The benchmark (bench/README.md): Tintora built optimized in a build of its own, run in a
-# pseudo-terminal against the curses floor, the terminfo floor, the raw limit and the peers
+# The benchmark (bench/README.md): Tintora built as `make run` and the package build it, in a
+# build directory of its own, run in a pseudo-terminal against the curses floor, the terminfo floor, the raw limit and the peers
 # (dialog and whiptail, installed where that can be done); prints three tables. Options for the
 # driver go in BENCH_FLAGS, e.g. `make bench BENCH_FLAGS="--runs 20"`.
 bench:

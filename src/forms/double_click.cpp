@@ -2,9 +2,8 @@
 
 namespace tintora {
 
-bool DoubleClick::Completes(const MouseEvent& event) {
+bool DoubleClick::Completes(const MouseEvent& event, Clock::time_point now) {
   if (event.action != MouseAction::kPress) return false;
-  const Clock::time_point now = now_();
   if (last_press_ && last_press_->col == event.col && last_press_->row == event.row &&
       now - last_press_time_ <= kTime) {
     last_press_.reset();

@@ -1,11 +1,10 @@
 // Tells a double click from two clicks: a press on the same cell as the press before it, within
-// the double-click time. The clock is given, so the rule can be tested without waiting.
+// the double-click time. Each press comes with its time, so the rule can be tested without
+// waiting.
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <optional>
-#include <utility>
 
 #include "base/event.h"
 
@@ -14,16 +13,13 @@ namespace tintora {
 class DoubleClick {
  public:
   using Clock = std::chrono::steady_clock;
-  using Now = std::function<Clock::time_point()>;
   static constexpr std::chrono::milliseconds kTime{400};
 
-  explicit DoubleClick(Now now) : now_(std::move(now)) {}
-
-  // Whether the event is a press that completes a double click; a third press starts anew.
-  bool Completes(const MouseEvent& event);
+  // Whether the event, come at `now`, is a press that completes a double click; a third press
+  // starts anew.
+  bool Completes(const MouseEvent& event, Clock::time_point now);
 
  private:
-  Now now_;
   std::optional<MouseEvent> last_press_;
   Clock::time_point last_press_time_;
 };

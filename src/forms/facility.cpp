@@ -25,8 +25,7 @@ ControlMouseEvent ForControl(const MouseEvent& event, const Form& form, const Co
 
 }  // namespace
 
-Facility::Facility(Terminal& terminal, const Theme& theme)
-    : terminal_(terminal), theme_(theme), double_click_([&terminal] { return terminal.Now(); }) {}
+Facility::Facility(Terminal& terminal, const Theme& theme) : terminal_(terminal), theme_(theme) {}
 
 Facility::~Facility() {
   for (Form* form : loaded_) form->set_host(nullptr);  // forms that outlive the facility
@@ -235,7 +234,7 @@ void Facility::Dispatch(const Event& event) {
   if (const auto* key = std::get_if<KeyEvent>(&event)) {
     OnKey(*key);
   } else if (const auto* mouse = std::get_if<MouseEvent>(&event)) {
-    OnMouse(*mouse, double_click_.Completes(*mouse));
+    OnMouse(*mouse, double_click_.Completes(*mouse, terminal_.Now()));
   }
   // A resize needs nothing here: the next turn paints the whole screen anew.
 }

@@ -60,8 +60,6 @@ class Facility {
 
   void Paint();
   void Dispatch(const Event& event);
-  // The clock that times double clicks (tests give their own).
-  void SetClock(DoubleClick::Now now) { double_click_ = DoubleClick(std::move(now)); }
 
   struct EndRequest {
     int exit_code;

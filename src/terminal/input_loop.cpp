@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <string_view>
+#include <utility>
 
 #include "terminal/terminal_signals.h"
 
@@ -21,13 +22,14 @@ constexpr milliseconds kEscDelay{50};
 constexpr milliseconds kAnswerDelay{3000};
 }  // namespace
 
-InputLoop::InputLoop(Owner& owner, int input_fd) : owner_(owner), input_fd_(input_fd) {}
+InputLoop::InputLoop(Owner& owner, int input_fd, Now now)
+    : owner_(owner), input_fd_(input_fd), now_(std::move(now)) {}
 
 std::optional<Event> InputLoop::Next(milliseconds timeout) {
   const bool forever = timeout.count() < 0;
   const Clock::time_point deadline =
       forever ? Clock::time_point::max()
-              : Clock::now() + std::min(timeout, milliseconds(std::chrono::hours(24 * 365)));
+              : now_() + std::min(timeout, milliseconds(std::chrono::hours(24 * 365)));
   for (;;) {
     owner_.ServiceSignals();
     if (!queue_.empty()) {
@@ -42,7 +44,7 @@ std::optional<Event> InputLoop::Next(milliseconds timeout) {
     if (decoder_.Pending()) wake = std::min(wake, decide);
     int wait = -1;
     if (wake != Clock::time_point::max()) {
-      const auto left = std::chrono::ceil<milliseconds>(wake - Clock::now()).count();
+      const auto left = std::chrono::ceil<milliseconds>(wake - now_()).count();
       wait = static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
     }
     pollfd fds[2] = {{SignalWakeFd(), POLLIN, 0}, {input_fd_, POLLIN, 0}};
@@ -59,7 +61,7 @@ std::optional<Event> InputLoop::Next(milliseconds timeout) {
       continue;
     }
     if (ready > 0) continue;  // a signal: its work is done at the top of the loop
-    if (decoder_.Pending() && Clock::now() >= decide) {
+    if (decoder_.Pending() && now_() >= decide) {
       if (decoder_.HoldingAnswer()) {
         decoder_.GiveUpAnswer();
       } else {
@@ -68,7 +70,7 @@ std::optional<Event> InputLoop::Next(milliseconds timeout) {
       TakeDecoded();
       continue;
     }
-    if (Clock::now() >= deadline) return std::nullopt;
+    if (now_() >= deadline) return std::nullopt;
   }
 }
 
@@ -86,7 +88,7 @@ void InputLoop::ReadInput() {
   const ssize_t count = read(input_fd_, bytes, sizeof bytes);
   if (count > 0) {
     decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
-    last_input_ = Clock::now();
+    last_input_ = now_();
     TakeDecoded();
     return;
   }

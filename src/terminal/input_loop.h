@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "base/event.h"
@@ -27,8 +28,12 @@ class InputLoop {
     virtual void PaletteAnswered() {}
   };
 
-  // Reads input_fd; the signal handlers' self-pipe wakes it.
-  InputLoop(Owner& owner, int input_fd);
+  using Clock = std::chrono::steady_clock;
+  using Now = std::function<Clock::time_point()>;
+
+  // Reads input_fd; the signal handlers' self-pipe wakes it. The delays are measured by `now`
+  // (tests give a clock of their own).
+  InputLoop(Owner& owner, int input_fd, Now now = Clock::now);
 
   // The next event; nothing when none came within the timeout. A negative timeout waits
   // without limit.
@@ -43,12 +48,12 @@ class InputLoop {
   bool open() const { return open_; }
 
  private:
-  using Clock = std::chrono::steady_clock;
   void ReadInput();
   void TakeDecoded();
 
   Owner& owner_;
   int input_fd_;
+  Now now_;
   bool open_ = true;
   InputDecoder decoder_;
   Clock::time_point last_input_;  // when the last bytes came

@@ -1,4 +1,4 @@
-// Double clicks are told from two clicks by the facility, timed by a clock the test sets.
+// Double clicks are told from two clicks by the facility, timed by the terminal's clock.
 #include "forms/double_click.h"
 
 #include <gtest/gtest.h>
@@ -48,33 +48,32 @@ TEST(DoubleClickTest, ASecondPressOnTheSameCellInTimeIsADoubleClick) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Time now{};
-    DoubleClick rule([&] { return now; });
+    DoubleClick rule;
     for (std::size_t i = 0; i < c.presses.size(); ++i) {
       const Press& press = c.presses[i];
-      now = Time{} + milliseconds(press.ms);
-      EXPECT_EQ(rule.Completes(MouseEvent{press.col, press.row, press.action}), c.doubles[i])
+      const Time now = Time{} + milliseconds(press.ms);
+      EXPECT_EQ(rule.Completes(MouseEvent{press.col, press.row, press.action}, now), c.doubles[i])
           << "event " << i;
     }
   }
 }
 
-// Through the facility: a list box takes an item on a double click only.
-TEST(DoubleClickTest, TheFacilityMarksPressesByItsClock) {
+// Through the facility: a list box takes an item on a double click only, timed by the
+// terminal's clock.
+TEST(DoubleClickTest, TheFacilityMarksPressesByTheTerminalsClock) {
   testing::Desk desk;
   ScriptedTerminal& terminal = desk.terminal;
   Facility& facility = desk.facility;
-  Time now{};
-  facility.SetClock([&] { return now; });
   Form form("Test", 0, 0, 80, 25);
   ListBox& list = form.Add<ListBox>("ls", 2, 2, 20, 5);
   list.SetItems({"eins", "zwei", "drei"});
   std::vector<int> chosen;
   list.on_choose = [&] { chosen.push_back(list.Highlight()); };
   facility.Start(form);
+  int last_ms = 0;
   auto click_at = [&](int ms, int row) {
-    terminal.Then([&now, ms] { now = Time{} + milliseconds(ms); });
-    terminal.Click(3, 2 + row);
+    terminal.Click(3, 2 + row, milliseconds(ms - last_ms));
+    last_ms = ms;
   };
   click_at(0, 1);
   click_at(300, 1);  // double: "zwei"
