@@ -128,6 +128,7 @@ fuzz:
 	@$(call configure,fuzz,$(FUZZ_BUILD))
 	cmake --build --preset fuzz -j $(JOBS)
 	$(call fuzz_run,decoder,512,-dict=tests/fuzz/decoder.dict)
+	$(call fuzz_run,answers,512,-dict=tests/fuzz/decoder.dict)
 	$(call fuzz_run,color_set,128,)
 
 fuzz-ci:

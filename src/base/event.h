@@ -43,6 +43,7 @@ struct KeyEvent {
   bool alt = false;
   bool ctrl = false;
   bool shift = false;
+  friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
 enum class MouseAction { kPress, kRelease, kDrag, kMove, kWheelUp, kWheelDown };

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "base/utf8.h"
 
@@ -319,42 +322,6 @@ Step DecodeEscape(std::string_view s) {
   return Done(inner.length + 1, std::move(*inner.event));
 }
 
-// How the bytes at the start of `s` fit the form of the palette answer.
-struct AnswerFit {
-  enum Kind { kNo, kBeginning, kWhole } kind;
-  size_t length = 0;  // of a whole answer
-};
-
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-AnswerFit FitAnswer(std::string_view s) {
-  constexpr AnswerFit kNo{AnswerFit::kNo};
-  constexpr AnswerFit kBeginning{AnswerFit::kBeginning};
-  constexpr std::string_view kHead = "\x1b]4;15;rgb:";
-  size_t i = 0;
-  for (; i < kHead.size(); ++i) {
-    if (i == s.size()) return kBeginning;
-    if (s[i] != kHead[i]) return kNo;
-  }
-  for (int group = 0; group < 3; ++group) {  // red/green/blue, one to four hex digits each
-    int digits = 0;
-    for (; i < s.size() && digits < 4 && IsHexDigit(s[i]); ++i) ++digits;
-    if (i == s.size()) return kBeginning;
-    if (digits == 0) return kNo;
-    if (group < 2) {
-      if (s[i] != '/') return kNo;
-      ++i;
-    }
-  }
-  if (i == s.size()) return kBeginning;
-  if (s[i] == '\a') return AnswerFit{AnswerFit::kWhole, i + 1};
-  if (s[i] != kEscByte) return kNo;
-  if (++i == s.size()) return kBeginning;
-  return s[i] == '\\' ? AnswerFit{AnswerFit::kWhole, i + 1} : kNo;
-}
-
 // What an unfinished item at the end of the input becomes when no more bytes come.
 // A lone ESC is the Esc key. ESC [ and ESC O are Alt+[ and Alt+O, since no terminal pauses
 // inside a key's sequence. A cut UTF-8 sequence gives U+FFFD for its first byte (the rest
@@ -368,68 +335,77 @@ Step GiveUp(std::string_view s) {
   return Done(s.size());
 }
 
+// The longest entry key that `s` begins with (length 0: none). `wait`: `s` may still become a
+// longer one, since it is the beginning of one and no pause has passed.
+struct EntryMatch {
+  Step step;
+  bool wait = false;
+};
+
+EntryMatch MatchEntryKey(const std::vector<EntryKey>& keys, std::string_view s, bool paused) {
+  EntryMatch match;
+  for (const EntryKey& key : keys) {
+    if (s.starts_with(key.bytes)) {
+      if (key.bytes.size() > match.step.length) match.step = Done(key.bytes.size(), key.key);
+    } else if (!paused && std::string_view(key.bytes).starts_with(s)) {
+      match.wait = true;
+    }
+  }
+  return match;
+}
+
+// Whether the table alone reads the bytes, followed by a pause, as exactly this key.
+bool TableReads(const EntryKey& key) {
+  InputDecoder table;
+  table.Feed(key.bytes);
+  table.Timeout();
+  const std::vector<Event> events = table.Take();
+  return events.size() == 1 && std::holds_alternative<KeyEvent>(events[0]) &&
+         std::get<KeyEvent>(events[0]) == key.key;
+}
+
 }  // namespace
+
+InputDecoder::InputDecoder(const std::vector<EntryKey>& entry_keys) {
+  for (const EntryKey& key : entry_keys) {
+    if (key.bytes.empty()) continue;
+    bool decided = false;  // by the table, or by a key named before with the same bytes
+    for (const EntryKey& other : entry_keys) {
+      decided = decided || (other.bytes == key.bytes && TableReads(other));
+    }
+    for (const EntryKey& kept : entry_keys_) decided = decided || kept.bytes == key.bytes;
+    if (!decided) entry_keys_.push_back(key);
+  }
+}
 
 void InputDecoder::Feed(std::string_view bytes) {
   buffer_.append(bytes);
-  Decode(Pause::kNone);
+  Decode(false);
 }
 
-void InputDecoder::Timeout() { Decode(Pause::kEscDelay); }
-
-void InputDecoder::GiveUpAnswer() {
-  Decode(Pause::kAnswerDelay);
-  expecting_ = false;
-}
+void InputDecoder::Timeout() { Decode(true); }
 
 std::vector<Event> InputDecoder::Take() { return std::exchange(events_, {}); }
 
-void InputDecoder::Decode(Pause pause) {
-  std::string_view all(buffer_);
+// An entry key is taken where the table's item is no longer than it, or unfinished.
+void InputDecoder::Decode(bool paused) {
+  const std::string_view all(buffer_);
   size_t pos = 0;
-  size_t next_pause = 0;  // the first of pauses_ after pos
-  holding_ = false;
   while (pos < all.size()) {
-    while (next_pause < pauses_.size() && pauses_[next_pause] <= pos) ++next_pause;
-    // Keys are decoded as they came: an item ends at a pause, as it did without the query.
-    const size_t until = next_pause < pauses_.size() ? pauses_[next_pause] : all.size();
-    const bool paused = until < all.size() || pause != Pause::kNone;
-    std::string_view rest = all.substr(pos);
-    if (rest[0] == kEscByte) {
-      const AnswerFit fit = FitAnswer(rest);  // an answer may pause anywhere
-      if (fit.kind == AnswerFit::kWhole) {
-        palette_answered_ = palette_answered_ || asked_;
-        asked_ = false;
-        expecting_ = false;
-        pos += fit.length;
-        continue;
-      }
-      if (fit.kind == AnswerFit::kBeginning) {
-        if (expecting_ && pause != Pause::kAnswerDelay) {
-          if (pause == Pause::kEscDelay) {
-            holding_ = true;
-            if (pauses_.empty() || pauses_.back() != all.size()) pauses_.push_back(all.size());
-          }
-          break;
-        }
-        if (!paused) break;  // not expected: it waits as any sequence does
-      }
-    }
-    const std::string_view piece = all.substr(pos, until - pos);
-    Step step = piece[0] == kEscByte ? DecodeEscape(piece) : DecodeChar(piece);
+    const std::string_view rest = all.substr(pos);
+    const EntryMatch entry = MatchEntryKey(entry_keys_, rest, paused);
+    if (entry.wait) break;
+    Step step = rest[0] == kEscByte ? DecodeEscape(rest) : DecodeChar(rest);
     if (step.length == 0) {
       if (!paused) break;  // wait for the rest of the item
-      step = GiveUp(piece);
+      step = entry.step.length > 0 ? entry.step : GiveUp(rest);
+    } else if (entry.step.length >= step.length) {
+      step = entry.step;
     }
     if (step.event) events_.push_back(std::move(*step.event));
     pos += step.length;
   }
   buffer_.erase(0, pos);
-  size_t kept = 0;
-  for (const size_t at : pauses_) {
-    if (at > pos) pauses_[kept++] = at - pos;
-  }
-  pauses_.resize(kept);
 }
 
 }  // namespace tintora

@@ -18,12 +18,12 @@ using std::chrono::milliseconds;
 namespace {
 // How long the rest of an Esc sequence may take before a lone Esc counts as the Esc key.
 constexpr milliseconds kEscDelay{50};
-// How long the rest of an expected palette answer may take (a slow link may pause in it).
+// How long the rest of an answer may take while the answers are due (a slow link may pause).
 constexpr milliseconds kAnswerDelay{3000};
 }  // namespace
 
-InputLoop::InputLoop(Owner& owner, int input_fd, Now now)
-    : owner_(owner), input_fd_(input_fd), now_(std::move(now)) {}
+InputLoop::InputLoop(Owner& owner, int input_fd, Now now, const std::vector<EntryKey>& entry_keys)
+    : owner_(owner), input_fd_(input_fd), now_(std::move(now)), decoder_(entry_keys) {}
 
 std::optional<Event> InputLoop::Next(milliseconds timeout) {
   const bool forever = timeout.count() < 0;
@@ -39,9 +39,10 @@ std::optional<Event> InputLoop::Next(milliseconds timeout) {
     }
     Clock::time_point wake = deadline;
     // Bytes that wait are decided after the Esc delay, or the rest of a held answer's.
+    const bool pending = answers_.Pending() || decoder_.Pending();
     const Clock::time_point decide =
-        last_input_ + (decoder_.HoldingAnswer() ? kAnswerDelay : kEscDelay);
-    if (decoder_.Pending()) wake = std::min(wake, decide);
+        last_input_ + (answers_.HoldingAnswer() ? kAnswerDelay : kEscDelay);
+    if (pending) wake = std::min(wake, decide);
     int wait = -1;
     if (wake != Clock::time_point::max()) {
       const auto left = std::chrono::ceil<milliseconds>(wake - now_()).count();
@@ -51,6 +52,8 @@ std::optional<Event> InputLoop::Next(milliseconds timeout) {
     const int ready = poll(fds, open_ ? 2 : 1, wait);
     if (ready < 0) {
       if (errno == EINTR) continue;
+      open_ = false;
+      owner_.InputFailed();
       return std::nullopt;
     }
     if (fds[0].revents != 0) DrainSignalWake();
@@ -61,11 +64,11 @@ std::optional<Event> InputLoop::Next(milliseconds timeout) {
       continue;
     }
     if (ready > 0) continue;  // a signal: its work is done at the top of the loop
-    if (decoder_.Pending() && now_() >= decide) {
-      if (decoder_.HoldingAnswer()) {
-        decoder_.GiveUpAnswer();
+    if (pending && now_() >= decide) {
+      if (answers_.HoldingAnswer()) {
+        answers_.GiveUp();
       } else {
-        decoder_.Timeout();
+        answers_.Timeout();
       }
       TakeDecoded();
       continue;
@@ -87,27 +90,32 @@ void InputLoop::ReadInput() {
   char bytes[4096];
   const ssize_t count = read(input_fd_, bytes, sizeof bytes);
   if (count > 0) {
-    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
+    answers_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
     last_input_ = now_();
     TakeDecoded();
     return;
   }
-  if (count < 0 && errno == EINTR) return;
-  if (count < 0 && errno == EAGAIN) {
+  const int error = count < 0 ? errno : 0;
+  if (error == EINTR) return;
+  if (error == EAGAIN) {
     // Someone made the input non-blocking; only a hang-up or an error ends it then.
     pollfd fd{input_fd_, POLLIN, 0};
     if (poll(&fd, 1, 0) <= 0 || (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return;
   }
-  // End of input: the terminal has gone.
   open_ = false;
-  owner_.InputEnded();
+  // End of input, or EIO: the terminal has gone. Any other error is one of the descriptor.
+  if (error == 0 || error == EIO || error == EAGAIN) {
+    owner_.InputEnded();
+  } else {
+    owner_.InputFailed();
+  }
 }
 
 void InputLoop::TakeDecoded() {
   for (Event& event : decoder_.Take()) {
     if (owner_.Accept(event)) queue_.push_back(event);
   }
-  if (decoder_.TakePaletteAnswer()) owner_.PaletteAnswered();
+  if (answers_.TakePaletteAnswer()) owner_.PaletteAnswered();
 }
 
 }  // namespace tintora

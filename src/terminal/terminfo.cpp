@@ -19,7 +19,12 @@ int PutPadded(int byte) {
 }  // namespace
 
 TerminfoEntry::TerminfoEntry(const char* term) {
+  TERMINAL* const before = cur_term;
   found_ = setupterm(term, STDOUT_FILENO, &status_) == 0;  // OK
+  if (!found_ && cur_term != before) {  // a refused entry (a printing terminal) stays read
+    del_curterm(cur_term);
+    set_curterm(before);
+  }
 }
 
 TerminfoEntry::~TerminfoEntry() {
@@ -77,6 +82,32 @@ std::string Unpadded(const char* name) {
     out += value[i];
   }
   return out;
+}
+
+std::vector<EntryKey> ReadEntryKeys() {
+  static constexpr struct {
+    const char* name;
+    Key key;
+  } kKeys[] = {
+      {"kcuu1", Key::kUp},     {"kcud1", Key::kDown}, {"kcub1", Key::kLeft},
+      {"kcuf1", Key::kRight},  {"khome", Key::kHome}, {"kend", Key::kEnd},
+      {"kpp", Key::kPgUp},     {"knp", Key::kPgDn},   {"kich1", Key::kInsert},
+      {"kdch1", Key::kDelete}, {"kf1", Key::kF1},     {"kf2", Key::kF2},
+      {"kf3", Key::kF3},       {"kf4", Key::kF4},     {"kf5", Key::kF5},
+      {"kf6", Key::kF6},       {"kf7", Key::kF7},     {"kf8", Key::kF8},
+      {"kf9", Key::kF9},       {"kf10", Key::kF10},   {"kf11", Key::kF11},
+      {"kf12", Key::kF12},
+  };
+  std::vector<EntryKey> keys;
+  if (std::string bytes = Capability("kcbt"); !bytes.empty()) {
+    keys.push_back({std::move(bytes), MakeKey(Key::kTab, true)});
+  }
+  for (const auto& [name, key] : kKeys) {
+    if (std::string bytes = Capability(name); !bytes.empty()) {
+      keys.push_back({std::move(bytes), MakeKey(key)});
+    }
+  }
+  return keys;
 }
 
 std::string Applied(const std::string& capability, int first, int second) {

@@ -4,8 +4,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "terminal/display_choice.h"
+#include "terminal/input_decoder.h"
 
 namespace tintora {
 
@@ -35,6 +37,10 @@ std::string Capability(const char* name);
 // A capability without its padding ("$<5>"): neither a handler nor one write can wait for it.
 std::string Unpadded(const char* name);
 
+// The keys of fixed meaning as the entry names them (kcbt, the arrows, khome, kend, kpp, knp,
+// kich1, kdch1, kf1-kf12), where it names them; the function keys above 12 are left out, since
+// entries number the modified function keys differently.
+std::vector<EntryKey> ReadEntryKeys();
 // A capability string with its parameters applied (tiparm); empty where it is empty. Needs no
 // entry: the string says everything.
 std::string Applied(const std::string& capability, int first, int second = 0);

@@ -26,8 +26,10 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// The query for palette color 15: a terminal that shows 16 colors answers with its value.
-constexpr std::string_view kAskPalette = "\x1b]4;15;?\x07";
+// The question for palette color 15, which a terminal that shows 16 colors answers with its
+// value, and then the device attributes request, which every terminal answers: its answer says
+// that no palette answer is coming.
+constexpr std::string_view kAskPalette = "\x1b]4;15;?\x07\x1b[c";
 
 constexpr int kMinCols = Screen::kCols;
 constexpr int kMinRows = Screen::kRows - 1;  // with 24 rows the screen's last row is left out
@@ -36,6 +38,8 @@ constexpr const char kNotATerminal[] = "tintora: Ein- und Ausgabe müssen ein Te
 constexpr const char kNoCursorControl[] =
     "tintora: braucht ein Terminal mit Cursor-Steuerung (TERM ist nicht gesetzt oder \"dumb\").";
 constexpr const char kNoSetUp[] = "tintora: das Terminal lässt sich nicht einrichten.";
+constexpr const char kInputFailed[] =
+    "tintora: die Eingaben des Terminals lassen sich nicht lesen.";
 
 bool g_instance = false;
 
@@ -65,7 +69,8 @@ TerminalEnvironment Environment(const char* term) {
 
 }  // namespace
 
-TtyTerminal::TtyTerminal() : input_(*this, STDIN_FILENO) {}
+TtyTerminal::TtyTerminal(const TerminalSetting& setting)
+    : input_(*this, STDIN_FILENO, InputLoop::Clock::now, setting.keys) {}
 
 std::unique_ptr<TtyTerminal> TtyTerminal::Create(std::string& error) {
   if (g_instance) {
@@ -75,7 +80,7 @@ std::unique_ptr<TtyTerminal> TtyTerminal::Create(std::string& error) {
   TerminalSetting setting;
   if (!ReadTerminalSetting(setting, error)) return nullptr;
   g_instance = true;
-  std::unique_ptr<TtyTerminal> terminal(new TtyTerminal());
+  std::unique_ptr<TtyTerminal> terminal(new TtyTerminal(setting));
   if (!terminal->SetUp(setting)) {
     error = kNoSetUp;
     return nullptr;
@@ -102,6 +107,7 @@ bool ReadTerminalSetting(TerminalSetting& setting, std::string& error) {
   setting.entry = entry;
   setting.choice = ChooseDisplay(entry->Describe(), Environment(setting.term));
   setting.leave = ReadLeaveBytes();
+  setting.keys = ReadEntryKeys();
   return true;
 }
 
@@ -113,19 +119,23 @@ bool TtyTerminal::SetUp(const TerminalSetting& setting) {
   can_suspend_ = signals.can_suspend;
   hangup_handled_ = signals.hangup_handled;
 
-  termios shell{};
-  tcgetattr(STDIN_FILENO, &shell);  // the shell's modes, given back on every way out
+  termios shell{};  // the shell's modes, given back on every way out
+  if (tcgetattr(STDIN_FILENO, &shell) != 0) return false;
   SaveShellModes(shell);
   SetRestoreLevel(RestoreLevel::kModes);
-  // Raw input: keys are decoded from the bytes by our own decoder.
+  // Raw input: keys are decoded from the bytes by our own decoder. A terminal that refuses the
+  // modes (to a process in an orphaned background group) is refused; nothing was set.
   program_modes_ = ProgramModes(shell);
-  tcsetattr(STDIN_FILENO, TCSANOW, &program_modes_);
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &program_modes_) != 0) {
+    SetRestoreLevel(RestoreLevel::kNothing);
+    return false;
+  }
 
   const DisplayChoice& choice = setting.choice;
   entry_ = setting.entry;
   display_ = std::make_unique<Display>(STDOUT_FILENO, choice.strings, choice.setting);
   leave_ = setting.leave;
-  if (choice.ask_palette) input_.ExpectPaletteAnswer();
+  if (choice.ask_palette) input_.Asked();
   EnterProgramModes(choice.ask_palette ? kAskPalette : std::string_view());
   return true;
 }
@@ -232,8 +242,7 @@ void TtyTerminal::Suspend(bool whole_group) {
   ForgetStopAndContinue();
   // The shell's modes may have changed meanwhile; those are the ones to give back later.
   termios shell{};
-  tcgetattr(STDIN_FILENO, &shell);
-  SaveShellModes(shell);
+  if (tcgetattr(STDIN_FILENO, &shell) == 0) SaveShellModes(shell);
   EnterProgramModes();
 }
 
@@ -256,6 +265,12 @@ void TtyTerminal::InputEnded() {
   // nothing can reach the program any more.
   if (hangup_handled_) raise(SIGHUP);
   EndAsHangup();
+}
+
+void TtyTerminal::InputFailed() {
+  Restore();
+  WriteAll(STDERR_FILENO, std::string(kInputFailed) + "\n");
+  std::exit(1);
 }
 
 void TtyTerminal::PaletteAnswered() {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/screen.h"
 #include "terminal/display.h"
@@ -27,6 +28,7 @@ struct TerminalSetting {
   std::shared_ptr<const TerminfoEntry> entry;
   DisplayChoice choice;
   LeaveBytes leave;
+  std::vector<EntryKey> keys;  // the keys its entry names
 };
 
 // The set-up's checks: standard input and output are a terminal that can address the cursor.
@@ -57,7 +59,7 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
     int cols = Screen::kCols;
     int rows = Screen::kRows;
   };
-  TtyTerminal();
+  explicit TtyTerminal(const TerminalSetting& setting);
   // False when it cannot.
   bool SetUp(const TerminalSetting& setting);
   void EnterProgramModes(std::string_view query = {});  // query: sent with the modes
@@ -66,6 +68,7 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
   void ServiceSignals() override;
   bool Accept(const Event& event) override;
   void InputEnded() override;
+  [[noreturn]] void InputFailed() override;
   void PaletteAnswered() override;
   void AdoptSize();
   void Reframe();

@@ -190,6 +190,26 @@ TEST_F(RecordedE2eTest, AnAnsweredPaletteQueryGivesSixteenColors) {
   EXPECT_TRUE(tmux_->WaitText(40, 20, "Gelb ")) << tmux_->Joined();
 }
 
+// Under TERM=xterm in tmux, which answers the device attributes asked after the palette question
+// but not the question itself, the first Esc closes the menu as a later one does: once the device
+// attributes came, no Esc waits for a palette answer. The menu must be closed within half the
+// 3 s that an Esc held for an answer would wait: far longer than the Esc delay (50 ms), so this
+// tells the two ways apart and measures no speed.
+TEST_F(RecordedE2eTest, WithoutAPaletteAnswerTheFirstEscIsAnEsc) {
+  Start("TERM=xterm");
+  ASSERT_TRUE(tmux_->WaitUntil([&] {
+    return Output().find("\x1b]4;15;?\x07\x1b[c") != std::string::npos;
+  })) << "no palette question, or no device attributes request after it";
+  for (const char* which : {"the first Esc", "a later Esc"}) {
+    tmux_->Send(
+        "\x1b"
+        "d");
+    ASSERT_TRUE(tmux_->WaitFor("Farben benutzen")) << tmux_->Joined();
+    tmux_->Send(kEsc);
+    EXPECT_TRUE(tmux_->WaitGone("Farben benutzen", 1500)) << which << "\n" << tmux_->Joined();
+  }
+}
+
 // Terminals that are not of the xterm kind, or that are described with 16 colors, are not asked.
 TEST_F(RecordedE2eTest, OtherTerminalsAreNotAsked) {
   for (const char* term : {"linux", "screen", "xterm-256color", "vt220"}) {

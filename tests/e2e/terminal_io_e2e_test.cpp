@@ -3,6 +3,7 @@
 // while the terminal takes nothing, what is written before the alternate screen is left, and a
 // palette answer that arrives in pieces.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,6 +171,68 @@ TEST(ReportE2eTest, WaitsForAKeyOnANonBlockingTerminal) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// A wait for input that fails every time (here poll's EINVAL: more descriptors than the lowered
+// limit allows) does not spin: the terminal is given back and the program ends with a message.
+TEST(InputFailureE2eTest, AWaitThatFailsEndsTheProgramWithAMessage) {
+  TempDir dir;
+  Pty pty(ProgramOptions(dir.path(), "xterm-256color"));
+  ASSERT_TRUE(pty.ReadUntil("Korvan")) << pty.output();
+  rlimit one{};
+  ASSERT_EQ(prlimit(pty.pid(), RLIMIT_NOFILE, nullptr, &one), 0);
+  one.rlim_cur = 1;
+  if (prlimit(pty.pid(), RLIMIT_NOFILE, &one, nullptr) != 0) {
+    GTEST_SKIP() << "the program's descriptor limit cannot be lowered here";
+  }
+  pty.Send(kLeft);  // ends the wait that began under the old limit
+  const std::string message = "tintora: die Eingaben des Terminals lassen sich nicht lesen.";
+  EXPECT_TRUE(pty.ReadUntil(message)) << ::testing::PrintToString(pty.output());
+  const int status = pty.ReadToEnd();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  const std::string& out = pty.output();
+  const size_t left = out.rfind("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_GT(left, out.rfind("\x1b[?1049h"));
+  EXPECT_GT(out.find(message), left) << "the message before the terminal was given back";
+}
+
+// A process in a background group that no shell could continue (orphaned) may not set the
+// terminal's modes: the program is refused with a message before it writes to the terminal.
+TEST(SetUpE2eTest, ModesThatCannotBeSetRefuseTheStart) {
+  TempDir dir;
+  Pty::Options options;
+  options.dir = dir.path();
+  options.run = [] {
+    std::vector<char*> argv = {const_cast<char*>(TINTORA_BINARY), nullptr};
+    std::vector<char*> envp = {const_cast<char*>("LC_ALL=C.UTF-8"),
+                               const_cast<char*>("TERM=xterm-256color"), nullptr};
+    int go[2];
+    if (pipe(go) != 0) return 126;
+    const pid_t between = fork();
+    if (between == 0) {
+      const pid_t program = fork();
+      if (program == 0) {
+        setpgid(0, 0);  // a group of its own, not the terminal's foreground
+        char byte = 0;
+        if (read(go[0], &byte, 1) != 1) _exit(126);  // until its parent has left the session
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+      }
+      setsid();  // no parent in the session any more: the program's group is orphaned
+      if (write(go[1], "x", 1) != 1) _exit(126);
+      int status = 0;
+      waitpid(program, &status, 0);
+      _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+    int status = 0;
+    waitpid(between, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 126;
+  };
+  Pty pty(options);
+  const int status = pty.ReadToEnd();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(pty.output(), "tintora: das Terminal lässt sich nicht einrichten.\r\n");
+}
+
 // A terminal description of the test's own, compiled with tic into a directory for TERMINFO:
 // xterm-256color with the capabilities given ("rmcup=...").
 class CraftedTerminfo {
@@ -255,24 +318,10 @@ INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminalE2eTest,
                                            KillCase{"Int", SIGINT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Where the terminal never answers the palette query (tmux), a lone Esc that might begin the
-// answer is still the Esc key once the wait for the answer is over, and the next Esc is one
-// at once.
-TEST(PaletteAnswerE2eTest, WithoutAnAnswerEscStaysTheEscKey) {
-  TempDir dir;
-  Tmux tmux(ProgramCommand("xterm"), 80, 25, dir.path());
-  ASSERT_TRUE(WaitMainWindow(tmux)) << tmux.Joined();
-  for (int i = 0; i < 2; ++i) {
-    tmux.Send(kF2);
-    ASSERT_TRUE(tmux.WaitFor("Farben speichern")) << tmux.Joined();
-    tmux.Send(kEsc);
-    EXPECT_TRUE(tmux.WaitGone("Farben speichern")) << tmux.Joined();
-  }
-}
-
 // Under TERM=xterm the program asks for palette color 15. An answer that pauses in the middle
 // for longer than a second (a slow link) is still an answer: the program turns to 16 colors, and
-// nothing of it is typed into the name box, whose keys after it stay.
+// nothing of it or of the device attributes after it is typed into the name box, whose keys
+// after them stay.
 TEST(PaletteAnswerE2eTest, AnAnswerWithAGapIsNoKeys) {
   TempDir dir;
   PaneCells expected;
@@ -295,7 +344,7 @@ TEST(PaletteAnswerE2eTest, AnAnswerWithAGapIsNoKeys) {
   pty.Send("\x1b]4;1");
   pty.ReadFor(1500);
   pty.Send(
-      "5;rgb:ffff/ffff/ffff\x07"
+      "5;rgb:ffff/ffff/ffff\x07\x1b[?1;2c"
       "ab");
   pty.ReadFor(1000);
   Viewer viewer;

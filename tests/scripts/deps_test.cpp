@@ -46,9 +46,10 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
 class DepsTest : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
-    // The libraries are looked for by their headers; make test has installed them.
-    for (const char* header : {"/usr/include/gtest/gtest.h"}) {
-      if (!fs::exists(header)) GTEST_SKIP() << header << " is not installed";
+    // The libraries are looked for by their headers, the terminal descriptions by one of them;
+    // make test has installed them.
+    for (const char* path : {"/usr/include/gtest/gtest.h", "/usr/share/terminfo/k/kitty"}) {
+      if (!fs::exists(path)) GTEST_SKIP() << path << " is not installed";
     }
     if (!fs::exists("/usr/include/ncursesw/curses.h") && !fs::exists("/usr/include/curses.h")) {
       GTEST_SKIP() << "the ncurses headers are not installed";

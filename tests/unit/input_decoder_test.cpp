@@ -7,119 +7,14 @@
 #include <vector>
 
 #include "base/utf8.h"
+#include "support/event_text.h"
 
 namespace tintora {
 namespace {
 
 using namespace std::string_literals;
-
-// A key's name. A switch, not a table in the enum's order: a key added or moved cannot take
-// another's name, and one left out does not build.
-const char* Name(Key key) {
-  switch (key) {
-    case Key::kChar:
-      return "Char";
-    case Key::kEnter:
-      return "Enter";
-    case Key::kEsc:
-      return "Esc";
-    case Key::kTab:
-      return "Tab";
-    case Key::kBackspace:
-      return "Backspace";
-    case Key::kDelete:
-      return "Delete";
-    case Key::kInsert:
-      return "Insert";
-    case Key::kHome:
-      return "Home";
-    case Key::kEnd:
-      return "End";
-    case Key::kPgUp:
-      return "PgUp";
-    case Key::kPgDn:
-      return "PgDn";
-    case Key::kUp:
-      return "Up";
-    case Key::kDown:
-      return "Down";
-    case Key::kLeft:
-      return "Left";
-    case Key::kRight:
-      return "Right";
-    case Key::kF1:
-      return "F1";
-    case Key::kF2:
-      return "F2";
-    case Key::kF3:
-      return "F3";
-    case Key::kF4:
-      return "F4";
-    case Key::kF5:
-      return "F5";
-    case Key::kF6:
-      return "F6";
-    case Key::kF7:
-      return "F7";
-    case Key::kF8:
-      return "F8";
-    case Key::kF9:
-      return "F9";
-    case Key::kF10:
-      return "F10";
-    case Key::kF11:
-      return "F11";
-    case Key::kF12:
-      return "F12";
-  }
-  return "?";
-}
-
-const char* Name(MouseAction action) {
-  switch (action) {
-    case MouseAction::kPress:
-      return "press";
-    case MouseAction::kRelease:
-      return "release";
-    case MouseAction::kDrag:
-      return "drag";
-    case MouseAction::kMove:
-      return "move";
-    case MouseAction::kWheelUp:
-      return "wheel up";
-    case MouseAction::kWheelDown:
-      return "wheel down";
-  }
-  return "?";
-}
-
-// Events as text, so that a mismatch shows what came out.
-std::string Show(const Event& event) {
-  char buffer[96];
-  if (const auto* k = std::get_if<KeyEvent>(&event)) {
-    std::snprintf(buffer, sizeof buffer, "%s%s%s%s", k->ctrl ? "Ctrl+" : "", k->alt ? "Alt+" : "",
-                  k->shift ? "Shift+" : "", Name(k->key));
-    std::string text = buffer;
-    if (k->key == Key::kChar || k->ch != 0) {
-      std::snprintf(buffer, sizeof buffer, " U+%04X", static_cast<unsigned>(k->ch));
-      text += buffer;
-    }
-    return text;
-  }
-  if (const auto* m = std::get_if<MouseEvent>(&event)) {
-    std::snprintf(buffer, sizeof buffer, "mouse %s %d,%d", Name(m->action), m->col, m->row);
-    return buffer;
-  }
-  const auto& r = std::get<ResizeEvent>(event);
-  std::snprintf(buffer, sizeof buffer, "resize %dx%d", r.cols, r.rows);
-  return buffer;
-}
-
-std::vector<std::string> ShowAll(const std::vector<Event>& events) {
-  std::vector<std::string> out;
-  for (const Event& e : events) out.push_back(Show(e));
-  return out;
-}
+using testing::Show;
+using testing::ShowAll;
 
 void Collect(InputDecoder& decoder, std::vector<Event>& into) {
   for (Event& e : decoder.Take()) into.push_back(e);
@@ -385,171 +280,72 @@ TEST(InputDecoderTest, LongPasteArrivesAsCharacters) {
 namespace tintora {
 namespace {
 
-// What reaches the decoder after a piece of input, as the input loop tells it.
-enum class Gap {
-  kNone,   // the next bytes follow at once
-  kShort,  // a second: longer than the Esc delay, shorter than the wait for an answer's rest
-  kLong,   // longer than the wait for an answer's rest
-};
+using testing::ShowAll;
 
-struct Piece {
-  std::string bytes;
-  Gap gap = Gap::kNone;
-};
-
-// Feeds the pieces as the input loop does, the end counting as a long gap; the events as text.
-std::vector<std::string> DecodeWithGaps(InputDecoder& decoder, std::vector<Piece> pieces,
-                                        bool& answered) {
-  std::vector<Event> events;
-  pieces.back().gap = Gap::kLong;
-  answered = false;
-  for (const Piece& piece : pieces) {
-    decoder.Feed(piece.bytes);
-    Collect(decoder, events);
-    if (piece.gap != Gap::kNone && decoder.Pending()) decoder.Timeout();
-    if (piece.gap == Gap::kLong && decoder.HoldingAnswer()) decoder.GiveUpAnswer();
-    Collect(decoder, events);
-    answered = decoder.TakePaletteAnswer() || answered;
-  }
-  EXPECT_FALSE(decoder.Pending());
-  return ShowAll(events);
-}
-
-// Each byte a piece of its own, with the gap after it.
-std::vector<Piece> ByteByByte(const std::string& bytes, Gap gap) {
-  std::vector<Piece> pieces;
-  for (char c : bytes) pieces.push_back({std::string(1, c), gap});
-  return pieces;
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-// The events of text typed as it stands (printable ASCII), after `before`.
-std::vector<std::string> Typed(std::vector<std::string> before, const std::string& text) {
-  for (char c : text) before.push_back(Show(MakeChar(static_cast<char32_t>(c))));
-  return before;
-}
-
-const std::string kAltBracket = Show(AltChar(U']'));
-
-constexpr char kAnswer[] = "\x1b]4;15;rgb:ffff/ffff/ffff\x07";  // as most terminals answer
-constexpr char kAnswerSt[] = "\x1b]4;15;rgb:ff/ee/dd\x1b\\";    // as xterm answers a query in ST
-
-// The answer to the palette query is known by its form, however it is split and however long
-// its pieces pause (as on a slow link); it is never a key, and the keys around it stay as they
-// were. Whatever does not fit the form is input exactly as it would be without the query.
-TEST(InputDecoderTest, PaletteAnswerIsKnownByItsFormWhateverItsPauses) {
+// Where the terminal's entry names a key by bytes the table reads otherwise or not at all, the
+// entry's bytes give the key; where the table reads them as the entry does, nothing changes.
+TEST(InputDecoderTest, KeysTheEntryNames) {
+  const KeyEvent back_tab = MakeKey(Key::kTab, true);
   struct Case {
     const char* name;
-    std::vector<Piece> pieces;
-    bool answer;                     // the bytes hold an answer
-    std::vector<std::string> shown;  // the events; empty: as without the query
+    std::vector<EntryKey> keys;
+    std::vector<std::string> pieces;  // each followed by the Esc delay
+    std::vector<Event> expected;
   };
-  std::vector<Case> cases = {
-      {"bel", {{kAnswer}, {"x"}}, true, {"Char U+0078"}},
-      {"bel byte by byte", ByteByByte(kAnswer, Gap::kShort), true, {}},
-      {"st byte by byte", ByteByByte(kAnswerSt, Gap::kShort), true, {}},
-      {"keys around it",
-       {{"ab" + std::string(kAnswer) + "cd"}},
-       true,
-       {"Char U+0061", "Char U+0062", "Char U+0063", "Char U+0064"}},
-      {"keys right after a pause in it",
-       {{"\x1b]4;15;rgb:ffff", Gap::kShort},
-        {"/ffff/ffff\x07"
-         "ab"}},
-       true,
-       {"Char U+0061", "Char U+0062"}},
-      {"late, after the wait was given up", {{"\x1b", Gap::kLong}, {kAnswer}}, true, {"Esc"}},
-      {"8-bit string terminator",
-       {{"\x1b]4;15;rgb:ffff/ffff/ffff\x9c"
-         "abc"}},
-       false,
-       Typed(Typed({kAltBracket}, "4;15;rgb:ffff/ffff/ffff") + std::vector{Show(MakeChar(kBad))},
-             "abc")},
-      {"never ends",
-       {{"\x1b]4;15;rgb:ffff/ffff/ffff", Gap::kLong}, {"xyz"}},
-       false,
-       Typed({kAltBracket}, "4;15;rgb:ffff/ffff/ffffxyz")},
-      {"never ends, keys come",
-       {{"\x1b]4;15;rgb:ffff/ffff/ffff", Gap::kShort}, {"ghi"}},
-       false,
-       Typed({kAltBracket}, "4;15;rgb:ffff/ffff/ffffghi")},
-      {"another color",
-       {{"\x1b]4;1;rgb:aaaa/0000/0000\x07"}},
-       false,
-       Typed({kAltBracket}, "4;1;rgb:aaaa/0000/0000") + std::vector{Show(CtrlChar(U'g'))}},
-      {"five digits", {{"\x1b]4;15;rgb:fffff/ffff/ffff\x07"}}, false, {}},
-      {"no digits", {{"\x1b]4;15;rgb://\x07"}}, false, {}},
-      {"Esc key, then a letter", {{"\x1b", Gap::kShort}, {"x"}}, false, {"Esc", "Char U+0078"}},
-      {"Alt+]", {{"\x1b]", Gap::kLong}}, false, {"Alt+Char U+005D"}},
-      {"Alt+], then keys", {{"\x1b]", Gap::kShort}, {"4;"}}, false, {}},
+  const std::vector<Case> cases = {
+      {"Linux console Shift+Tab", {{"\x1b\t", back_tab}}, {"\x1b\t"}, {back_tab}},
+      {"Esc, then Tab",
+       {{"\x1b\t", back_tab}},
+       {"\x1b", "\t"},
+       {MakeKey(Key::kEsc), MakeKey(Key::kTab)}},
+      {"ansi Insert", {{"\x1b[L", MakeKey(Key::kInsert)}}, {"\x1b[L"}, {MakeKey(Key::kInsert)}},
+      {"vt52 Up, Alt+B stays",
+       {{"\x1b"
+         "A",
+         MakeKey(Key::kUp)}},
+       {"\x1b"
+        "A\x1b"
+        "B"},
+       {MakeKey(Key::kUp), AltChar('B')}},
+      {"as the table reads it: modifiers stay",
+       {{"\x1bOA", MakeKey(Key::kUp)}},
+       {"\x1bOA\x1b[1;5A"},
+       {MakeKey(Key::kUp), Ctrl(Key::kUp)}},
+      {"two keys, one the table's",
+       {{"\x1bOD", MakeKey(Key::kF3)}, {"\x1bOD", MakeKey(Key::kLeft)}},
+       {"\x1bOD"},
+       {MakeKey(Key::kLeft)}},
+      {"two keys, neither the table's",
+       {{"\x1b[@", MakeKey(Key::kInsert)}, {"\x1b[@", MakeKey(Key::kF4)}},
+       {"\x1b[@"},
+       {MakeKey(Key::kInsert)}},
+      {"one the beginning of another",
+       {{"\x01", MakeKey(Key::kHome)}, {"\x01@\r", MakeKey(Key::kF1)}},
+       {"\x01@\r", "\x01", "\x01x"},
+       {MakeKey(Key::kF1), MakeKey(Key::kHome), MakeKey(Key::kHome), MakeChar('x')}},
+      {"the beginning of a longer key of the table",
+       {{"\x1bO", back_tab}},
+       {"\x1bOP", "\x1bO"},
+       {MakeKey(Key::kF1), back_tab}},
+      {"the beginning of a mouse report",
+       {{"\x1b[M", MakeKey(Key::kF1)}},
+       {"\x1b[M !!", "\x1b[M"},
+       {Mouse(kPress, 0, 0), MakeKey(Key::kF1)}},
   };
-  for (size_t split = 1; split + 1 < sizeof kAnswerSt; ++split) {
-    const std::string whole = kAnswerSt;
-    cases.push_back(
-        {"st split", {{whole.substr(0, split), Gap::kShort}, {whole.substr(split)}}, true, {}});
-  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string bytes;
-    for (const Piece& piece : c.pieces) bytes += piece.bytes;
-    SCOPED_TRACE(::testing::PrintToString(bytes));
-    InputDecoder asked;
-    asked.ExpectPaletteAnswer();
-    bool answered = false;
-    const std::vector<std::string> shown = DecodeWithGaps(asked, c.pieces, answered);
-    EXPECT_EQ(answered, c.answer);
-    if (!c.answer) {  // without the query: the gaps are only the Esc delay
-      InputDecoder not_asked;
-      bool not_asked_answered = false;
-      std::vector<Piece> pieces = c.pieces;
-      for (Piece& piece : pieces) piece.gap = piece.gap == Gap::kNone ? Gap::kNone : Gap::kShort;
-      EXPECT_EQ(shown, DecodeWithGaps(not_asked, pieces, not_asked_answered));
+    InputDecoder decoder(c.keys);
+    std::vector<Event> events;
+    for (const std::string& piece : c.pieces) {
+      for (char byte : piece) {  // one byte at a time: the same as the whole
+        decoder.Feed(std::string(1, byte));
+        Collect(decoder, events);
+      }
+      decoder.Timeout();
+      Collect(decoder, events);
     }
-    if (!c.shown.empty() || c.answer) {
-      EXPECT_EQ(shown, c.shown);
-    }
+    EXPECT_EQ(ShowAll(events), ShowAll(c.expected));
   }
-}
-
-// Only the first answer to the query is the proof; one that nobody asked for is no key either.
-TEST(InputDecoderTest, OnlyTheFirstAnswerToTheQueryCounts) {
-  InputDecoder asked;
-  asked.ExpectPaletteAnswer();
-  asked.Feed(kAnswer);
-  EXPECT_TRUE(asked.TakePaletteAnswer());
-  asked.Feed(kAnswerSt);
-  EXPECT_FALSE(asked.TakePaletteAnswer());
-  InputDecoder not_asked;
-  not_asked.Feed(kAnswer);
-  EXPECT_FALSE(not_asked.TakePaletteAnswer());
-  EXPECT_TRUE(asked.Take().empty());
-  EXPECT_TRUE(not_asked.Take().empty());
-}
-
-// While the answer is expected, keys that cannot begin it come at once, without waiting for
-// any delay; a lone Esc waits for what follows.
-TEST(InputDecoderTest, KeysComeAtOnceWhileAnAnswerIsExpected) {
-  InputDecoder decoder;
-  decoder.ExpectPaletteAnswer();
-  decoder.Feed("\x1b[Ax\x1bOQ\x1bx");
-  EXPECT_EQ(ShowAll(decoder.Take()),
-            ShowAll({MakeKey(Key::kUp), MakeChar(U'x'), MakeKey(Key::kF2), AltChar(U'x')}));
-  EXPECT_FALSE(decoder.Pending());
-  decoder.Feed("\x1b");
-  decoder.Timeout();
-  EXPECT_TRUE(decoder.Take().empty());
-  EXPECT_TRUE(decoder.HoldingAnswer());
-  decoder.GiveUpAnswer();
-  EXPECT_EQ(ShowAll(decoder.Take()), ShowAll({MakeKey(Key::kEsc)}));
-  // Given up: no more waiting beyond the Esc delay.
-  decoder.Feed("\x1b");
-  decoder.Timeout();
-  EXPECT_EQ(ShowAll(decoder.Take()), ShowAll({MakeKey(Key::kEsc)}));
-  EXPECT_FALSE(decoder.Pending());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ struct Owner : InputLoop::Owner {
   void ServiceSignals() override {}
   bool Accept(const Event&) override { return true; }
   void InputEnded() override { ADD_FAILURE() << "the input ended"; }
+  void InputFailed() override { ADD_FAILURE() << "the input failed"; }
 };
 
 std::string Describe(const Event& event) {
@@ -47,6 +48,32 @@ struct Case {
   std::vector<std::string> events;  // what the loop gives at each step, blank-separated
 };
 
+// Writes each step's bytes into a pipe at its time and reads what the loop gives then; `asked`:
+// the palette question and the device attributes request went out.
+void ReadSteps(const Case& c, bool asked) {
+  SCOPED_TRACE(c.what);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  InputLoop::Clock::time_point now{};
+  Owner owner;
+  InputLoop loop(owner, fds[0], [&now] { return now; });
+  if (asked) loop.Asked();
+  std::vector<std::string> seen;
+  for (const Step& step : c.steps) {
+    now = InputLoop::Clock::time_point{} + milliseconds(step.ms);
+    const std::string bytes = step.bytes;
+    ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    std::string events;
+    while (const std::optional<Event> event = loop.Next(milliseconds(0))) {
+      events += (events.empty() ? "" : " ") + Describe(*event);
+    }
+    seen.push_back(events);
+  }
+  EXPECT_EQ(seen, c.events);
+  close(fds[0]);
+  close(fds[1]);
+}
+
 TEST(InputLoopTest, ALoneEscWaitsForTheEscDelayAndASplitSequenceStaysOneKey) {
   const Case kCases[] = {
       {"a lone Esc is the Esc key once the delay has passed",
@@ -61,28 +88,29 @@ TEST(InputLoopTest, ALoneEscWaitsForTheEscDelayAndASplitSequenceStaysOneKey) {
        {{0, "\x1b"}, {50, ""}, {60, "[A"}},
        {"", "Esc", "[ A"}},
   };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.what);
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    InputLoop::Clock::time_point now{};
-    Owner owner;
-    InputLoop loop(owner, fds[0], [&now] { return now; });
-    std::vector<std::string> seen;
-    for (const Step& step : c.steps) {
-      now = InputLoop::Clock::time_point{} + milliseconds(step.ms);
-      const std::string bytes = step.bytes;
-      ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-      std::string events;
-      while (const std::optional<Event> event = loop.Next(milliseconds(0))) {
-        events += (events.empty() ? "" : " ") + Describe(*event);
-      }
-      seen.push_back(events);
-    }
-    EXPECT_EQ(seen, c.events);
-    close(fds[0]);
-    close(fds[1]);
-  }
+  for (const Case& c : kCases) ReadSteps(c, false);
+}
+
+// Where the palette question and the device attributes request went out, a lone Esc may begin
+// an answer and waits up to 3 s while the answers are due; once the device attributes came (as
+// every terminal answers them, right after a palette answer if any), it waits the Esc delay
+// only, the first Esc as every later one.
+TEST(InputLoopTest, AfterTheDeviceAttributesALoneEscWaitsOnlyTheEscDelay) {
+  const Case kCases[] = {
+      {"no answer yet: the Esc waits for the rest of an answer",
+       {{0, "\x1b"}, {50, ""}, {2999, ""}, {3000, ""}},
+       {"", "", "", "Esc"}},
+      {"the device attributes behind it: the Esc was a key",
+       {{0, "\x1b"}, {50, ""}, {60, "\x1b[?1;2c"}},
+       {"", "", "Esc"}},
+      {"after the device attributes",
+       {{0, "\x1b[?1;2c"}, {10, "\x1b"}, {59, ""}, {60, ""}},
+       {"", "", "", "Esc"}},
+      {"after both answers",
+       {{0, "\x1b]4;15;rgb:ffff/ffff/ffff\x07\x1b[?62;22c"}, {10, "\x1b"}, {60, ""}},
+       {"", "", "Esc"}},
+  };
+  for (const Case& c : kCases) ReadSteps(c, true);
 }
 
 }  // namespace
