@@ -1,4 +1,5 @@
-// A program started in a pseudo-terminal, with its output timed read by read.
+// A program of the benchmark on the tests' pseudo-terminal driver: its output read in bursts that
+// end when it goes quiet, timed read by read, and its memory.
 #pragma once
 
 #include <sys/types.h>
@@ -11,9 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "support/pty.h"
+
 namespace tintora::bench {
 
-using Clock = std::chrono::steady_clock;
+using Clock = testing::Pty::Clock;
 using Millis = std::chrono::duration<double, std::milli>;
 
 // The output of one wait: everything read until the output went quiet.
@@ -53,16 +56,15 @@ class PtySession {
   // whose controlling terminal that is. Null and error set when it cannot be started.
   static std::unique_ptr<PtySession> Spawn(const SpawnOptions& options, std::string& error);
 
-  ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
-  pid_t pid() const { return pid_; }
-  Clock::time_point spawned() const { return spawned_; }
+  pid_t pid() const { return pty_.pid(); }
+  Clock::time_point spawned() const { return pty_.spawned(); }
 
   // Writes the bytes in one write (as a terminal delivers one key or one mouse report) and
   // returns the time just before.
-  Clock::time_point Write(std::string_view bytes);
+  Clock::time_point Write(std::string_view bytes) { return pty_.Send(bytes); }
 
   // Reads until no output has come for `quiet`, counting from `start`; with first_byte, the
   // quiet window starts only with the first byte. Gives up after `limit` from the start. Each
@@ -80,19 +82,17 @@ class PtySession {
   long ResidentKib() const { return StatusKib("VmRSS:"); }
 
   // Ends the program: SIGTERM to its process group, SIGKILL to it after `grace`. Output that
-  // comes meanwhile is read and dropped, so the program never blocks on a full terminal.
+  // comes meanwhile is read, so that the program never blocks on a full terminal.
   Ending Finish(Millis grace);
 
  private:
-  PtySession() = default;
+  explicit PtySession(const testing::Pty::Options& options) : pty_(options) {}
   long StatusKib(std::string_view field) const;  // a field of /proc/PID/status
   bool Asleep() const;                           // in a system call that waits
 
-  int master_ = -1;
-  pid_t pid_ = -1;
-  bool reaped_ = false;
+  testing::Pty pty_;
+  bool finished_ = false;
   Ending ending_;
-  Clock::time_point spawned_;
 };
 
 }  // namespace tintora::bench

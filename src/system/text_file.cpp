@@ -14,22 +14,22 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
-#include <vector>
+#include <variant>
 
 #include "base/ending_signals.h"
 #include "base/errors.h"
 #include "base/write_all.h"
+#include "system/path_walk.h"
+#include "system/unique_fd.h"
 
 namespace tintora {
 namespace {
 
-constexpr int kMaxLinks = 40;  // as many links as the kernel follows before ELOOP
 constexpr char kEndOfFile = 26;
 // The most of an old file's tail that a rewrite in place keeps in memory to give it back.
 constexpr off_t kKeptTail = 64 * 1024;
@@ -43,33 +43,6 @@ void Step() {
 [[noreturn]] void FailErrno(int err, const std::string& name, Missing missing = Missing::kPath) {
   Fail(ErrorFromErrno(err, missing), name);
 }
-
-// An empty name, or one with a NUL byte the system would cut it at, names no file.
-void CheckName(const std::string& name) {
-  if (name.empty() || name.find('\0') != std::string::npos) Fail(kErrBadFileName, name);
-}
-
-// A descriptor, closed on every way out of a scope.
-class UniqueFd {
- public:
-  explicit UniqueFd(int fd = -1) : fd_(fd) {}
-  ~UniqueFd() { Reset(); }
-  UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept {
-    if (this != &other) Reset(other.Release());
-    return *this;
-  }
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  int Release() { return std::exchange(fd_, -1); }
-  void Reset(int fd = -1) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
 
 // Flushes a file to the disk; a file system without that ability counts as done.
 int SyncFile(int fd) {
@@ -330,41 +303,6 @@ bool RenameRefused(int err) {
   }
 }
 
-// The names of a path in order. A path that ends in "/" (or is only "/") ends in ".", so that
-// its last name must be a directory, as the system would have it.
-std::deque<std::string> Components(std::string_view path) {
-  std::deque<std::string> names;
-  for (size_t at = 0; at <= path.size();) {
-    size_t end = path.find('/', at);
-    if (end == std::string_view::npos) end = path.size();
-    if (end > at) names.emplace_back(path.substr(at, end - at));
-    at = end + 1;
-  }
-  if (path.empty() || path.back() == '/') names.emplace_back(".");
-  return names;
-}
-
-// The text of the link that `fd` (opened with O_PATH | O_NOFOLLOW) stands for.
-std::string LinkText(int fd, const std::string& name) {
-  std::vector<char> buffer(256);
-  for (;;) {
-    const ssize_t n = readlinkat(fd, "", buffer.data(), buffer.size());
-    if (n < 0) FailErrno(errno, name);
-    if (static_cast<size_t>(n) < buffer.size()) {
-      return std::string(buffer.data(), static_cast<size_t>(n));
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
-// Whether the kernel's guard for links in shared directories lets this user follow a link of
-// `link_owner` in the directory `dir`: in a sticky directory that everyone may write, only a
-// link of the user or of the directory's owner is followed.
-bool MayFollowLink(const struct stat& dir, uid_t link_owner) {
-  const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
-  return !shared || link_owner == geteuid() || link_owner == dir.st_uid;
-}
-
 // Opens `leaf` in `dir` itself for `access` (O_RDONLY or O_RDWR): a link put there since the walk
 // is not followed, and O_NONBLOCK keeps a pipe put there from hanging the open; something that is
 // not a regular file is error 75. A file that may be written but not read is opened for writing
@@ -383,55 +321,177 @@ UniqueFd OpenRegularFile(int dir, const std::string& leaf, int access, const std
   return fd;
 }
 
-// Where a path leads: the directory that holds its last name, held open, and that name. Every
-// name is opened from the directory before it without following a link, and a link is followed
-// only after MayFollowLink agreed on the very link that was opened, so nothing swapped in
-// meanwhile redirects the walk, and a path may be as long as it likes. A path that names no
-// file at all (CheckName) is error 64.
-struct Location {
+// What a save writes to: the directory that holds the target, its name there, and the target
+// itself where it exists, opened once: every decision is made on this very file, whatever comes
+// under its name meanwhile, and a rewrite in place writes it.
+struct Target {
+  std::string name;  // the path as given, for error reports
   UniqueFd dir;
   std::string leaf;
-  bool exists = false;
-  struct stat st {};  // the file, where it exists
+  UniqueFd file;  // none: a new file
+  struct stat st {};
 };
 
-Location Locate(const std::string& path) {
-  CheckName(path);
-  std::deque<std::string> rest = Components(path);
-  UniqueFd dir(open(path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!dir) FailErrno(errno, path);
-  for (int links = 0;;) {
-    const std::string name = std::move(rest.front());
-    rest.pop_front();
-    UniqueFd fd(openat(dir.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd) {
-      // Not there: a new file, if it is the last name. A missing directory is reported.
-      if (errno == ENOENT && rest.empty()) return Location{std::move(dir), name};
-      FailErrno(errno, path);
-    }
-    struct stat st;
-    if (fstat(fd.get(), &st) != 0) FailErrno(errno, path);
-    if (S_ISLNK(st.st_mode)) {
-      if (++links > kMaxLinks) FailErrno(ELOOP, path);
-      struct stat dir_st;
-      if (fstat(dir.get(), &dir_st) != 0) FailErrno(errno, path);
-      if (!MayFollowLink(dir_st, st.st_uid)) Fail(kErrPermissionDenied, path);
-      const std::string to = LinkText(fd.get(), path);
-      if (to.empty()) FailErrno(ENOENT, path);
-      // An absolute link starts again at the root, a relative one in the link's directory.
-      if (to.front() == '/') {
-        dir.Reset(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (!dir) FailErrno(errno, path);
-      }
-      const std::deque<std::string> names = Components(to);
-      rest.insert(rest.begin(), names.begin(), names.end());
-      continue;
-    }
-    if (rest.empty()) return Location{std::move(dir), name, true, st};
-    if (!S_ISDIR(st.st_mode)) FailErrno(ENOTDIR, path);
-    dir = std::move(fd);
+Target OpenTarget(const std::string& path) {
+  Location location = Locate(path);
+  Target target;
+  target.name = path;
+  target.dir = std::move(location.dir);
+  target.leaf = std::move(location.leaf);
+  if (location.exists) {
+    if (!S_ISREG(location.st.st_mode)) Fail(kErrPathFileAccess, path);  // never open a device
+    // A file the user may not write is refused, although a rename could replace it.
+    target.file = OpenRegularFile(target.dir.get(), target.leaf, O_RDWR, path, Missing::kPath);
+    if (fstat(target.file.get(), &target.st) != 0) FailErrno(errno, path);
+    Step();
   }
+  return target;
 }
+
+// Replaces the target by a temporary file beside it, renamed over it once written and synced,
+// so that a reader finds the old file or the new one whole.
+class Replacement {
+ public:
+  Replacement() = default;
+  ~Replacement() { Remove(); }
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+  // Makes the temporary file with what a rename must keep of the target: its owner, group,
+  // permission bits and extended attributes. False where the target is to be rewritten in place
+  // instead (the directory takes no new file, or the temporary file cannot have all of that);
+  // throws FileError.
+  bool Begin(const Target& target) {
+    dir_fd_ = target.dir.get();
+    // The old file's mode is given below; a new one gets what the kernel gives any new file.
+    fd_.Reset(CreateTemporaryFile(dir_fd_, target.file ? 0600 : 0666, temp_));
+    if (!fd_) {
+      const int err = errno;
+      if (target.file && (err == EACCES || err == EPERM || err == EROFS)) return false;
+      FailErrno(err, target.name);
+    }
+    Step();
+    return !target.file ||
+           (KeepOwnerAndMode(fd_.get(), target.st) && SameAttributes(target.file.get(), fd_.get()));
+  }
+
+  // Writes, syncs and renames; false where the target refuses the rename, with nothing left
+  // beside it. Throws FileError.
+  bool Commit(const Target& target, std::string_view bytes) {
+    if (int err = WriteAll(fd_.get(), bytes)) FailErrno(err, target.name);
+    Step();
+    if (int err = SyncFile(fd_.get())) FailErrno(err, target.name);
+    Step();
+    if (int err = CloseFile(fd_.Release())) FailErrno(err, target.name);
+    Step();
+    int err = 0;
+    {
+      AllSignalsHeld held;  // renamed and forgotten together: the name is no longer this save's
+      err = renameat(dir_fd_, temp_.c_str(), dir_fd_, target.leaf.c_str()) == 0 ? 0 : errno;
+      if (err == 0) ForgetUndo();
+    }
+    if (err == 0) {
+      temp_.clear();
+      Step();
+      SyncDirectory(dir_fd_);
+      return true;
+    }
+    // Refused: the file that was checked is rewritten in place. A new file is not: whatever
+    // stands under its name now was put there by someone else.
+    if (!RenameRefused(err) || !target.file) FailErrno(err, target.name);
+    Remove();
+    return false;
+  }
+
+ private:
+  void Remove() noexcept {
+    fd_.Reset();
+    if (temp_.empty()) return;
+    AllSignalsHeld held;  // removed and forgotten together
+    unlinkat(dir_fd_, temp_.c_str(), 0);
+    ForgetUndo();
+    temp_.clear();
+  }
+
+  int dir_fd_ = -1;   // the target's
+  std::string temp_;  // the temporary file's name there, while it exists
+  UniqueFd fd_;
+};
+
+// Rewrites the target itself: the old bytes that the new ones cover stay in memory (and a short
+// tail that cutting the file drops) and are written back when anything fails, a crash included,
+// and the file is cut to its new length only once the new bytes are on the disk.
+class RewriteInPlace {
+ public:
+  // Refuses a target that may not be read: its old bytes could not be kept.
+  explicit RewriteInPlace(const Target& target) {
+    if ((fcntl(target.file.get(), F_GETFL) & O_ACCMODE) != O_RDWR) FailErrno(EACCES, target.name);
+  }
+
+  // Throws FileError, whose file_damaged() is set only where the old bytes could not be given
+  // back.
+  void Commit(Target& target, std::string_view bytes) {
+    const int fd = target.file.get();
+    const std::string& name = target.name;
+    struct stat st;
+    if (fstat(fd, &st) != 0) FailErrno(errno, name);
+    const off_t old_size = st.st_size;
+    const off_t length = static_cast<off_t>(bytes.size());
+    // Kept to be written back should anything fail: the old bytes that the new ones cover, and
+    // the tail that cutting the file to its new length drops, where it is short. A longer tail
+    // stays in the file until the new bytes are on the disk, so memory never holds a large file.
+    std::string covered(static_cast<size_t>(std::min(old_size, length)), '\0');
+    if (int err = ReadAt(fd, covered, 0)) FailErrno(err, name);
+    const off_t tail_size = std::max<off_t>(old_size - length, 0);
+    const bool tail_kept = tail_size <= kKeptTail;
+    std::string tail(tail_kept ? static_cast<size_t>(tail_size) : 0, '\0');
+    if (int err = ReadAt(fd, tail, length)) FailErrno(err, name);
+    // From here until the file is cut, a crash writes the old bytes and the old length back.
+    NoteWriteBack(fd, covered, old_size);
+    struct Forget {
+      ~Forget() { ForgetUndo(); }
+    } forget;  // on every way out, before `covered` goes
+    Step();
+
+    size_t written = 0;
+    int err = WriteAt(fd, bytes, 0, written);
+    Step();
+    if (err == 0) err = SyncFile(fd);
+    Step();
+    if (err != 0) {
+      // Only the bytes that reached the file are given back (none: it is as it was); the tail
+      // was not touched yet.
+      const bool restored =
+          written == 0 || GiveBack(fd, std::string_view(covered).substr(0, written), old_size);
+      throw FileError(ErrorFromErrno(err), name, !restored);
+    }
+    if (tail_size > 0) {
+      {
+        AllSignalsHeld held;  // cut and forgotten together: the file holds the new bytes whole
+        err = ftruncate(fd, length) == 0 ? 0 : errno;
+        if (err == 0) ForgetUndo();
+      }
+      if (err != 0) {  // the file kept its length
+        throw FileError(ErrorFromErrno(err), name, !GiveBack(fd, covered, old_size));
+      }
+      Step();
+      if ((err = SyncFile(fd)) != 0) {
+        // Cut already: the old contents come back only where the tail was kept.
+        bool restored = false;
+        if (tail_kept) {
+          covered += tail;
+          NoteWriteBack(fd, covered, old_size);
+          restored = GiveBack(fd, covered, old_size);
+        }
+        throw FileError(ErrorFromErrno(err), name, !restored);
+      }
+    }
+    // Synced already: a failing close leaves bytes that no one can vouch for.
+    if (int close_err = CloseFile(target.file.Release())) {
+      throw FileError(ErrorFromErrno(close_err), name, true);
+    }
+  }
+};
 
 }  // namespace
 
@@ -447,6 +507,18 @@ std::string ReadStart(const std::string& path, size_t limit) {
   return bytes;
 }
 
+// A save from Open to the end of Close. Until it goes, no signal that ends the program may leave
+// a temporary file beside the target or the target half rewritten: one that comes meanwhile is
+// delivered when it goes, after the temporary file. (SIGXFSZ is not among them: it belongs to
+// the write that fails with EFBIG.)
+struct TextFileWriter::Save {
+  explicit Save(Target found) : target(std::move(found)) {}
+
+  EndingSignalsBlocked blocked;
+  Target target;
+  std::variant<Replacement, RewriteInPlace> how;
+};
+
 TextFileWriter::TextFileWriter() = default;
 TextFileWriter::~TextFileWriter() { Discard(); }
 
@@ -454,48 +526,15 @@ void TextFileWriter::Open(const std::string& path) {
   Discard();
   // Before anything is made: a save that a crash could not undo is not begun.
   if (!RegisterEndingCleanup(UndoUnfinishedSave)) Fail(kErrOutOfMemory, path);
-  Location target = Locate(path);
-  UniqueFd target_fd;
-  struct stat st {};
-  if (target.exists) {
-    if (!S_ISREG(target.st.st_mode)) Fail(kErrPathFileAccess, path);  // never open a device
-    // The target itself, opened once: every decision below is made on this very file, whatever
-    // comes under its name meanwhile, and a rewrite in place writes it. A file the user may not
-    // write is refused, although a rename could replace it.
-    target_fd = OpenRegularFile(target.dir.get(), target.leaf, O_RDWR, path, Missing::kPath);
-    if (fstat(target_fd.get(), &st) != 0) FailErrno(errno, path);
-    Step();
+  auto save = std::make_unique<Save>(OpenTarget(path));
+  const Target& target = save->target;
+  // A rename would split a file of several names: the other names would keep the old bytes.
+  const bool several_names = target.file && target.st.st_nlink > 1;
+  if (several_names || !std::get<Replacement>(save->how).Begin(target)) {
+    save->how.emplace<RewriteInPlace>(target);
   }
-
-  // Until the commit is over, no signal that ends the program may leave a temporary file
-  // beside the target or the target half rewritten; one that comes meanwhile is delivered after
-  // it. (SIGXFSZ is not among them: it belongs to the write that fails with EFBIG.)
-  blocked_signals_ = std::make_unique<EndingSignalsBlocked>();
-  name_ = path;
-  dir_fd_ = target.dir.Release();
-  leaf_ = target.leaf;
-  target_fd_ = target_fd.Release();
-  try {
-    // A rename would split a file of several names: the other names would keep the old bytes.
-    if (target_fd_ >= 0 && st.st_nlink > 1) return OpenInPlace();
-    // The old file's mode is given below; a new one gets what the kernel gives any new file.
-    const int fd = CreateTemporaryFile(dir_fd_, target_fd_ >= 0 ? 0600 : 0666, temp_);
-    if (fd < 0) {
-      const int err = errno;
-      if (target_fd_ < 0 || (err != EACCES && err != EPERM && err != EROFS)) FailErrno(err, path);
-      return OpenInPlace();  // the directory takes no new file, but the target may be written
-    }
-    fd_ = fd;
-    Step();
-    if (target_fd_ >= 0 && (!KeepOwnerAndMode(fd_, st) || !SameAttributes(target_fd_, fd_))) {
-      // A replacement that would change who may use the file: rewrite the file itself.
-      OpenInPlace();
-    }
-    Step();
-  } catch (...) {
-    Discard();
-    throw;
-  }
+  Step();
+  save_ = std::move(save);
 }
 
 void TextFileWriter::Print(std::string_view bytes) {
@@ -510,136 +549,20 @@ void TextFileWriter::PrintLine(std::string_view bytes) {
 
 void TextFileWriter::Close() {
   if (!is_open()) return;
-  try {
-    if (temp_.empty()) {
-      CommitInPlace();
-    } else {
-      CommitReplace();
-    }
-  } catch (...) {
-    Discard();
-    throw;
+  // Closed whichever way this ends.
+  std::string bytes;
+  bytes.swap(buffer_);
+  const std::unique_ptr<Save> save = std::move(save_);
+  if (auto* replacement = std::get_if<Replacement>(&save->how)) {
+    if (replacement->Commit(save->target, bytes)) return;
+    save->how.emplace<RewriteInPlace>(save->target);  // the target refused the rename
   }
-  Discard();
-}
-
-void TextFileWriter::OpenInPlace() {
-  DropTemporaryFile();  // where a replacement was begun
-  // Read as well as written: the old bytes are read before the new ones cover them.
-  if ((fcntl(target_fd_, F_GETFL) & O_ACCMODE) != O_RDWR) FailErrno(EACCES, name_);
-}
-
-void TextFileWriter::DropTemporaryFile() noexcept {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
-  if (temp_.empty()) return;
-  {
-    AllSignalsHeld held;  // removed and forgotten together
-    unlinkat(dir_fd_, temp_.c_str(), 0);
-    ForgetUndo();
-  }
-  temp_.clear();
-}
-
-void TextFileWriter::CommitReplace() {
-  if (int err = WriteAll(fd_, buffer_)) FailErrno(err, name_);
-  Step();
-  if (int err = SyncFile(fd_)) FailErrno(err, name_);
-  Step();
-  if (int err = CloseFile(std::exchange(fd_, -1))) FailErrno(err, name_);
-  Step();
-  bool renamed = false;
-  {
-    AllSignalsHeld held;  // renamed and forgotten together: the name is no longer this save's
-    renamed = renameat(dir_fd_, temp_.c_str(), dir_fd_, leaf_.c_str()) == 0;
-    if (renamed) ForgetUndo();
-  }
-  if (renamed) {
-    temp_.clear();
-    Step();
-    SyncDirectory(dir_fd_);
-    return;
-  }
-  // Refused: the file that was checked is written in place. A new file is not: whatever stands
-  // under its name now was put there by someone else.
-  const int err = errno;
-  if (!RenameRefused(err) || target_fd_ < 0) FailErrno(err, name_);
-  OpenInPlace();
-  CommitInPlace();
-}
-
-void TextFileWriter::CommitInPlace() {
-  const int fd = target_fd_;
-  struct stat st;
-  if (fstat(fd, &st) != 0) FailErrno(errno, name_);
-  const off_t old_size = st.st_size;
-  const off_t length = static_cast<off_t>(buffer_.size());
-  // Kept to be written back should anything fail: the old bytes that the new ones cover, and
-  // the tail that cutting the file to its new length drops, where it is short. A longer tail
-  // stays in the file until the new bytes are on the disk, so memory never holds a large file.
-  std::string covered(static_cast<size_t>(std::min(old_size, length)), '\0');
-  if (int err = ReadAt(fd, covered, 0)) FailErrno(err, name_);
-  const off_t tail_size = std::max<off_t>(old_size - length, 0);
-  const bool tail_kept = tail_size <= kKeptTail;
-  std::string tail(tail_kept ? static_cast<size_t>(tail_size) : 0, '\0');
-  if (int err = ReadAt(fd, tail, length)) FailErrno(err, name_);
-  // From here until the file is cut, a crash writes the old bytes and the old length back.
-  NoteWriteBack(fd, covered, old_size);
-  struct Forget {
-    ~Forget() { ForgetUndo(); }
-  } forget;  // on every way out, before `covered` goes
-  Step();
-
-  size_t written = 0;
-  int err = WriteAt(fd, buffer_, 0, written);
-  Step();
-  if (err == 0) err = SyncFile(fd);
-  Step();
-  if (err != 0) {
-    // Only the bytes that reached the file are given back (none: it is as it was); the tail
-    // was not touched yet.
-    const bool restored =
-        written == 0 || GiveBack(fd, std::string_view(covered).substr(0, written), old_size);
-    throw FileError(ErrorFromErrno(err), name_, !restored);
-  }
-  if (tail_size > 0) {
-    {
-      AllSignalsHeld held;  // cut and forgotten together: the file holds the new bytes whole
-      err = ftruncate(fd, length) == 0 ? 0 : errno;
-      if (err == 0) ForgetUndo();
-    }
-    if (err != 0) {  // the file kept its length
-      throw FileError(ErrorFromErrno(err), name_, !GiveBack(fd, covered, old_size));
-    }
-    Step();
-    if ((err = SyncFile(fd)) != 0) {
-      // Cut already: the old contents come back only where the tail was kept.
-      bool restored = false;
-      if (tail_kept) {
-        covered += tail;
-        NoteWriteBack(fd, covered, old_size);
-        restored = GiveBack(fd, covered, old_size);
-      }
-      throw FileError(ErrorFromErrno(err), name_, !restored);
-    }
-  }
-  // Synced already: a failing close leaves bytes that no one can vouch for.
-  if (int close_err = CloseFile(std::exchange(target_fd_, -1))) {
-    throw FileError(ErrorFromErrno(close_err), name_, true);
-  }
+  std::get<RewriteInPlace>(save->how).Commit(save->target, bytes);
 }
 
 void TextFileWriter::Discard() noexcept {
-  DropTemporaryFile();
-  if (target_fd_ >= 0) close(target_fd_);
-  target_fd_ = -1;
-  if (dir_fd_ >= 0) close(dir_fd_);
-  dir_fd_ = -1;
-  name_.clear();
-  leaf_.clear();
-  buffer_.clear();
-  buffer_.shrink_to_fit();
-  blocked_signals_.reset();  // a signal held back meanwhile comes here, with nothing left behind
+  buffer_ = std::string();
+  save_.reset();  // a signal held back meanwhile comes here, with nothing left behind
 }
 
 }  // namespace tintora

@@ -8,37 +8,48 @@
 
 namespace tintora {
 
-class EndingSignalsBlocked;
-
 // The file's first bytes, at most `limit`, raw (line ends included), up to a byte 26 (which
 // ends the file and is not given); fewer where the file ends sooner. A failure throws the
-// FileError that ErrorFromErrno gives; something that is not a regular file is error 75.
-// Links are followed as the writer follows them.
+// FileError that ErrorFromErrno gives; something that is not a regular file is error 75. The
+// path is walked as path_walk.h says.
 std::string ReadStart(const std::string& path, size_t limit);
 
 // Called between the steps of a save where set, so that a test can stop a save at each of them;
 // never set in the program.
 inline void (*g_save_step_hook)() = nullptr;
 
-// A file opened for output. The bytes are kept until Close, which writes them to a temporary
-// file beside the target and renames it over the target only when it was written completely,
-// so a failure leaves the old file as it was. The path is walked one name at a time from a
-// directory held open, so that its length is no limit and nothing can redirect it meanwhile.
-// A symbolic link is followed and stays, but only where the kernel's guard for shared
-// directories would follow it: in a sticky directory that everyone may write, a link that
-// belongs to neither the user nor the directory's owner is refused. The old file's owner, group,
-// permission bits and extended attributes (its ACL among them) are kept; a new file is created
-// as any program creates one (the umask or the directory's default ACL applies). A target the
-// user may not write, or one that is not a regular file, is refused. Where a rename would
-// change the file's owner, group, mode or extended attributes, or split a file of several
-// names, where the directory takes no new file, or where the target refuses the rename, the
-// target is rewritten in place: the old bytes that the new ones cover stay in memory (and a
-// short tail that cutting the file drops) and are written back when anything fails, the file
-// is cut to its new length only once the new bytes are on the disk, and a target that must be
-// rewritten in place but may not be read is refused as well. From Open to the end of Close the
-// signals that end the program are held back, and a crash meanwhile removes the temporary file
-// or writes the old bytes and length back, so no way out leaves a temporary file or a
-// half-written target.
+// A file opened for output: the bytes are kept until Close, which puts them in place. The path
+// is walked as path_walk.h says. What it promises, each with the test that pins it
+// (TextFileTest in tests/unit/text_file_test.cpp, FileSystemFaults in
+// tests/app/filesystem_faults_test.cpp):
+// - Nothing changes before Close, and an unclosed writer leaves nothing behind
+//   (WriteIsByteForByteAndReplacesALongerFile, UnclosedWriterDiscardsEverything).
+// - The target is replaced by a temporary file beside it, renamed over it once written and
+//   synced; a failed write leaves the old file as it was (WriteFailingMidwayKeepsTheOldFile,
+//   FileSystemFaults.FullDisk, LongestNameStillTakesATemporaryFile).
+// - A reader finds the old file or a new one whole, also while two saves race on one name: the
+//   way a file is replaced is decided on the file itself, opened once
+//   (TwoSavesRacingOnOneNameNeverShowATornFile).
+// - A replacement keeps the old file's owner, group, permission bits, ACL and extended
+//   attributes (ReplacementKeepsPermissionBitsAndOwner, SaveKeepsTheAclAndTheExtendedAttributes);
+//   a new file gets what `touch` gives one (NewFileGetsTheUmask, NewFileIsMadeAsTouchMakesIt).
+// - A target the user may not write, or that is not a regular file, is refused (FaultTable,
+//   PermissionsOfAnOrdinaryUser, FileSystemFaults.ReadOnlyFileSystem and UserWithoutRights).
+// - Where a rename would not keep all of that, would split a file of several names, where the
+//   directory takes no new file or the target refuses the rename, the target is rewritten in
+//   place (HardLinksAndSharedFilesAreWrittenInPlace, PermissionsOfAnOrdinaryUser,
+//   FileSystemFaults.FileThatCannotBeRenamedOverIsWrittenInPlace): its old bytes are written
+//   back when anything fails, and only where they could not be is the error's file_damaged() set
+//   (InPlaceWriteThatFailsGivesTheOldBytesBack, FileSystemFaults.SyncFailsWithAnIoError and
+//   FileSizeLimitIsAFullDisk); memory holds only the old bytes that the new ones cover and a
+//   short tail (InPlaceRewriteOfAHugeFileNeedsLittleMemory). One that may not be read is refused.
+// - From Open to the end of Close the signals that end the program are held back, and a crash
+//   meanwhile removes the temporary file or writes the old bytes and length back: no way out
+//   leaves a temporary file or a half-written target
+//   (ASignalAtAnyStepOfASaveLeavesTheOldFileOrTheNewOneWhole,
+//   FileSystemFaults.EndingSignalDuringASaveLeavesNoTemporaryFile). A save that a crash could not
+//   undo is refused before it begins (SaveIsRefusedWhereACrashCouldNotUndoIt).
+// One save at a time: the crash handler knows of one.
 class TextFileWriter {
  public:
   TextFileWriter();
@@ -55,23 +66,14 @@ class TextFileWriter {
   // bytes back is the error's file_damaged() set.
   void Close();
 
-  bool is_open() const { return dir_fd_ >= 0; }
+  bool is_open() const { return save_ != nullptr; }
 
  private:
+  struct Save;  // the target and the way it is replaced
   void Discard() noexcept;
-  void OpenInPlace();
-  void DropTemporaryFile() noexcept;
-  void CommitReplace();
-  void CommitInPlace();
 
-  std::string name_;    // the name as given, for error reports
-  int dir_fd_ = -1;     // the directory that holds the target, links already followed
-  std::string leaf_;    // the target's name in that directory
-  int target_fd_ = -1;  // the target itself, where it exists: the file every decision is made on
-  std::string temp_;    // the temporary file's name there; empty when rewritten in place
-  int fd_ = -1;         // the temporary file
+  std::unique_ptr<Save> save_;  // from Open to the end of Close
   std::string buffer_;
-  std::unique_ptr<EndingSignalsBlocked> blocked_signals_;  // from Open to the end of Close
 };
 
 }  // namespace tintora

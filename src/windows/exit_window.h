@@ -1,5 +1,5 @@
-// The exit confirmation "Tintora wirklich beenden?": where the user ends the program ("Ja", exit
-// code 0); otherwise only the facility's error report ends it.
+// The exit confirmation: where the user ends the program ("Ja", exit code 0); otherwise only the
+// facility's error report ends it.
 #pragma once
 
 #include "forms/command_button.h"

@@ -242,7 +242,7 @@ TEST_F(MenuCommandsTest, ExitConfirmationOpensActiveWithNeinFocused) {
   EXPECT_EQ(program.Shown(), Names{"Tintorae"});
   ASSERT_NE(exit.Focused(), nullptr);
   EXPECT_EQ(exit.Focused()->name(), "be_nein");
-  EXPECT_EQ(program.Text(16 + 9, 6 + 2, 25), "Tintora wirklich beenden?");
+  EXPECT_TRUE(ShowsCaption(program.screen(), exit, "Bezeichnung1"));
 }
 
 // Keys go to the active window only: while the confirmation is active, Tab moves its own focus
@@ -284,7 +284,7 @@ TEST_F(MenuCommandsTest, MainWindowWorksBesideTheConfirmation) {
     EXPECT_EQ(program.Active(), "Tintora");
     EXPECT_EQ(program.facility.ZOrder().back(), &program.main.form());
     EXPECT_TRUE(program.facility.IsShown(*exit));
-    EXPECT_EQ(program.Row(6 + 2).find("wirklich"), std::string::npos);
+    EXPECT_FALSE(ShowsCaption(program.screen(), *exit, "Bezeichnung1"));
 
     program.Click("op_wifr");
     program.terminal.Key(Key::kF2);
@@ -300,7 +300,7 @@ TEST_F(MenuCommandsTest, MainWindowWorksBesideTheConfirmation) {
     EXPECT_EQ(program.facility.ZOrder().back(), exit);
     EXPECT_EQ(program.Active(), "Tintorae");
     EXPECT_EQ(exit->Focused()->name(), "be_nein");
-    EXPECT_EQ(program.Text(16 + 9, 6 + 2, 25), "Tintora wirklich beenden?");
+    EXPECT_TRUE(ShowsCaption(program.screen(), *exit, "Bezeichnung1"));
   }
 }
 

@@ -24,10 +24,10 @@ std::string Find(const std::filesystem::path& file, const std::regex& pattern) {
 
 TEST(VersionTest, TheChangelogAndTheManualPageNameTheBuildsVersion) {
   const std::filesystem::path source(TINTORA_SOURCE_DIR);
-  // The latest entry comes first: "tintora (1.04~b02) unstable; urgency=medium".
+  // The latest entry comes first: "tintora (<version>) unstable; urgency=medium".
   EXPECT_EQ(Find(source / "packaging" / "changelog", std::regex(R"(^tintora \(([^)]+)\))")),
             TINTORA_PACKAGE_VERSION);
-  // .TH TINTORA 1 "" "Tintora 1.04b02" "User Commands"
+  // .TH TINTORA 1 "" "Tintora <version>" "User Commands"
   EXPECT_EQ(Find(source / "doc" / "tintora.1", std::regex(R"re(^\.TH .*"Tintora ([^"]+)")re")),
             kVersion);
 }

@@ -264,8 +264,8 @@ TEST_F(WindowsTest, BuiltOnFirstUseAndKept) {
 // the first: a caption changed in between stays.
 TEST_F(WindowsTest, InfoLoadsOnce) {
   CommandsProgram program;
-  std::vector<std::string> seen;
-  auto probe = [&] { seen.push_back(program.terminal.screen().RowUtf8(3 + 2)); };
+  std::vector<Screen> seen;
+  auto probe = [&] { seen.push_back(program.terminal.screen()); };
   for (int opening = 0; opening < 2; ++opening) {
     Open(program, kInfo);
     program.terminal.Then(probe);
@@ -273,15 +273,14 @@ TEST_F(WindowsTest, InfoLoadsOnce) {
   }
   program.Drive();
   ASSERT_EQ(seen.size(), 2u);
-  for (const std::string& row : seen) {
-    EXPECT_EQ(Utf8ToU32(row).substr(19 + 12, 17), U"Tintora v1.04b02 ");
-  }
-  Label& version = WindowOf(program, "Info")->Get<Label>("bz_version");
+  Form& info = *WindowOf(program, "Info");
+  Label& version = info.Get<Label>("bz_version");
+  for (const Screen& screen : seen) EXPECT_TRUE(ShowsCaption(screen, info, "bz_version"));
   version.SetCaption("unverändert");
   Open(program, kInfo);
   program.Drive();
   EXPECT_EQ(version.Caption(), "unverändert");
-  EXPECT_EQ(program.Text(19 + 12, 3 + 2, 11), "unverändert");
+  EXPECT_TRUE(ShowsCaption(program.screen(), info, "bz_version"));
 }
 
 // ---- Closing ----

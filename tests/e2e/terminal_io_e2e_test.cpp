@@ -15,13 +15,15 @@
 #include <thread>
 #include <vector>
 
-#include "e2e/pty.h"
 #include "e2e/tmux.h"
+#include "support/pty.h"
 #include "support/screen_model.h"
 #include "terminal/tty_terminal.h"
 
 namespace tintora::e2e {
 namespace {
+
+using testing::Pty;
 
 // The program in `dir` on a terminal of the type, in the locale, with more of the environment.
 Pty::Options ProgramOptions(const std::string& dir, const std::string& term,

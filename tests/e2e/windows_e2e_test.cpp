@@ -6,11 +6,19 @@
 #include <vector>
 
 #include "e2e/tmux.h"
+#include "forms/label.h"
+#include "support/desk.h"
+#include "windows/exit_window.h"
+#include "windows/version.h"
 
 namespace tintora::e2e {
 namespace {
 
-constexpr char kQuestion[] = "Tintora wirklich beenden?";
+// The confirmation's question, as its layout has it.
+const std::string kQuestion = [] {
+  testing::Desk desk;
+  return ExitWindow(desk.facility).form().Get<Label>("Bezeichnung1").Caption();
+}();
 
 class WindowsE2eTest : public ProgramE2eTest {
  protected:
@@ -57,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ModalCase{"HelpByF1GoesWithEnter", {{kF1, "Mit  Tintora  können"}}, "\r"},
                       ModalCase{"HelpByF1GoesWithEsc", {{kF1, "Mit  Tintora  können"}}, kEsc},
                       ModalCase{"InfoFromTheMenuGoesWithEnter",
-                                {{kAltD, "Info über Tintora"}, {"i", "Tintora v1.04b02"}},
+                                {{kAltD, "Info über Tintora"}, {"i", std::string(kVersion)}},
                                 "\r"}),
     [](const auto& info) { return std::string(info.param.name); });
 

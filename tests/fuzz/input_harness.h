@@ -72,8 +72,6 @@ constexpr unsigned kPauseBit = 0x20;
 constexpr unsigned kTakeBit = 0x40;
 constexpr unsigned kLongBit = 0x80;
 
-// Input: Feed(bytes), Pause(bool long_pause) (checks what must hold after it), Pending(),
-// Take().
 template <typename Input>
 void TakeInto(Input& input, std::vector<Event>& events) {
   for (Event& event : input.Take()) {
@@ -105,6 +103,8 @@ std::vector<Event> Decode(std::string_view controls, std::string_view bytes, boo
   return events;
 }
 
+// Input has Feed(bytes), Pause(bool long_pause), which checks what must hold after that pause,
+// Pending() and Take().
 template <typename Input>
 int FuzzInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

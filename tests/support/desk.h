@@ -15,6 +15,7 @@
 
 #include "base/utf8.h"
 #include "forms/facility.h"
+#include "forms/label.h"
 #include "forms/theme.h"
 #include "support/files.h"
 #include "support/golden.h"
@@ -84,6 +85,19 @@ inline constexpr Theme kDeskTheme = {
     .bar_thumb_focus = {.fore = 14, .back = 6},
     .message_box = {.fore = 15, .back = 4},
 };
+
+// Whether the screen shows the caption of the form's label of that name where the label lies.
+inline ::testing::AssertionResult ShowsCaption(const Screen& screen, const Form& form,
+                                               std::string_view name) {
+  const Pos at = ControlCell(form, name);
+  const Label* label = dynamic_cast<const Label*>(form.Find(name));
+  if (label == nullptr || at.row < 0) return ::testing::AssertionFailure() << "no label " << name;
+  const std::u32string caption = Utf8ToU32(label->Caption());
+  const std::u32string shown = screen.RowText(at.row).substr(at.col, caption.size());
+  if (shown == caption) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << name << " shows \"" << U32ToUtf8(shown)
+                                       << "\", its caption is \"" << label->Caption() << "\"";
+}
 
 // A facility over a scripted terminal. A test puts events into the terminal's script (directly
 // or through the helpers here); Drive dispatches them.
