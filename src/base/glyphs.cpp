@@ -8,10 +8,10 @@
 namespace tintora {
 namespace {
 
-// The line-drawing letters are those of the VT100 special graphics set as curses names them
-// (ACS_HLINE is 'q' and so on). The set has no double lines, so those fall back to single ones,
-// drawn bold (or in ASCII where bold is taken).
-// Where a terminal lacks a letter, curses itself shows an ASCII character in its place.
+// The line-drawing letters are those of the VT100 special graphics set as terminfo's acsc names
+// them ('q' the horizontal line and so on). The set has no double lines, so those fall back to
+// single ones, drawn bold (or in ASCII where bold is taken). Where a terminal lacks a letter,
+// the ASCII look-alike stands in its place.
 constexpr std::array kGlyphs = {
     // Single box lines.
     Glyph{U'┌', 'l', '+'},

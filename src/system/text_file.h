@@ -42,7 +42,9 @@ inline void (*g_save_step_hook)() = nullptr;
 //   back when anything fails, and only where they could not be is the error's file_damaged() set
 //   (InPlaceWriteThatFailsGivesTheOldBytesBack, FileSystemFaults.SyncFailsWithAnIoError and
 //   FileSizeLimitIsAFullDisk); memory holds only the old bytes that the new ones cover and a
-//   short tail (InPlaceRewriteOfAHugeFileNeedsLittleMemory). One that may not be read is refused.
+//   short tail (InPlaceRewriteOfAHugeFileNeedsLittleMemory). One that may not be read is refused,
+//   and so is a new file whose rename is refused: whatever came under its name meanwhile is not
+//   written into (ANewFileIsNotWrittenIntoAFileThatAnotherUserPutUnderItsName).
 // - From Open to the end of Close the signals that end the program are held back, and a crash
 //   meanwhile removes the temporary file or writes the old bytes and length back: no way out
 //   leaves a temporary file or a half-written target

@@ -138,9 +138,9 @@ Screen Display::WithStandIns(const Screen& screen) {
   return shown;
 }
 
-void Display::Draw(const Screen& screen) {
+bool Display::Draw(const Screen& screen) {
   Screen shown = WithStandIns(screen);
-  if (shown_ && *shown_ == shown) return;  // nothing to send
+  if (shown_ && *shown_ == shown) return true;  // nothing to send
   std::string out = std::exchange(pending_, std::string());
   out += encoder_.Encode(shown_ ? &*shown_ : nullptr, shown, rows_);
   const bool caret = CaretShown(screen, rows_);
@@ -151,15 +151,15 @@ void Display::Draw(const Screen& screen) {
   }
   Caret(out, caret);
   shown_ = std::move(shown);
-  WriteAll(fd_, out);
+  return WriteAll(fd_, out) == 0;
 }
 
-void Display::DrawText(const std::vector<std::string>& lines) {
+bool Display::DrawText(const std::vector<std::string>& lines) {
   std::string out = std::exchange(pending_, std::string());
   out += encoder_.Text(lines);
   Caret(out, false);
-  WriteAll(fd_, out);
   Invalidate();
+  return WriteAll(fd_, out) == 0;
 }
 
 void Display::ShowSixteenColors() {

@@ -45,13 +45,13 @@ class Display {
   // The terminal now has this size (already limited to what is drawn); Draw shows as many of
   // the screen's rows as it has.
   void Resize(int, int rows) { rows_ = rows < Screen::kRows ? rows : Screen::kRows; }
-  // Shows the screen, and its caret.
-  void Draw(const Screen& screen);
+  // Shows the screen, and its caret. False where the terminal refused the picture (it hung up).
+  bool Draw(const Screen& screen);
   // What the terminal shows is unknown (a new size, a stop): the next Draw draws everything.
   void Invalidate();
   // Lines of plain text at the top left of an otherwise empty terminal, no caret; the next Draw
-  // draws everything.
-  void DrawText(const std::vector<std::string>& lines);
+  // draws everything. False as for Draw.
+  bool DrawText(const std::vector<std::string>& lines);
   // The terminal proved that it shows 16 colors although its description says 8; the next Draw
   // draws everything.
   void ShowSixteenColors();

@@ -9,7 +9,6 @@
 namespace tintora {
 
 // Mouse reporting of xterm and the terminals that follow it; switched off in the reverse order.
-// Curses is not asked for the mouse: it would switch on less and leave button-event mode behind.
 inline constexpr std::string_view kMouseOn =
     "\x1b[?1000h"   // report button presses and releases
     "\x1b[?1002h"   // and motion while a button is held (drag)

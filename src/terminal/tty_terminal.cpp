@@ -260,9 +260,11 @@ std::optional<Event> TtyTerminal::Next(milliseconds timeout) { return input_.Nex
 
 bool TtyTerminal::InputWaiting() { return input_.InputWaiting(); }
 
-void TtyTerminal::InputEnded() {
-  // The terminal has gone: leave as a hangup does, even where hangups are ignored, since
-  // nothing can reach the program any more.
+void TtyTerminal::InputEnded() { TerminalGone(); }
+
+// Leaves as a hangup does, even where hangups are ignored, since nothing can reach the program
+// any more, or nothing it shows reaches the user.
+void TtyTerminal::TerminalGone() {
   if (hangup_handled_) raise(SIGHUP);
   EndAsHangup();
 }
@@ -311,8 +313,8 @@ void TtyTerminal::Present(const Screen& screen) {
 void TtyTerminal::Draw(const Screen& screen) {
   if (TooSmall()) {
     DrawTooSmall();
-  } else {
-    display_->Draw(screen);
+  } else if (!display_->Draw(screen)) {
+    TerminalGone();
   }
   drawn_ = true;
 }
@@ -337,7 +339,7 @@ void TtyTerminal::DrawTooSmall() {
     begin = end;
     while (begin < text.size() && text[begin] == ' ') ++begin;
   }
-  display_->DrawText(text_rows);
+  if (!display_->DrawText(text_rows)) TerminalGone();
   drawn_ = true;
 }
 

@@ -68,6 +68,7 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
   void ServiceSignals() override;
   bool Accept(const Event& event) override;
   void InputEnded() override;
+  [[noreturn]] void TerminalGone();
   [[noreturn]] void InputFailed() override;
   void PaletteAnswered() override;
   void AdoptSize();

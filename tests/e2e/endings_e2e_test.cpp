@@ -92,8 +92,9 @@ TEST_P(HugeTerminalE2eTest, DrawsAtTheTopLeftWithFlatMemory) {
 INSTANTIATE_TEST_SUITE_P(Terms, HugeTerminalE2eTest,
                          ::testing::Values(kXterm, kScreen, TermType{"vt220", false}),
                          [](const auto& info) {
-                           return std::string(info.param.name) == "vt220" ? std::string("Curses")
-                                                                          : TermTypeName(info);
+                           return std::string(info.param.name) == "vt220"
+                                      ? std::string("Monochrome")
+                                      : TermTypeName(info);
                          });
 
 struct SignalCase {
@@ -329,12 +330,12 @@ struct DrawingCase {
 
 void PrintTo(const DrawingCase& c, std::ostream* out) { *out << c.name; }
 
-// The own encoder with 16 and with 8 colors, and curses in color (no UTF-8) and without.
+// 16 and 8 colors, 8 colors with the line-drawing set (no UTF-8), and no colors.
 const DrawingCase kDrawingCases[] = {
     {"Sixteen", "LC_ALL=C.UTF-8 TERM=xterm-256color"},
     {"Eight", "LC_ALL=C.UTF-8 TERM=screen"},
-    {"CursesColors", "LC_ALL=C TERM=screen"},
-    {"CursesMonochrome", "LC_ALL=C.UTF-8 TERM=vt220"},
+    {"EightLineDrawing", "LC_ALL=C TERM=screen"},
+    {"Monochrome", "LC_ALL=C.UTF-8 TERM=vt220"},
 };
 
 class TooSmallE2eTest : public ::testing::TestWithParam<DrawingCase> {};

@@ -87,7 +87,7 @@ TEST_P(PreviewE2eTest, ClickOnAPieceThenOnAnArrowRecolorsTheWholeElement) {
   EXPECT_EQ(TextAt(tmux.Cells(), 58, 9, 15), "(•) WindowFrame");
 }
 
-INSTANTIATE_TEST_SUITE_P(Terms, PreviewE2eTest, ::testing::Values(kXterm, kScreen, kCursesEight),
+INSTANTIATE_TEST_SUITE_P(Terms, PreviewE2eTest, ::testing::Values(kXterm, kScreen, kPcAnsi),
                          TermTypeName);
 
 }  // namespace

@@ -1,14 +1,18 @@
 // The real binary on a real terminal: drawing in color, mouse and keys, small terminals, palette
 // queries, the PC palette, the refusal to run without a terminal that can show it, and the
 // program file copied on its own.
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "e2e/tmux.h"
 #include "support/screen_model.h"
+#include "terminal/terminfo.h"
 
 namespace tintora::e2e {
 namespace {
@@ -276,6 +280,132 @@ namespace tintora::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Every terminal type users have, in the three kinds of locale: the main window drawn whole, in
+// its colors (or, without colors, with reverse video and bold), its lines as lines, German
+// letters as the locale has them, and the caret hidden or waiting on a blank cell.
+enum class Colors { kSixteen, kEight, kNone };  // 256 colors show the PC colors too
+struct TermCase {
+  const char* term;
+  Colors colors;
+  // tmux can show its line-drawing set; pcansi's is CP437's bytes, which tmux drops, so that
+  // where it is used the cells after them move.
+  bool line_drawing_shown = true;
+};
+enum class LocaleKind { kUtf8, kLatin1, kC };
+
+void PrintTo(const TermCase& c, std::ostream* out) { *out << c.term; }
+
+constexpr TermCase kTerms[] = {
+    {"xterm", Colors::kEight},
+    {"xterm-16color", Colors::kSixteen},
+    {"xterm-256color", Colors::kSixteen},
+    {"screen", Colors::kEight},
+    {"screen-16color", Colors::kSixteen},
+    {"tmux-256color", Colors::kSixteen},
+    {"rxvt-unicode-256color", Colors::kSixteen},
+    {"putty", Colors::kEight},
+    {"linux", Colors::kEight},
+    {"pcansi", Colors::kEight, false},
+    {"vt100", Colors::kNone},
+    {"vt220", Colors::kNone},
+};
+
+// The environment of a locale of the kind, or "" where the machine cannot make it: the Latin-1
+// one is made by localedef into a folder of the test's own (its sources are Debian's locales).
+std::string LocaleEnvironment(LocaleKind kind) {
+  switch (kind) {
+    case LocaleKind::kUtf8:
+      return "LC_ALL=C.UTF-8";
+    case LocaleKind::kC:
+      return "LANG=C LC_ALL=C";
+    case LocaleKind::kLatin1:
+      break;
+  }
+  static const TempDir folder;
+  static const bool made =
+      Shell("localedef -i de_DE -f ISO-8859-1 " + Quote(folder / "de_DE.ISO-8859-1") +
+            " >/dev/null 2>&1 && echo made") == "made\n";
+  return made ? "LOCPATH=" + Quote(folder.path()) + " LC_ALL=de_DE.ISO-8859-1" : "";
+}
+
+class EveryTerminalE2eTest : public ::testing::TestWithParam<std::tuple<TermCase, LocaleKind>> {};
+
+TEST_P(EveryTerminalE2eTest, DrawsTheMainWindowAsTheTerminalAndLocaleShowIt) {
+  const auto& [t, locale] = GetParam();
+  if (!TerminfoEntry(t.term).found()) {
+    GTEST_SKIP() << "no terminfo entry for " << t.term << " (Debian's ncurses-term has it)";
+  }
+  const std::string environment = LocaleEnvironment(locale);
+  if (environment.empty()) GTEST_SKIP() << "localedef cannot make de_DE.ISO-8859-1 here";
+  TempDir dir;
+  Tmux tmux("read go; " + environment + " TERM=" + t.term + " exec " + Quote(TINTORA_BINARY), 80,
+            25, dir.path());
+  tmux.Run("pipe-pane -t t -o " + Quote("cat > " + Quote(dir / "output")));
+  tmux.Send("\r");
+  ASSERT_TRUE(tmux.WaitFor("Datei   Hilfe")) << tmux.Joined();
+  // The mark of the chosen element is no letter of Latin-1.
+  ASSERT_TRUE(tmux.WaitFor(locale == LocaleKind::kUtf8 ? "(•) Headerline" : "(*) Headerline"))
+      << tmux.Joined();
+  const PaneCells cells = tmux.Cells();
+  const bool in_place = locale == LocaleKind::kUtf8 || t.line_drawing_shown;
+  if (t.colors == Colors::kNone) {
+    // The header line (bright on red) bold; the element buttons (on light gray) in reverse.
+    const PaneCell* header = 2 < cells.size() && 2 < cells[2].size() ? &cells[2][2] : nullptr;
+    const PaneCell* button = 4 < cells.size() && 58 < cells[4].size() ? &cells[4][58] : nullptr;
+    ASSERT_TRUE(header && button) << tmux.Joined();
+    EXPECT_TRUE(header->ch == U'K' && header->bold && !header->reverse) << tmux.Joined();
+    EXPECT_TRUE(button->ch == U'(' && button->reverse && !button->bold) << tmux.Joined();
+  } else {
+    const bool eight = t.colors == Colors::kEight;
+    EXPECT_TRUE(CellIs(cells, 2, 2, U'K', 14, 4, eight));
+    if (in_place) {
+      EXPECT_TRUE(CellIs(cells, 58, 4, U'(', 15, 7, eight));
+      EXPECT_TRUE(CellIs(cells, 40, 20, U'W', 11, 7, eight));
+    }
+  }
+  if (in_place) {
+    EXPECT_EQ(TextAt(cells, 57, 23, 22), "└────────────────────┘") << tmux.Joined();
+    EXPECT_EQ(TextAt(cells, 57, 2, 10), "┌Elemente─") << tmux.Joined();
+  }
+  // The caret: hidden, or where the terminal cannot hide it, on a blank cell.
+  const std::string caret = tmux.Run("display -p -t t '#{cursor_flag} #{cursor_x} #{cursor_y}'");
+  int shown = 0, col = 0, row = 0;
+  ASSERT_EQ(std::sscanf(caret.c_str(), "%d %d %d", &shown, &col, &row), 3) << caret;
+  if (shown && in_place) {
+    EXPECT_EQ(TextAt(cells, col, row, 1), " ") << "the caret at " << col << "," << row;
+  }
+  // Four colors back from white: "Türkis", as the locale writes it.
+  for (int i = 0; i < 4; ++i) tmux.Send(kLeft);
+  switch (locale) {
+    case LocaleKind::kUtf8:
+      EXPECT_TRUE(tmux.WaitText(40, 20, "Türkis")) << tmux.Joined();
+      break;
+    case LocaleKind::kC:
+      EXPECT_TRUE(in_place ? tmux.WaitText(40, 20, "Tuerkis") : tmux.WaitFor("Tuerkis"))
+          << tmux.Joined();
+      break;
+    case LocaleKind::kLatin1:  // one byte, which tmux (UTF-8 only) cannot show
+      EXPECT_TRUE(tmux.WaitUntil([&] {
+        return ReadFile(dir / "output").find("T\xfcrkis") != std::string::npos;
+      })) << tmux.Joined();
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, EveryTerminalE2eTest,
+                         ::testing::Combine(::testing::ValuesIn(kTerms),
+                                            ::testing::Values(LocaleKind::kUtf8,
+                                                              LocaleKind::kLatin1, LocaleKind::kC)),
+                         [](const auto& info) {
+                           std::string name = std::get<0>(info.param).term;
+                           for (char& c : name)
+                             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           const LocaleKind locale = std::get<1>(info.param);
+                           return name + (locale == LocaleKind::kUtf8     ? "_Utf8"
+                                          : locale == LocaleKind::kLatin1 ? "_Latin1"
+                                                                          : "_C");
+                         });
 
 // The program file copied on its own to a folder of its own, as users copy programs: it needs
 // nothing beside it, on a terminal of another kind than the usual ANSI one and in the C locale.

@@ -2,7 +2,9 @@
 // a terminal that reads slowly and was left non-blocking, a very long reset on a signal, a kill
 // while the terminal takes nothing, what is written before the alternate screen is left, and a
 // palette answer that arrives in pieces.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,12 +71,12 @@ void DrawMuch(Pty& pty) {
 
 struct DisplayCase {
   const char* name;
-  const char* locale;  // with UTF-8 the own encoder draws, without it curses
+  const char* locale;  // without UTF-8 the lines go through the line-drawing set
 };
 
 void PrintTo(const DisplayCase& c, std::ostream* out) { *out << c.name; }
 
-const DisplayCase kDisplays[] = {{"Encoder", "C.UTF-8"}, {"Curses", "C"}};
+const DisplayCase kDisplays[] = {{"Utf8", "C.UTF-8"}, {"LineDrawing", "C"}};
 
 class SlowTerminalE2eTest : public ::testing::TestWithParam<DisplayCase> {};
 
@@ -150,6 +152,52 @@ TEST_P(HungUpTerminalE2eTest, EndsTheWaitAndTheProgram) {
 INSTANTIATE_TEST_SUITE_P(Hangups, HungUpTerminalE2eTest, ::testing::Bool(), [](const auto& info) {
   return std::string(info.param ? "Ignored" : "Handled");
 });
+
+// Output to a terminal that hung up (here another one than the input's, so that the input goes
+// on) ends the program as a hang-up does, instead of drawing on into nothing.
+TEST(HungUpOutputE2eTest, APictureTheTerminalRefusesEndsTheProgram) {
+  TempDir dir;
+  Pty::Options options = ProgramOptions(dir.path(), "xterm-256color");
+  options.run = [&options] {
+    std::vector<char*> argv = {const_cast<char*>(TINTORA_BINARY), nullptr};
+    std::vector<char*> envp;
+    for (const std::string& var : options.env) envp.push_back(const_cast<char*>(var.c_str()));
+    envp.push_back(nullptr);
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return 126;
+    const int output = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (output < 0) return 126;
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    ioctl(output, TIOCSWINSZ, &size);
+    const pid_t program = fork();
+    if (program == 0) {
+      dup2(output, STDOUT_FILENO);
+      execve(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+    close(output);
+    // The first picture, then the output's terminal hangs up.
+    std::string shown;
+    char piece[4096];
+    for (ssize_t n; shown.find("Korvan") == std::string::npos &&
+                    (n = read(master, piece, sizeof piece)) > 0;) {
+      shown.append(piece, static_cast<size_t>(n));
+    }
+    close(master);
+    const char kHungUp[] = "hung up\n";
+    if (write(STDERR_FILENO, kHungUp, sizeof kHungUp - 1) < 0) return 126;
+    int status = 0;
+    waitpid(program, &status, 0);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+  };
+  Pty pty(options);
+  ASSERT_TRUE(pty.ReadUntil("hung up")) << pty.output();
+  pty.Send(kLeft);  // a key that changes the picture
+  const int status = pty.Wait(kWaitMs);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGHUP) << status;
+}
 
 // The error report waits for its key also on a terminal left non-blocking: the key does not
 // reach the shell after the program.
@@ -361,7 +409,7 @@ enum class Ending { kEnd, kStop, kSignal };
 
 struct LeaveCase {
   const char* name;
-  const char* locale;  // with UTF-8 the own encoder draws, without it curses
+  const char* locale;  // without UTF-8 the lines go through the line-drawing set
   Ending ending;
 };
 
@@ -446,9 +494,9 @@ INSTANTIATE_TEST_SUITE_P(Endings, LeaveE2eTest,
                          ::testing::Values(LeaveCase{"EncoderEnd", "C.UTF-8", Ending::kEnd},
                                            LeaveCase{"EncoderStop", "C.UTF-8", Ending::kStop},
                                            LeaveCase{"EncoderSignal", "C.UTF-8", Ending::kSignal},
-                                           LeaveCase{"CursesEnd", "C", Ending::kEnd},
-                                           LeaveCase{"CursesStop", "C", Ending::kStop},
-                                           LeaveCase{"CursesSignal", "C", Ending::kSignal}),
+                                           LeaveCase{"LineDrawingEnd", "C", Ending::kEnd},
+                                           LeaveCase{"LineDrawingStop", "C", Ending::kStop},
+                                           LeaveCase{"LineDrawingSignal", "C", Ending::kSignal}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -34,15 +34,15 @@ using PaneCells = std::vector<std::vector<PaneCell>>;
 struct TermType {
   const char* name;
   bool eight_colors;
-  bool curses = false;  // its entry is not the usual ANSI kind: curses draws
+  bool ansi = true;  // its entry is the usual ANSI kind
 };
 constexpr TermType kXterm{"xterm-256color", false};
 constexpr TermType kScreen{"screen", true};
-constexpr TermType kCursesEight{"pcansi", true, true};
+constexpr TermType kPcAnsi{"pcansi", true, false};  // moves by cup alone, bold ends by sgr0
 inline void PrintTo(const TermType& type, std::ostream* out) { *out << type.name; }
 // The test name suffix of a terminal type.
 inline std::string TermTypeName(const ::testing::TestParamInfo<TermType>& info) {
-  return std::string(info.param.curses ? "Curses" : "") +
+  return std::string(info.param.ansi ? "" : "NotAnsi") +
          (info.param.eight_colors ? "EightColors" : "SixteenColors");
 }
 

@@ -46,9 +46,10 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
 class DepsTest : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
-    // The libraries are looked for by their headers, the terminal descriptions by one of them;
-    // make test has installed them.
-    for (const char* path : {"/usr/include/gtest/gtest.h", "/usr/share/terminfo/k/kitty"}) {
+    // The libraries are looked for by their headers, the terminal descriptions by one of them,
+    // the locale sources by a character set; make test has installed them.
+    for (const char* path : {"/usr/include/gtest/gtest.h", "/usr/share/terminfo/k/kitty",
+                             "/usr/share/i18n/charmaps/ISO-8859-1.gz"}) {
       if (!fs::exists(path)) GTEST_SKIP() << path << " is not installed";
     }
     if (!fs::exists("/usr/include/ncursesw/curses.h") && !fs::exists("/usr/include/curses.h")) {

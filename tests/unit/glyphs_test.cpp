@@ -20,7 +20,7 @@
 namespace tintora {
 namespace {
 
-// The letters of the VT100 line-drawing set that curses knows (its ACS_ characters).
+// The letters of the VT100 line-drawing set that terminfo's acsc names.
 constexpr std::string_view kLineDrawingLetters = "+,-.0`afghijklmnopqrstuvwxyz{|}~";
 
 bool IsPrintableAscii(char c) { return c >= 0x20 && c < 0x7f; }

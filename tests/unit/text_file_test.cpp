@@ -747,6 +747,48 @@ TEST(TextFileTest, LinksInSharedDirectoriesAreFollowedOnlyWhereTheKernelWould) {
   }
 }
 
+// The file that the hook of a save's steps puts under the name being saved, as another user,
+// while the save runs as kVictim with root kept as its saved user.
+std::string g_planted_path;
+void PlantAFileOfAnotherUser() {
+  if (g_planted_path.empty() || seteuid(0) != 0) return;
+  WriteFile(g_planted_path, "planted");
+  if (chown(g_planted_path.c_str(), kPlanter, kPlanter) != 0 ||
+      chmod(g_planted_path.c_str(), 0666) != 0 || seteuid(kVictim) != 0) {
+    std::_Exit(3);
+  }
+  g_planted_path.clear();
+}
+
+// A new file saved in a sticky directory that everyone may write, while another user puts a file
+// of their own under its name: the rename over that file is refused, and so is the save; the
+// save's bytes never go into the other user's file.
+TEST(TextFileTest, ANewFileIsNotWrittenIntoAFileThatAnotherUserPutUnderItsName) {
+  if (geteuid() != 0) GTEST_SKIP() << "a file of another user needs root to arrange";
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0711), 0);
+  const std::string shared = dir / "shared";
+  ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const std::string path = JoinPath(shared, "X.TNT");
+  const std::string report = RunInChild([&]() -> std::string {
+    if (setgroups(0, nullptr) != 0 || setresgid(kVictim, kVictim, 0) != 0 ||
+        setresuid(kVictim, kVictim, 0) != 0) {
+      return Skip("cannot become uid " + std::to_string(kVictim));
+    }
+    if (access(shared.c_str(), X_OK) != 0) return Skip("the temporary directory is out of reach");
+    g_planted_path = path;
+    g_save_step_hook =
+        PlantAFileOfAnotherUser;  // at the first step: once the temporary file is made
+    return Save(path, kNew);
+  });
+  if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
+  EXPECT_EQ(report, Expected(kErrPermissionDenied));
+  EXPECT_EQ(ReadFile(path), "planted");
+  EXPECT_EQ(Stat(path).st_uid, kPlanter);
+  EXPECT_EQ(List(shared), std::vector<std::string>{"X.TNT"});
+}
+
 // Runs a command of the shell; true when it succeeded.
 bool Shell(const std::string& command) {
   return std::system((command + " 2>/dev/null").c_str()) == 0;
