@@ -51,6 +51,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CommandsProgram;
+using testing::DefaultSignal;
 using testing::ReadFile;
 using testing::RunInChild;
 using testing::Skip;
@@ -406,6 +407,7 @@ TEST_F(FileSystemFaults, EndingSignalDuringASaveLeavesNoTemporaryFile) {
     SCOPED_TRACE(strsignal(signal));
     WriteFile("alt.tnt", "old colors");
     const std::string result = RunInChild([&]() -> std::string {
+      DefaultSignal(signal);
       CommandsProgram p;
       g_signal_in_sync = signal;
       RunCommand(p, U"alt.tnt");

@@ -196,9 +196,9 @@ TEST_F(RecordedE2eTest, AnAnsweredPaletteQueryGivesSixteenColors) {
 
 // Under TERM=xterm in tmux, which answers the device attributes asked after the palette question
 // but not the question itself, the first Esc closes the menu as a later one does: once the device
-// attributes came, no Esc waits for a palette answer. The menu must be closed within half the
-// 3 s that an Esc held for an answer would wait: far longer than the Esc delay (50 ms), so this
-// tells the two ways apart and measures no speed.
+// attributes came, no Esc waits for a palette answer. An Esc held for an answer closes it only
+// after 3 s, never sooner; so the menu must be closed within 2.5 s, fifty times the Esc delay
+// (50 ms): this tells the two ways apart, leaves room for a loaded machine and measures no speed.
 TEST_F(RecordedE2eTest, WithoutAPaletteAnswerTheFirstEscIsAnEsc) {
   Start("TERM=xterm");
   ASSERT_TRUE(tmux_->WaitUntil([&] {
@@ -210,7 +210,7 @@ TEST_F(RecordedE2eTest, WithoutAPaletteAnswerTheFirstEscIsAnEsc) {
         "d");
     ASSERT_TRUE(tmux_->WaitFor("Farben benutzen")) << tmux_->Joined();
     tmux_->Send(kEsc);
-    EXPECT_TRUE(tmux_->WaitGone("Farben benutzen", 1500)) << which << "\n" << tmux_->Joined();
+    EXPECT_TRUE(tmux_->WaitGone("Farben benutzen", 2500)) << which << "\n" << tmux_->Joined();
   }
 }
 

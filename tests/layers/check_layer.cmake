@@ -1,24 +1,24 @@
 # Checks one folder of src/ (or "main", src/main.cpp) against the layering, in two ways:
-# - the build: for each folder a probe that includes one of its headers is compiled with the
-#   include directories of the target under test, and must compile exactly where the layering
-#   allows it;
-# - the sources: every #include line of the folder's files names a header as "folder/name" of a
-#   folder the layering allows, never one relative to the file ("./", "../").
+# - the build: for each folder probes that include its headers are compiled with the include
+#   directories of the target under test, and must compile exactly where the layering allows it;
+# - the sources: every #include line of the folder's files names a header as "folder/name" that
+#   the layering allows, never one relative to the file ("./", "../").
 #
 # cmake -DFOLDER=forms -DINCLUDES="dir;dir" -DSOURCE_DIR=... -DCOMPILER=... -DWORK_DIR=...
 #       -P check_layer.cmake
 cmake_minimum_required(VERSION 3.18)
 
-# Which folders each folder may include, its own among them; the order from the bottom up.
+# What each folder may include, its own folder among it: whole folders, or single headers of a
+# folder ("terminal/terminal.h", the seam); the order from the bottom up.
 set(allowed_base base)
 set(allowed_system base system)
 set(allowed_terminal base terminal)
-set(allowed_forms base system terminal forms)
+set(allowed_forms base system terminal/terminal.h forms)
 set(allowed_model base model)
 set(allowed_files base model files)
-set(allowed_app base system terminal forms model app)
-set(allowed_windows base system terminal forms windows)
-set(allowed_commands base system terminal forms model files app windows commands)
+set(allowed_app base system terminal/terminal.h forms model app)
+set(allowed_windows base system terminal/terminal.h forms windows)
+set(allowed_commands base system terminal/terminal.h forms model files app windows commands)
 set(folders base system terminal forms model files app windows commands)
 set(allowed_main ${folders})
 
@@ -31,26 +31,46 @@ foreach(dir IN LISTS INCLUDES)
 endforeach()
 file(MAKE_DIRECTORY ${WORK_DIR})
 
+# Compiles a probe that includes the header, which must compile where the folder may include it
+# and must not be found where it may not; counts a fault otherwise.
+function(probe header may)
+  string(MAKE_C_IDENTIFIER ${header} id)
+  set(probe ${WORK_DIR}/${FOLDER}_includes_${id}.cpp)
+  file(WRITE ${probe} "#include \"${header}\"\n")
+  execute_process(COMMAND ${COMPILER} -std=c++20 -fsyntax-only ${flags} ${probe}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(may AND NOT result EQUAL 0)
+    message(SEND_ERROR "${FOLDER}/ cannot include ${header}, which it may:\n${output}")
+  elseif(NOT may AND result EQUAL 0)
+    message(SEND_ERROR "${FOLDER}/ can include ${header}, against the layering")
+  elseif(NOT may AND NOT output MATCHES "No such file")
+    message(SEND_ERROR "${FOLDER}/ including ${header} failed, but not for want of it:\n${output}")
+  else()
+    return()
+  endif()
+  math(EXPR faults "${faults} + 1")
+  set(faults ${faults} PARENT_SCOPE)
+endfunction()
+
 set(faults 0)
 foreach(other IN LISTS folders)
   file(GLOB headers RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/${other}/*.h)
   list(SORT headers)
-  list(GET headers 0 header)
-  set(probe ${WORK_DIR}/${FOLDER}_includes_${other}.cpp)
-  file(WRITE ${probe} "#include \"${header}\"\n")
-  execute_process(COMMAND ${COMPILER} -std=c++20 -fsyntax-only ${flags} ${probe}
-                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  list(FIND allowed_${FOLDER} ${other} index)
-  if(index GREATER_EQUAL 0 AND NOT result EQUAL 0)
-    message(SEND_ERROR "${FOLDER}/ cannot include ${header}, which it may:\n${output}")
-    math(EXPR faults "${faults} + 1")
-  elseif(index LESS 0 AND result EQUAL 0)
-    message(SEND_ERROR "${FOLDER}/ can include ${header}, against the layering")
-    math(EXPR faults "${faults} + 1")
-  elseif(index LESS 0 AND NOT output MATCHES "No such file")
-    message(SEND_ERROR "${FOLDER}/ including ${header} failed, but not for want of it:\n${output}")
-    math(EXPR faults "${faults} + 1")
+  if(other IN_LIST allowed_${FOLDER})
+    list(GET headers 0 header)
+    probe(${header} ON)
+    continue()
   endif()
+  # Single headers of the folder: each is found, and the folder's other headers are not.
+  set(others ${headers})
+  foreach(header IN LISTS headers)
+    if(header IN_LIST allowed_${FOLDER})
+      probe(${header} ON)
+      list(REMOVE_ITEM others ${header})
+    endif()
+  endforeach()
+  list(GET others 0 header)
+  probe(${header} OFF)
 endforeach()
 
 if(FOLDER STREQUAL "main")
@@ -84,7 +104,7 @@ foreach(source IN LISTS sources)
     elseif(NOT header MATCHES "/")
       message(SEND_ERROR "${name}: includes \"${header}\" without its folder")
       math(EXPR faults "${faults} + 1")
-    elseif(NOT top IN_LIST allowed_${FOLDER})
+    elseif(NOT top IN_LIST allowed_${FOLDER} AND NOT header IN_LIST allowed_${FOLDER})
       message(SEND_ERROR "${name}: includes \"${header}\", against the layering")
       math(EXPR faults "${faults} + 1")
     endif()

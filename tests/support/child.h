@@ -2,10 +2,12 @@
 // a changed user, a mount namespace, a lowered resource limit, a signal.
 #pragma once
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -25,6 +27,16 @@ inline std::string Skip(std::string_view reason) {
 inline std::optional<std::string> SkipReason(std::string_view report) {
   if (report.substr(0, kSkipMark.size()) != kSkipMark) return std::nullopt;
   return std::string(report.substr(kSkipMark.size()));
+}
+
+// Gives `signal` its default action and lets it through, as a program started from a shell finds
+// it: a test may run where it is ignored (under nohup, as a background job) or blocked.
+inline void DefaultSignal(int signal) {
+  std::signal(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 // Runs `body` in a child and returns the text it reports, followed by what ended the child when

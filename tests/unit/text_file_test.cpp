@@ -44,6 +44,7 @@ namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
 
+using testing::DefaultSignal;
 using testing::ReadFile;
 using testing::RunInChild;
 using testing::Skip;
@@ -778,8 +779,8 @@ TEST(TextFileTest, ANewFileIsNotWrittenIntoAFileThatAnotherUserPutUnderItsName) 
     }
     if (access(shared.c_str(), X_OK) != 0) return Skip("the temporary directory is out of reach");
     g_planted_path = path;
-    g_save_step_hook =
-        PlantAFileOfAnotherUser;  // at the first step: once the temporary file is made
+    // At the first step of a new file's save: once its temporary file is made.
+    g_save_step_hook = PlantAFileOfAnotherUser;
     return Save(path, kNew);
   });
   if (auto why = SkipReason(report)) GTEST_SKIP() << *why;
@@ -1036,6 +1037,7 @@ TEST(TextFileTest, ASignalAtAnyStepOfASaveLeavesTheOldFileOrTheNewOneWhole) {
           ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
         }
         const std::string report = RunInChild([&]() -> std::string {
+          DefaultSignal(signal);
           SignalSetUp found;
           if (!InstallSignalHandlers(found)) return "no signal handlers";
           g_steps_to_signal = step;
