@@ -71,13 +71,13 @@ void Display::Enter(std::string_view modes) {
   Invalidate();
 }
 
-void Display::Leave() {
+void Display::Leave(std::string_view before) {
   if (!pending_.empty()) {  // nothing was drawn: the terminal was never taken
     pending_.clear();
     caret_shown_ = true;
     return;
   }
-  std::string out;
+  std::string out(before);
   AppendPadded(out, strings_.leave);
   WriteAll(fd_, out);
   caret_shown_ = true;

@@ -38,10 +38,11 @@ class Display {
   Display(int fd, DisplayStrings strings, EncoderSetting setting);
 
   // Takes the terminal for drawing (the alternate screen where there is one) and sends the
-  // program's modes; Leave gives it back. What Enter sends goes out with the first picture, in
-  // the same write; after Enter the next Draw draws everything.
+  // program's modes; Leave gives it back, sending `before` first where something was drawn.
+  // What Enter sends goes out with the first picture, in the same write; after Enter the next
+  // Draw draws everything.
   void Enter(std::string_view modes);
-  void Leave();
+  void Leave(std::string_view before);
   // The terminal now has this size (already limited to what is drawn); Draw shows as many of
   // the screen's rows as it has.
   void Resize(int, int rows) { rows_ = rows < Screen::kRows ? rows : Screen::kRows; }

@@ -17,4 +17,13 @@ termios ProgramModes(const termios& shell) {
   return modes;
 }
 
+termios ReportModes(const termios& shell) {
+  termios modes = shell;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
 }  // namespace tintora

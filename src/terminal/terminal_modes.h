@@ -38,5 +38,8 @@ std::string ModesOff();
 // signal keys (Ctrl+C, Ctrl+Z, Ctrl+\ arrive as bytes), no flow control (Ctrl+S, Ctrl+Q), no CR
 // to LF, eight bits; read() returns each byte at once.
 termios ProgramModes(const termios& shell);
+// The error report's modes, made from the shell's: one key, whatever it is, without line
+// editing or echo, Ctrl+C included.
+termios ReportModes(const termios& shell);
 
 }  // namespace tintora

@@ -37,6 +37,7 @@ void SetResetBytes(std::string_view bytes);
 // The shell's terminal modes, given back on every way out.
 void SaveShellModes(const termios& modes);
 const termios& ShellModes();
+// What the emergency restore undoes from now on; the terminal's change of state sets it.
 void SetRestoreLevel(RestoreLevel level);
 
 // The work that signals left since the last call.

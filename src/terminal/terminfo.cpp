@@ -110,14 +110,50 @@ std::vector<EntryKey> ReadEntryKeys() {
   return keys;
 }
 
+namespace {
+
+// Applies a string whose only codes print its first two parameters in decimal (%p1%d, %p2%d,
+// %i adding one to both, %%), as tiparm would; false for any other string. Cursor moves, the
+// strings the encoder applies most, are such, and tiparm takes some 3,000 instructions to
+// interpret one.
+bool AppliedDecimals(const std::string& capability, int first, int second, std::string& out) {
+  int parameters[2] = {first, second};
+  for (std::size_t i = 0; i < capability.size(); ++i) {
+    const char ch = capability[i];
+    if (ch != '%') {
+      out += ch;
+    } else if (capability.compare(i, 2, "%%") == 0) {
+      out += '%';
+      ++i;
+    } else if (capability.compare(i, 2, "%i") == 0) {
+      ++parameters[0];
+      ++parameters[1];
+      ++i;
+    } else if (capability.compare(i, 5, "%p1%d") == 0 || capability.compare(i, 5, "%p2%d") == 0) {
+      out += std::to_string(parameters[capability[i + 2] - '1']);
+      i += 4;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string Applied(const std::string& capability, int first, int second) {
   if (capability.empty()) return std::string();
+  if (std::string out; AppliedDecimals(capability, first, second, out)) return out;
   const char* text = tiparm(capability.c_str(), first, second);
   return text != nullptr ? text : std::string();
 }
 
 void AppendPadded(std::string& out, const std::string& text) {
-  if (text.empty()) return;
+  // Without padding tputs writes the string as it is.
+  if (text.find("$<") == std::string::npos) {
+    out += text;
+    return;
+  }
   g_padded = &out;
   tputs(text.c_str(), 1, PutPadded);
   g_padded = nullptr;

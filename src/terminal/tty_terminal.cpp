@@ -116,28 +116,22 @@ bool TtyTerminal::SetUp(const TerminalSetting& setting) {
   SetResetBytes(setting.leave.reset);
   SignalSetUp signals;
   if (!InstallSignalHandlers(signals)) return false;
-  can_suspend_ = signals.can_suspend;
-  hangup_handled_ = signals.hangup_handled;
+  signals_ = signals;
 
   termios shell{};  // the shell's modes, given back on every way out
   if (tcgetattr(STDIN_FILENO, &shell) != 0) return false;
   SaveShellModes(shell);
-  SetRestoreLevel(RestoreLevel::kModes);
-  // Raw input: keys are decoded from the bytes by our own decoder. A terminal that refuses the
-  // modes (to a process in an orphaned background group) is refused; nothing was set.
+  // Raw input: keys are decoded from the bytes by our own decoder.
   program_modes_ = ProgramModes(shell);
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &program_modes_) != 0) {
-    SetRestoreLevel(RestoreLevel::kNothing);
-    return false;
-  }
 
   const DisplayChoice& choice = setting.choice;
   entry_ = setting.entry;
   display_ = std::make_unique<Display>(STDOUT_FILENO, choice.strings, choice.setting);
   leave_ = setting.leave;
   if (choice.ask_palette) input_.Asked();
-  EnterProgramModes(choice.ask_palette ? kAskPalette : std::string_view());
-  return true;
+  // A terminal that refuses the modes (to a process in an orphaned background group) is
+  // refused; nothing was set or written.
+  return TakeTerminal(choice.ask_palette ? kAskPalette : std::string_view());
 }
 
 TtyTerminal::~TtyTerminal() {
@@ -147,28 +141,42 @@ TtyTerminal::~TtyTerminal() {
   g_instance = false;
 }
 
-// Gives the terminal back as the shell had it: normal screen, caret, attributes, modes.
-void TtyTerminal::LeaveProgramModes() {
-  EndingSignalsBlocked blocked;
-  SetRestoreLevel(RestoreLevel::kNothing);
-  if (drawn_) WriteAll(STDOUT_FILENO, leave_.before);  // only on the alternate screen
-  drawn_ = false;
-  display_->Leave();
-  WriteAll(STDOUT_FILENO, ModesOff() + leave_.after);
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &ShellModes());
+// The one change of who has the terminal. What a signal's restore undoes (the restore level)
+// covers everything that may be in force: it is raised before the terminal is changed and
+// lowered only once it has been given back, so that a signal in between undoes a little more
+// than needed, never less, and no signal is held back while the terminal is slow to take the
+// bytes. False where the terminal refused the modes; nothing changed then.
+bool TtyTerminal::Become(TtyState next, std::string_view query) {
+  const TtyState from = state_;
+  if (next == TtyState::kProgram || next == TtyState::kReport) {
+    const bool program = next == TtyState::kProgram;
+    SetRestoreLevel(program ? RestoreLevel::kAll : RestoreLevel::kModes);
+    const termios modes = program ? program_modes_ : ReportModes(ShellModes());
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) != 0) {
+      SetRestoreLevel(from == TtyState::kProgram ? RestoreLevel::kAll : RestoreLevel::kNothing);
+      return false;
+    }
+    if (program) display_->Enter(ModesOn() + std::string(query));
+  } else {  // the shell's again, at the end or for a stop
+    if (from == TtyState::kProgram) {
+      display_->Leave(leave_.before);
+      WriteAll(STDOUT_FILENO, ModesOff() + leave_.after);
+    }
+    if (from == TtyState::kProgram || from == TtyState::kReport) {
+      tcsetattr(STDIN_FILENO, TCSADRAIN, &ShellModes());
+    }
+    SetRestoreLevel(RestoreLevel::kNothing);
+  }
+  state_ = next;
+  return true;
 }
 
 // Takes the terminal (at the start and again after a stop): the program's modes, and
-// everything drawn anew.
-void TtyTerminal::EnterProgramModes(std::string_view query) {
-  {
-    EndingSignalsBlocked blocked;
-    tcsetattr(STDIN_FILENO, TCSANOW, &program_modes_);
-    display_->Enter(ModesOn() + std::string(query));
-    SetRestoreLevel(RestoreLevel::kAll);
-  }
-  active_ = true;
+// everything drawn anew. query: sent with the modes.
+bool TtyTerminal::TakeTerminal(std::string_view query) {
+  if (!Become(TtyState::kProgram, query)) return false;
   Reframe();
+  return true;
 }
 
 // After a new size or a stop the terminal's content is unknown: take the size, draw everything
@@ -185,9 +193,7 @@ void TtyTerminal::Reframe() {
 }
 
 void TtyTerminal::Restore() {
-  if (!active_) return;
-  active_ = false;
-  LeaveProgramModes();
+  if (state_ == TtyState::kProgram) Become(TtyState::kShell);
 }
 
 void TtyTerminal::ReportAndWait(const std::string& text) {
@@ -197,24 +203,15 @@ void TtyTerminal::ReportAndWait(const std::string& text) {
   std::fflush(stdout);
   WriteAll(STDOUT_FILENO, out);
   if (!input_.open()) return;
-  // One key, whatever it is: no line editing, no echo, and Ctrl+C is a key as well.
-  termios modes = ShellModes();
-  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
-  modes.c_cc[VMIN] = 1;
-  modes.c_cc[VTIME] = 0;
-  SetRestoreLevel(RestoreLevel::kModes);
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0) {
+  if (Become(TtyState::kReport)) {
     pollfd key{STDIN_FILENO, POLLIN, 0};  // also where the terminal was left non-blocking
     while (poll(&key, 1, -1) < 0 && errno == EINTR) {
     }
     char bytes[64];  // a key's whole sequence comes in one read, so none of it reaches the shell
     while (read(STDIN_FILENO, bytes, sizeof bytes) < 0 && errno == EINTR) {
     }
+    Become(TtyState::kShell);
   }
-  EndingSignalsBlocked blocked;
-  SetRestoreLevel(RestoreLevel::kNothing);
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &ShellModes());
 }
 
 // A stop: hand the terminal back, stop as SIGTSTP's default action does, and take it again.
@@ -223,8 +220,7 @@ void TtyTerminal::ReportAndWait(const std::string& text) {
 // stopped job; a stop sent to us alone stops only us. Where no shell could continue the group
 // (it is orphaned), the kernel discards the stop, and we take the terminal again at once.
 void TtyTerminal::Suspend(bool whole_group) {
-  LeaveProgramModes();
-  active_ = false;
+  Become(TtyState::kStopped);
   struct sigaction default_action {};
   struct sigaction ours {};
   default_action.sa_handler = SIG_DFL;
@@ -243,17 +239,18 @@ void TtyTerminal::Suspend(bool whole_group) {
   // The shell's modes may have changed meanwhile; those are the ones to give back later.
   termios shell{};
   if (tcgetattr(STDIN_FILENO, &shell) == 0) SaveShellModes(shell);
-  EnterProgramModes();
+  if (!TakeTerminal()) TerminalGone();
 }
 
 // --- Events ----------------------------------------------------------------------------------
 
 void TtyTerminal::ServiceSignals() {
   const SignalWork work = TakeSignalWork();
-  if (work.stop_asked && active_ && can_suspend_) Suspend(false);
+  const bool shown = state_ == TtyState::kProgram;
+  if (work.stop_asked && shown && signals_.can_suspend) Suspend(false);
   // Stopped and continued from outside: the shell may have changed the modes and the screen.
-  if (work.continued && active_) EnterProgramModes();
-  if (work.resized && active_) Reframe();
+  if (work.continued && shown && !TakeTerminal()) TerminalGone();
+  if (work.resized && shown) Reframe();
 }
 
 std::optional<Event> TtyTerminal::Next(milliseconds timeout) { return input_.Next(timeout); }
@@ -265,7 +262,7 @@ void TtyTerminal::InputEnded() { TerminalGone(); }
 // Leaves as a hangup does, even where hangups are ignored, since nothing can reach the program
 // any more, or nothing it shows reaches the user.
 void TtyTerminal::TerminalGone() {
-  if (hangup_handled_) raise(SIGHUP);
+  if (signals_.hangup_handled) raise(SIGHUP);
   EndAsHangup();
 }
 
@@ -277,13 +274,13 @@ void TtyTerminal::InputFailed() {
 
 void TtyTerminal::PaletteAnswered() {
   display_->ShowSixteenColors();
-  if (active_ && presented_) Draw(*presented_);
+  if (state_ == TtyState::kProgram && presented_) Draw(*presented_);
 }
 
 bool TtyTerminal::Accept(const Event& event) {
   if (const auto* key = std::get_if<KeyEvent>(&event)) {
     if (key->key == Key::kChar && key->ch == U'z' && key->ctrl && !key->alt) {
-      if (can_suspend_ && active_) Suspend(true);
+      if (signals_.can_suspend && state_ == TtyState::kProgram) Suspend(true);
       return false;
     }
   }
@@ -305,7 +302,7 @@ void TtyTerminal::AdoptSize() {
 bool TtyTerminal::TooSmall() const { return size_.cols < kMinCols || size_.rows < kMinRows; }
 
 void TtyTerminal::Present(const Screen& screen) {
-  if (!active_) return;
+  if (state_ != TtyState::kProgram) return;
   presented_ = screen;
   Draw(screen);
 }
@@ -316,7 +313,6 @@ void TtyTerminal::Draw(const Screen& screen) {
   } else if (!display_->Draw(screen)) {
     TerminalGone();
   }
-  drawn_ = true;
 }
 
 void TtyTerminal::DrawTooSmall() {
@@ -340,7 +336,6 @@ void TtyTerminal::DrawTooSmall() {
     while (begin < text.size() && text[begin] == ' ') ++begin;
   }
   if (!display_->DrawText(text_rows)) TerminalGone();
-  drawn_ = true;
 }
 
 }  // namespace tintora

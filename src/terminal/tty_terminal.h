@@ -16,6 +16,7 @@
 #include "terminal/display_choice.h"
 #include "terminal/input_loop.h"
 #include "terminal/terminal.h"
+#include "terminal/terminal_signals.h"
 #include "terminal/terminfo.h"
 
 namespace tintora {
@@ -59,11 +60,16 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
     int cols = Screen::kCols;
     int rows = Screen::kRows;
   };
+  // Who has the terminal: the shell (before the start, at the end), the program (its modes and
+  // screen), the error report (waiting for its key in the shell's screen), or the shell for a
+  // stop (the program takes it again when continued).
+  enum class TtyState { kShell, kProgram, kReport, kStopped };
+
   explicit TtyTerminal(const TerminalSetting& setting);
   // False when it cannot.
   bool SetUp(const TerminalSetting& setting);
-  void EnterProgramModes(std::string_view query = {});  // query: sent with the modes
-  void LeaveProgramModes();
+  bool Become(TtyState next, std::string_view query = {});
+  bool TakeTerminal(std::string_view query = {});
   void Suspend(bool whole_group);
   void ServiceSignals() override;
   bool Accept(const Event& event) override;
@@ -77,10 +83,8 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
   void DrawTooSmall();
   bool TooSmall() const;
 
-  bool active_ = false;          // the display is on and the program's modes are in force
-  bool can_suspend_ = true;      // false when SIGTSTP was ignored at the start (no job control)
-  bool hangup_handled_ = false;  // SIGHUP was not ignored at the start
-  bool drawn_ = false;           // something was drawn since the program's modes were taken
+  TtyState state_ = TtyState::kShell;
+  SignalSetUp signals_;  // what the signal handlers found at the start
   TerminalSize size_;
   std::shared_ptr<const TerminfoEntry> entry_;
   termios program_modes_{};           // the raw input modes of the program

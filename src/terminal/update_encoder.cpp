@@ -80,39 +80,42 @@ std::string DirectColor(const char* kind, int pc) {
          ';' + std::to_string(rgb.b) + 'm';
 }
 
+// Worked out by the compiler: nothing of it is left for the start.
+constexpr std::array<int, 16> NearestPaletteColors() {
+  // Palette colors 16-231: a 6 x 6 x 6 cube of these levels; 232-255: greys 8, 18, ... 238.
+  constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
+  auto color = [&](int index) {
+    if (index >= 232) {
+      const int grey = 8 + 10 * (index - 232);
+      return Rgb{static_cast<std::uint8_t>(grey), static_cast<std::uint8_t>(grey),
+                 static_cast<std::uint8_t>(grey)};
+    }
+    const int cube = index - 16;
+    return Rgb{static_cast<std::uint8_t>(kLevels[cube / 36]),
+               static_cast<std::uint8_t>(kLevels[cube / 6 % 6]),
+               static_cast<std::uint8_t>(kLevels[cube % 6])};
+  };
+  std::array<int, 16> nearest{};
+  for (int pc = 0; pc < 16; ++pc) {
+    const Rgb want = PcPalette(pc);
+    int best_distance = -1;
+    for (int index = 16; index < 256; ++index) {
+      const Rgb have = color(index);
+      const int r = have.r - want.r, g = have.g - want.g, b = have.b - want.b;
+      const int distance = r * r + g * g + b * b;  // squared, in RGB
+      if (best_distance < 0 || distance < best_distance) {
+        best_distance = distance;
+        nearest[pc] = index;
+      }
+    }
+  }
+  return nearest;
+}
+
 }  // namespace
 
 int PcToPalette(int pc) {
-  static const std::array<int, 16> kNearest = [] {
-    // Palette colors 16-231: a 6 x 6 x 6 cube of these levels; 232-255: greys 8, 18, ... 238.
-    constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
-    auto color = [&](int index) {
-      if (index >= 232) {
-        const int grey = 8 + 10 * (index - 232);
-        return Rgb{static_cast<std::uint8_t>(grey), static_cast<std::uint8_t>(grey),
-                   static_cast<std::uint8_t>(grey)};
-      }
-      const int cube = index - 16;
-      return Rgb{static_cast<std::uint8_t>(kLevels[cube / 36]),
-                 static_cast<std::uint8_t>(kLevels[cube / 6 % 6]),
-                 static_cast<std::uint8_t>(kLevels[cube % 6])};
-    };
-    std::array<int, 16> nearest{};
-    for (int pc = 0; pc < 16; ++pc) {
-      const Rgb want = PcPalette(pc);
-      int best_distance = -1;
-      for (int index = 16; index < 256; ++index) {
-        const Rgb have = color(index);
-        const int r = have.r - want.r, g = have.g - want.g, b = have.b - want.b;
-        const int distance = r * r + g * g + b * b;  // squared, in RGB
-        if (best_distance < 0 || distance < best_distance) {
-          best_distance = distance;
-          nearest[pc] = index;
-        }
-      }
-    }
-    return nearest;
-  }();
+  static constexpr std::array<int, 16> kNearest = NearestPaletteColors();
   return kNearest[pc & 15];
 }
 
@@ -289,7 +292,7 @@ std::string UpdateEncoder::MoveTo(int col, int row) {
   return out;
 }
 
-void UpdateEncoder::Move(std::string& out, int col, int row, const Screen& after) {
+void UpdateEncoder::Move(std::string& out, int col, int row, const Cells& next) {
   if (col == col_ && row == row_) return;
   if (row == row_ && col_ >= 0 && col > col_ && !setting_.cuf.empty()) {
     // A few skipped cells that the pen can write as they are cost less than a move.
@@ -297,7 +300,7 @@ void UpdateEncoder::Move(std::string& out, int col, int row, const Screen& after
     std::string text;
     bool same_pen = gap <= 3;
     for (int c = col_; same_pen && c < col; ++c) {
-      const Shown cell = Show(after.At(c, row));
+      const Shown& cell = next[row * Screen::kCols + c];
       same_pen = SamePen(cell);
       AppendGlyph(text, cell);
     }
@@ -328,74 +331,69 @@ void UpdateEncoder::Clear(std::string& out, const Screen& after, int rows, Cells
   now.fill(blank);
 }
 
-bool UpdateEncoder::Changed(const Cells& now, const Screen& after, int col, int row) {
-  return !(now[row * Screen::kCols + col] == Show(after.At(col, row)));
-}
-
-bool UpdateEncoder::BlankToTheEnd(const Screen& after, int col, int row, const Shown& cell) {
+bool UpdateEncoder::BlankToTheEnd(const Cells& next, int col, int row, const Shown& cell) {
   const bool erases_known = setting_.erase_with_background || setting_.colors == ColorMode::kNone;
   if (!erases_known || setting_.el.empty() || cell.ch != U' ' || cell.reverse ||
       Screen::kCols - col <= 4) {
     return false;
   }
   for (int c = col + 1; c < Screen::kCols; ++c) {
-    if (!(Show(after.At(c, row)) == cell)) return false;
+    if (!(next[row * Screen::kCols + c] == cell)) return false;
   }
   return true;
 }
 
-int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Screen& after, int col,
-                            int row, const Shown& cell) {
-  Move(out, col, row, after);
+int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Cells& next, int col, int row,
+                            const Shown& cell) {
+  Move(out, col, row, next);
   Pen(out, cell);
   Characters(out, cell.line_drawing);
   int last = col;
   for (int c = col + 1; c < Screen::kCols; ++c) {
-    if (!(Show(after.At(c, row)) == cell)) break;
-    if (Changed(now, after, c, row)) last = c;
+    const int at = row * Screen::kCols + c;
+    if (!(next[at] == cell)) break;
+    if (!(now[at] == next[at])) last = c;
   }
   std::string glyph;
   AppendGlyph(glyph, cell);
   for (int c = col; c <= last; ++c) out += glyph;
-  const int next = last + 1;
+  const int after = last + 1;
   // At the right margin the cursor waits for the next character: its place is unknown.
-  col_ = next < Screen::kCols ? next : -1;
-  row_ = next < Screen::kCols ? row : -1;
-  return next;
+  col_ = after < Screen::kCols ? after : -1;
+  row_ = after < Screen::kCols ? row : -1;
+  return after;
 }
 
-void UpdateEncoder::EncodeRow(std::string& out, const Cells& now, const Screen& after, int row) {
+void UpdateEncoder::EncodeRow(std::string& out, const Cells& now, const Cells& next, int row) {
   int col = 0;
   while (col < Screen::kCols) {
-    if (!Changed(now, after, col, row)) {
+    const Shown& cell = next[row * Screen::kCols + col];
+    if (now[row * Screen::kCols + col] == cell) {
       ++col;
       continue;
     }
-    const Shown cell = Show(after.At(col, row));
-    if (BlankToTheEnd(after, col, row, cell)) {
-      Move(out, col, row, after);
+    if (BlankToTheEnd(next, col, row, cell)) {
+      Move(out, col, row, next);
       Pen(out, cell);
       AppendPadded(out, setting_.el);
       return;
     }
-    col = WriteRun(out, now, after, col, row, cell);
+    col = WriteRun(out, now, next, col, row, cell);
   }
 }
 
 std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int rows) {
   std::string out;
   if (rows > Screen::kRows) rows = Screen::kRows;
-  Cells now;  // what the terminal shows, cell by cell
-  if (before) {
-    for (int row = 0; row < rows; ++row) {
-      for (int col = 0; col < Screen::kCols; ++col) {
-        now[row * Screen::kCols + col] = Show(before->At(col, row));
-      }
-    }
-  } else {
-    Clear(out, after, rows, now);
+  // What the terminal shows and what it is to show, cell by cell.
+  Cells now;
+  Cells next;
+  for (int at = 0; at < rows * Screen::kCols; ++at) {
+    next[at] = Show(after.At(at % Screen::kCols, at / Screen::kCols));
+    if (before) now[at] = Show(before->At(at % Screen::kCols, at / Screen::kCols));
   }
-  for (int row = 0; row < rows; ++row) EncodeRow(out, now, after, row);
+  if (!before) Clear(out, after, rows, now);
+  for (int row = 0; row < rows; ++row) EncodeRow(out, now, next, row);
   NormalCharacters(out);
   return out;
 }

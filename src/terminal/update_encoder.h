@@ -71,7 +71,7 @@ class UpdateEncoder {
   void MakeColors();
   void Pen(std::string& out, const Shown& cell);
   void Reset(std::string& out);
-  void Move(std::string& out, int col, int row, const Screen& after);
+  void Move(std::string& out, int col, int row, const Cells& next);
   bool SamePen(const Shown& cell) const;
   // Switches the terminal to the character set the cell is drawn in, and appends its bytes.
   void Characters(std::string& out, bool line_drawing);
@@ -79,13 +79,13 @@ class UpdateEncoder {
   void NormalCharacters(std::string& out);
   // The steps of Encode.
   void Clear(std::string& out, const Screen& after, int rows, Cells& now);
-  void EncodeRow(std::string& out, const Cells& now, const Screen& after, int row);
-  bool Changed(const Cells& now, const Screen& after, int col, int row);
+  // `now` what the terminal shows, `next` what it is to show, each cell as it looks.
+  void EncodeRow(std::string& out, const Cells& now, const Cells& next, int row);
   // Whether the cell and the rest of its row are blanks of one look, to be erased.
-  bool BlankToTheEnd(const Screen& after, int col, int row, const Shown& cell);
+  bool BlankToTheEnd(const Cells& next, int col, int row, const Shown& cell);
   // Writes the cell and the same cells after it up to the last changed one; returns the column
   // after them.
-  int WriteRun(std::string& out, const Cells& now, const Screen& after, int col, int row,
+  int WriteRun(std::string& out, const Cells& now, const Cells& next, int col, int row,
                const Shown& cell);
 
   EncoderSetting setting_;

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "base/utf8.h"
 #include "e2e/tmux.h"
 #include "support/screen_model.h"
 #include "terminal/terminfo.h"
@@ -165,12 +167,13 @@ class RecordedE2eTest : public ::testing::Test {
  protected:
   void Start(const std::string& env) {
     tmux_ = std::make_unique<Tmux>(
-        "read go; " + env + " LC_ALL=C.UTF-8 exec " + Quote(TINTORA_BINARY), 80, 25, dir_.path());
+        "read go; LC_ALL=C.UTF-8 " + env + " exec " + Quote(TINTORA_BINARY), 80, 25, dir_.path());
     tmux_->Run("pipe-pane -t t -o " + Quote("cat > " + Quote(dir_ / "output")));
     tmux_->Send("\r");
     ASSERT_TRUE(WaitMainWindow(*tmux_)) << tmux_->Joined();
   }
   std::string Output() { return ReadFile(dir_ / "output"); }
+  void ExpectNoRepeatNeeded();
 
   TempDir dir_;
   std::unique_ptr<Tmux> tmux_;
@@ -224,11 +227,32 @@ TEST_F(RecordedE2eTest, OtherTerminalsAreNotAsked) {
   }
 }
 
+// The rows of a capture as text, each without its trailing blanks.
+std::vector<std::string> RowTexts(const PaneCells& cells) {
+  std::vector<std::string> rows;
+  for (const std::vector<PaneCell>& cells_of_row : cells) {
+    std::string text;
+    for (const PaneCell& cell : cells_of_row) text += U32ToUtf8(cell.ch);
+    text.erase(text.find_last_not_of(' ') + 1);
+    rows.push_back(text);
+  }
+  return rows;
+}
+
 // xterm-256color promises REP, which some terminals answering to that name lack (urxvt): what
 // the program sends gives tmux's screen also in a terminal without REP, from the first frame on
-// through moves of a bar, elements chosen and a menu opened and closed.
+// through moves of a bar, elements chosen and a menu opened and closed; in a UTF-8 locale and in
+// the C locale, with the line-drawing set.
 TEST_F(RecordedE2eTest, WhatItSendsNeedsNoRepeat) {
-  Start("TERM=xterm-256color");
+  for (const char* locale : {"LC_ALL=C.UTF-8", "LANG=C LC_ALL=C"}) {
+    SCOPED_TRACE(locale);
+    Start(std::string(locale) + " TERM=xterm-256color");
+    ExpectNoRepeatNeeded();
+    tmux_.reset();
+  }
+}
+
+void RecordedE2eTest::ExpectNoRepeatNeeded() {
   for (const char* keys : {kLeft, kLeft, "\x1b[Z", "\x1b[B", "\x1b[B",
                            "\x1b"
                            "d",
@@ -247,26 +271,59 @@ TEST_F(RecordedE2eTest, WhatItSendsNeedsNoRepeat) {
         text.erase(text.find_last_not_of(' ') + 1);
         rows.push_back(text);
       }
-      return rows == tmux_->Text();
+      return rows == RowTexts(tmux_->Cells());
     })) << "without REP:\n"
         << ::testing::PrintToString(rows) << "\ntmux:\n"
         << tmux_->Joined();
   }
 }
 
-// Where the terminal takes direct colors, the PC text-mode palette is drawn: light gray is
-// #AAAAAA, brown #AA5500, whatever the terminal's own palette.
-TEST_F(RecordedE2eTest, DirectColorsDrawThePcPalette) {
-  for (const char* env :
-       {"COLORTERM=truecolor TERM=xterm-256color", "COLORTERM=24bit TERM=xterm"}) {
-    SCOPED_TRACE(env);
-    Start(env);
+// Whether the output sets a color of the terminal's own 16 anywhere (SGR 30-37, 40-47, 90-97,
+// 100-107), rather than one of the 256-color palette's or a direct one.
+bool SetsOwnColors(const std::string& output) {
+  static const std::regex sgr("\x1b\\[([0-9;]*)m");
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), sgr);
+       it != std::sregex_iterator(); ++it) {
+    std::vector<int> numbers;
+    std::istringstream parameters((*it)[1].str());
+    for (std::string number; std::getline(parameters, number, ';');) {
+      numbers.push_back(number.empty() ? 0 : std::stoi(number));
+    }
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      const int n = numbers[i];
+      if ((n == 38 || n == 48) && i + 1 < numbers.size()) {
+        i += numbers[i + 1] == 5 ? 2 : 4;  // 5;index or 2;r;g;b
+      } else if ((n >= 30 && n <= 37) || (n >= 40 && n <= 47) || (n >= 90 && n <= 97) ||
+                 (n >= 100 && n <= 107)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Where the terminal takes direct colors or has 256, the PC text-mode palette is drawn, so that
+// light gray is #AAAAAA (on 256 colors #A8A8A8), brown #AA5500 (#AF5F00), whatever the
+// terminal's own 16 colors are.
+TEST_F(RecordedE2eTest, ThePcPaletteIsDrawnWhereTheTerminalCan) {
+  struct Case {
+    const char* env;
+    std::vector<const char*> shown;  // the window's background (7), "D" of "Datei" (14), the
+                                     // header line (4)
+  };
+  const Case cases[] = {
+      {"COLORTERM=truecolor TERM=xterm-256color",
+       {"48;2;170;170;170", "38;2;255;255;85", "48;2;170;0;0"}},
+      {"COLORTERM=24bit TERM=xterm", {"48;2;170;170;170", "38;2;255;255;85", "48;2;170;0;0"}},
+      {"TERM=xterm-256color", {"48;5;248", "38;5;227", "48;5;124"}},
+      {"TERM=tmux-256color", {"48;5;248", "38;5;227", "48;5;124"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env);
+    Start(c.env);
     const std::string shown = tmux_->Run("capture-pane -p -e -t t");
-    EXPECT_NE(shown.find("48;2;170;170;170"), std::string::npos);  // 7: the window's background
-    EXPECT_NE(shown.find("38;2;255;255;85"), std::string::npos);   // 14: "D" of "Datei"
-    EXPECT_NE(shown.find("48;2;170;0;0"), std::string::npos);      // 4: the header line
-    const std::regex palette_color("\x1b\\[([0-9;]*;)?(3[0-7]|4[0-7]|9[0-7]|10[0-7])[;m]");
-    EXPECT_FALSE(std::regex_search(Output(), palette_color));  // no color of the terminal's own
+    for (const char* color : c.shown) EXPECT_NE(shown.find(color), std::string::npos) << color;
+    EXPECT_FALSE(SetsOwnColors(Output()));
     tmux_->Send(kLeft);
     EXPECT_TRUE(tmux_->WaitText(40, 20, "Gelb ")) << tmux_->Joined();
     tmux_.reset();

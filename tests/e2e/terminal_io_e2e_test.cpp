@@ -368,6 +368,41 @@ INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminalE2eTest,
                                            KillCase{"Int", SIGINT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct PausedCase {
+  const char* name;
+  std::string before;  // typed while the terminal shows everything
+  std::string paused;  // typed once its output is paused
+};
+
+void PrintTo(const PausedCase& c, std::ostream* out) { *out << c.name; }
+
+class PausedTerminalE2eTest : public ::testing::TestWithParam<PausedCase> {};
+
+// A kill also ends the program while it gives a paused terminal back, at its end or for a stop.
+TEST_P(PausedTerminalE2eTest, AKillEndsTheProgramWhileItGivesTheTerminalBack) {
+  TempDir dir;
+  Pty pty(ProgramOptions(dir.path(), "xterm-256color"));
+  ASSERT_TRUE(pty.ReadUntil("Korvan")) << pty.output();
+  const size_t from = pty.output().size();
+  pty.Send(GetParam().before);
+  if (!GetParam().before.empty()) {
+    ASSERT_TRUE(pty.ReadUntil("Ja", from)) << pty.output();
+  }
+  pty.ReadFor(200);
+  if (!pty.PauseOutput(true)) GTEST_SKIP() << "the terminal cannot be opened again here";
+  pty.Send(GetParam().paused);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // it now waits to give it back
+  pty.Kill(SIGTERM);
+  const int status = pty.Wait(kWaitMs);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, PausedTerminalE2eTest,
+                         ::testing::Values(PausedCase{"End", std::string(kF4) + "\t",
+                                                      "\r"},                 // "Ja", then Enter
+                                           PausedCase{"Stop", "", "\x1a"}),  // Ctrl+Z
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Under TERM=xterm the program asks for palette color 15. An answer that pauses in the middle
 // for longer than a second (a slow link) is still an answer: the program turns to 16 colors, and
 // nothing of it or of the device attributes after it is typed into the name box, whose keys

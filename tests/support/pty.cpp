@@ -69,10 +69,13 @@ Pty::Pty(const Options& options) {
   char child_name[64];
   if (const int named = ptsname_r(master_, child_name, sizeof child_name); named != 0) {
     error_ = std::string("ptsname: ") + std::strerror(named);
-  } else if (options.run || options.ignore_hangup) {
-    Fork(options, child_name);
   } else {
-    Spawn(options, child_name);
+    child_name_ = child_name;
+    if (options.run || options.ignore_hangup) {
+      Fork(options, child_name_);
+    } else {
+      Spawn(options, child_name_);
+    }
   }
   close(child_side);  // held open until the child has its own, so that the size stays set
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -210,6 +213,14 @@ int Pty::ReadToEnd(size_t piece, int pause_ms, int timeout_ms) {
 void Pty::Close() {
   if (master_ >= 0) close(master_);
   master_ = -1;
+}
+
+bool Pty::PauseOutput(bool paused) {
+  const int fd = open(child_name_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool done = tcflow(fd, paused ? TCOOFF : TCOON) == 0;
+  close(fd);
+  return done;
 }
 
 bool Pty::Reaped() {

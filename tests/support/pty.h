@@ -63,6 +63,9 @@ class Pty {
 
   // Closes the terminal's other end, as a terminal window that is closed does.
   void Close();
+  // Stops the program's output as a terminal does on XOFF (a paused emulator): its writes wait
+  // until the output goes on again. False where the terminal cannot be opened again.
+  bool PauseOutput(bool paused);
   // The wait status once the program has ended, or -1 on time-out.
   int Wait(int timeout_ms = 10000);
   // Sends the signal to the program.
@@ -81,6 +84,7 @@ class Pty {
   bool Reaped();
 
   int master_ = -1;
+  std::string child_name_;  // the program's end of the terminal
   pid_t pid_ = -1;
   int status_ = -1;
   std::string error_;

@@ -75,13 +75,18 @@ TEST_F(DisplayTest, AfterInvalidateTextOrANewStartEverythingIsDrawn) {
   EXPECT_NE(Sent().find("zu klein"), std::string::npos);
   display_->Draw(screen_);
   EXPECT_TRUE(Whole(Sent()));
-  display_->Leave();
-  EXPECT_EQ(Sent(), "<leave>");
+  display_->Leave("<before>");
+  EXPECT_EQ(Sent(), "<before><leave>");
   display_->Enter("<modes>");
   display_->Draw(screen_);
   const std::string again = Sent();
   EXPECT_EQ(again.rfind("<enter><modes>", 0), 0u) << again;
   EXPECT_TRUE(Whole(again));
+  display_->Leave("<before>");
+  Sent();
+  display_->Enter("<modes>");
+  display_->Leave("<before>");  // nothing was drawn: the terminal was never taken
+  EXPECT_EQ(Sent(), "");
 }
 
 TEST_F(DisplayTest, RowsBelowTheTerminalAreLeftOut) {
