@@ -114,9 +114,7 @@ bool ReadTerminalSetting(TerminalSetting& setting, std::string& error) {
 // Every terminal mode of the start, in one place.
 bool TtyTerminal::SetUp(const TerminalSetting& setting) {
   SetResetBytes(setting.leave.reset);
-  SignalSetUp signals;
-  if (!InstallSignalHandlers(signals)) return false;
-  signals_ = signals;
+  if (!InstallSignalHandlers(signals_)) return false;
 
   termios shell{};  // the shell's modes, given back on every way out
   if (tcgetattr(STDIN_FILENO, &shell) != 0) return false;
