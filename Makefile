@@ -1,65 +1,67 @@
-# A thin front over CMake: `make run`, `make test`, `make deb`, `make install`, `make bench`,
-# `make clean`. Each target first runs scripts/deps, which installs what that target needs.
-BUILD ?= build
-ASAN_BUILD ?= build-asan
-BENCH_BUILD ?= build-bench
+# A thin front over CMake's presets (CMakePresets.json, which states each build): `make run`,
+# `make test`, `make deb`, `make install`, `make bench`, `make clean`. Each target first runs
+# scripts/deps, which installs what that target needs.
+
+# The build directories, as the presets name them.
+BUILD := build
+ASAN_BUILD := build-asan
+BENCH_BUILD := build-bench
+FUZZ_BUILD := build-fuzz
 PREFIX ?= /usr/local
 DESTDIR ?=
-GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-CTEST_FLAGS ?= --output-on-failure -j $(JOBS)
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+# Ninja where it is installed; CMake takes the generator from here only for a new directory.
+ifneq ($(shell command -v ninja 2>/dev/null),)
+export CMAKE_GENERATOR ?= Ninja
+endif
 
 .PHONY: all build run test test-plain test-asan format format-check install uninstall deb clean \
   fuzz fuzz-ci bench
 
-# Configures a build directory, or configures it again (quick when nothing changed). A configure
-# that fails takes its cache with it, so that the next run starts afresh. The generator is chosen
-# only for a new directory. $(1): the directory, $(2): options.
-configure = if [ -f $(1)/CMakeCache.txt ]; then generator=; else generator='$(GENERATOR)'; fi; \
-  cmake -S . -B $(1) $$generator $(2) || { rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles; exit 1; }
+# Configures a preset's build directory, or configures it again (quick when nothing changed). A
+# configure that fails takes its cache with it, so that the next run starts afresh.
+# $(1): the preset, $(2): its directory.
+configure = cmake --preset $(1) || { rm -rf $(2)/CMakeCache.txt $(2)/CMakeFiles; exit 1; }
 
 all: build
 
 build:
 	@scripts/deps program
-	@$(call configure,$(BUILD),)
-	cmake --build $(BUILD) -j $(JOBS)
+	@$(call configure,default,$(BUILD))
+	cmake --build --preset default -j $(JOBS)
 
-# Only the program: no GoogleTest needed, no tests or benchmark built.
+# Only the program: no GoogleTest needed, no tests built.
 run:
 	@scripts/deps program
-	@$(call configure,$(BUILD),)
-	cmake --build $(BUILD) -j $(JOBS) --target tintora
+	@$(call configure,default,$(BUILD))
+	cmake --build --preset program -j $(JOBS)
 	./$(BUILD)/tintora
 
 # The format check, the tests, the tests again under the sanitizers; then what was skipped and
 # the counts. A failing step does not hide the later ones; the exit status says if any failed.
 test:
 	@scripts/deps program tests
-	@$(call configure,$(BUILD),-DTINTORA_TESTS=ON)
-	cmake --build $(BUILD) -j $(JOBS)
-	@$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DTINTORA_SANITIZE=ON \
-	  -DTINTORA_TESTS=ON -DTINTORA_BENCH=OFF)
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@$(call configure,tests,$(BUILD))
+	cmake --build --preset tests -j $(JOBS)
+	@$(call configure,asan,$(ASAN_BUILD))
+	cmake --build --preset asan -j $(JOBS)
 	@status=0; \
 	$(MAKE) --no-print-directory format-check || status=1; \
-	( cd $(BUILD) && ctest $(CTEST_FLAGS) ) || status=1; \
-	( cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest $(CTEST_FLAGS) ) || status=1; \
+	ctest --preset tests -j $(JOBS) || status=1; \
+	ctest --preset asan -j $(JOBS) || status=1; \
 	echo; scripts/test-summary $(BUILD) $(ASAN_BUILD); exit $$status
 
 test-plain:
 	@scripts/deps program tests
-	@$(call configure,$(BUILD),-DTINTORA_TESTS=ON)
-	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest $(CTEST_FLAGS)
+	@$(call configure,tests,$(BUILD))
+	cmake --build --preset tests -j $(JOBS)
+	ctest --preset tests -j $(JOBS)
 
 test-asan:
 	@scripts/deps program tests
-	@$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DTINTORA_SANITIZE=ON \
-	  -DTINTORA_TESTS=ON -DTINTORA_BENCH=OFF)
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest $(CTEST_FLAGS)
+	@$(call configure,asan,$(ASAN_BUILD))
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
 
 # The sources are found in the tree itself, so that the check works without .git too.
 SOURCES = $(shell find src tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null | LC_ALL=C sort)
@@ -83,18 +85,28 @@ format-check:
 
 install:
 	@scripts/deps program
-	@$(call configure,$(BUILD),)
-	cmake --build $(BUILD) -j $(JOBS) --target tintora
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+	@$(call configure,default,$(BUILD))
+	cmake --build --preset program -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
+# Removes what `make install` puts under $(DESTDIR)$(PREFIX): the build is installed into a
+# scratch directory, and each file its install manifest lists is removed from the real place
+# (the manifest names them under the prefix, without DESTDIR). Directories stay: they may hold
+# other programs' files.
 uninstall:
-	rm -f $(DESTDIR)$(PREFIX)/bin/tintora $(DESTDIR)$(PREFIX)/share/man/man1/tintora.1
+	@[ -f "$(BUILD)/cmake_install.cmake" ] || \
+	  { echo "uninstall: no build in $(BUILD) to list the installed files; run make build" >&2; exit 1; }
+	@scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && \
+	DESTDIR="$$scratch" cmake --install "$(BUILD)" --prefix "$(PREFIX)" >/dev/null && \
+	while IFS= read -r file || [ -n "$$file" ]; do \
+	  rm -fv "$(DESTDIR)$$file" || exit 1; \
+	done < "$(BUILD)/install_manifest.txt"
 
 # The Debian package, built by CPack in $(BUILD) and checked by lintian.
 deb:
 	@scripts/deps deb
-	@$(call configure,$(BUILD),)
-	cmake --build $(BUILD) -j $(JOBS) --target tintora
+	@$(call configure,default,$(BUILD))
+	cmake --build --preset package -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 	@deb=$$(ls -t $(BUILD)/tintora_*.deb | head -n 1); \
 	lintian --fail-on error "$$deb" && echo "deb: $$deb"
@@ -105,7 +117,6 @@ clean:
 # Fuzzing with libFuzzer (clang only), in a build of its own. Each target runs FUZZ_SECONDS from
 # its seed corpus in tests/fuzz; new inputs go to $(FUZZ_BUILD)/corpus, crashes and hangs to
 # $(FUZZ_BUILD)/findings. A finding stops with a non-zero exit.
-FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 fuzz_run = mkdir -p $(FUZZ_BUILD)/corpus/$(1) $(FUZZ_BUILD)/findings/$(1) && \
   $(FUZZ_BUILD)/tests/fuzz/fuzz_$(1) -max_total_time=$(FUZZ_SECONDS) -max_len=$(2) \
@@ -114,9 +125,8 @@ fuzz_run = mkdir -p $(FUZZ_BUILD)/corpus/$(1) $(FUZZ_BUILD)/findings/$(1) && \
 
 fuzz:
 	@scripts/deps program
-	@export CC=clang CXX=clang++; $(call configure,$(FUZZ_BUILD),-DTINTORA_FUZZ=ON -DTINTORA_TESTS=OFF \
-	  -DTINTORA_BENCH=OFF)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_decoder fuzz_answers fuzz_color_set
+	@$(call configure,fuzz,$(FUZZ_BUILD))
+	cmake --build --preset fuzz -j $(JOBS)
 	$(call fuzz_run,decoder,512,-dict=tests/fuzz/decoder.dict)
 	$(call fuzz_run,answers,512,-dict=tests/fuzz/decoder.dict)
 	$(call fuzz_run,color_set,128,)
@@ -131,10 +141,8 @@ fuzz-ci:
 bench:
 	@scripts/deps program
 	@scripts/deps bench
-	@$(call configure,$(BENCH_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTORA_TESTS=OFF \
-	  -DTINTORA_BENCH=ON)
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target tintora tintora_bench curses_floor \
-	  terminfo_floor raw_limit
+	@$(call configure,bench,$(BENCH_BUILD))
+	cmake --build --preset bench -j $(JOBS)
 	$(BENCH_BUILD)/bench/tintora_bench --tintora $(BENCH_BUILD)/tintora \
 	  --floor $(BENCH_BUILD)/curses_floor --terminfo $(BENCH_BUILD)/bench/terminfo_floor \
 	  --raw $(BENCH_BUILD)/bench/raw_limit $(BENCH_FLAGS)

@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
   const tintora::DisplayChoice& choice = setting.choice;
   const tintora::LeaveBytes& leave = setting.leave;
 
-  // What TtyTerminal::SetUp and EnterProgramModes do where curses draws, in their order.
+  // What TtyTerminal::SetUp and EnterProgramModes do, in their order, with curses for the display.
   tintora::SetResetBytes(leave.reset);
   tintora::SignalSetUp signals;
   if (!tintora::InstallSignalHandlers(signals)) return 1;

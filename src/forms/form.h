@@ -35,7 +35,7 @@ class Form : public Area {
  public:
   Form(std::string name, int left, int top, int width, int height);
   // A form that goes leaves the facility that loaded it (and its shown forms) first.
-  virtual ~Form();
+  ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 

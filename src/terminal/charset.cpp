@@ -56,7 +56,11 @@ void Charset::Append(std::string& out, char32_t ch) const {
     char bytes[MB_LEN_MAX];
     std::mbstate_t state{};
     const std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state);
-    out.append(bytes, length == static_cast<std::size_t>(-1) ? 0 : length);
+    if (length == static_cast<std::size_t>(-1)) {
+      out += '?';  // never a cell less
+    } else {
+      out.append(bytes, length);
+    }
   }
 }
 

@@ -68,6 +68,7 @@ void Display::Enter(std::string_view modes) {
   AppendPadded(pending_, strings_.enter);
   pending_ += modes;
   caret_shown_ = false;
+  encoder_.AttributesOff();  // the strings end them
   Invalidate();
 }
 

@@ -114,9 +114,7 @@ bool ReadTerminalSetting(TerminalSetting& setting, std::string& error) {
 // Every terminal mode of the start, in one place.
 bool TtyTerminal::SetUp(const TerminalSetting& setting) {
   SetResetBytes(setting.leave.reset);
-  SignalSetUp signals;
-  if (!InstallSignalHandlers(signals)) return false;
-  signals_ = signals;
+  if (!InstallSignalHandlers(signals_)) return false;
 
   termios shell{};  // the shell's modes, given back on every way out
   if (tcgetattr(STDIN_FILENO, &shell) != 0) return false;
@@ -141,34 +139,50 @@ TtyTerminal::~TtyTerminal() {
   g_instance = false;
 }
 
-// The one change of who has the terminal. What a signal's restore undoes (the restore level)
-// covers everything that may be in force: it is raised before the terminal is changed and
-// lowered only once it has been given back, so that a signal in between undoes a little more
-// than needed, never less, and no signal is held back while the terminal is slow to take the
-// bytes. False where the terminal refused the modes; nothing changed then.
-bool TtyTerminal::Become(TtyState next, std::string_view query) {
-  const TtyState from = state_;
-  if (next == TtyState::kProgram || next == TtyState::kReport) {
-    const bool program = next == TtyState::kProgram;
-    SetRestoreLevel(program ? RestoreLevel::kAll : RestoreLevel::kModes);
-    const termios modes = program ? program_modes_ : ReportModes(ShellModes());
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) != 0) {
-      SetRestoreLevel(from == TtyState::kProgram ? RestoreLevel::kAll : RestoreLevel::kNothing);
-      return false;
-    }
-    if (program) display_->Enter(ModesOn() + std::string(query));
-  } else {  // the shell's again, at the end or for a stop
-    if (from == TtyState::kProgram) {
-      display_->Leave(leave_.before);
-      WriteAll(STDOUT_FILENO, ModesOff() + leave_.after);
-    }
-    if (from == TtyState::kProgram || from == TtyState::kReport) {
-      tcsetattr(STDIN_FILENO, TCSADRAIN, &ShellModes());
-    }
-    SetRestoreLevel(RestoreLevel::kNothing);
+RestoreLevel TtyTerminal::UndoneIn(TtyState state) {
+  switch (state) {
+    case TtyState::kProgram:
+      return RestoreLevel::kAll;
+    case TtyState::kReport:
+      return RestoreLevel::kModes;
+    case TtyState::kShell:
+    case TtyState::kStopped:
+      break;
   }
-  state_ = next;
-  return true;
+  return RestoreLevel::kNothing;
+}
+
+// The one change of who has the terminal, and of what a signal's restore undoes: while the
+// terminal changes, what either state has in force, so that a signal in between undoes a little
+// more than needed, never less, and no signal is held back while the terminal is slow to take
+// the bytes. False where the terminal refused the modes; nothing changed then.
+bool TtyTerminal::Become(TtyState next, std::string_view query) {
+  SetRestoreLevel(std::max(UndoneIn(state_), UndoneIn(next)));
+  bool done = true;
+  switch (next) {
+    case TtyState::kProgram:
+      done = tcsetattr(STDIN_FILENO, TCSANOW, &program_modes_) == 0;
+      if (done) display_->Enter(ModesOn() + std::string(query));
+      break;
+    case TtyState::kReport: {
+      const termios modes = ReportModes(ShellModes());
+      done = tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0;
+      break;
+    }
+    case TtyState::kShell:
+    case TtyState::kStopped:
+      if (state_ == TtyState::kProgram) {
+        display_->Leave(leave_.before);
+        WriteAll(STDOUT_FILENO, ModesOff() + leave_.after);
+      }
+      if (UndoneIn(state_) != RestoreLevel::kNothing) {
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &ShellModes());
+      }
+      break;
+  }
+  if (done) state_ = next;
+  SetRestoreLevel(UndoneIn(state_));
+  return done;
 }
 
 // Takes the terminal (at the start and again after a stop): the program's modes, and

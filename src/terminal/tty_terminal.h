@@ -68,6 +68,8 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
   explicit TtyTerminal(const TerminalSetting& setting);
   // False when it cannot.
   bool SetUp(const TerminalSetting& setting);
+  // What a signal's restore undoes while the terminal is in the state.
+  static RestoreLevel UndoneIn(TtyState state);
   bool Become(TtyState next, std::string_view query = {});
   bool TakeTerminal(std::string_view query = {});
   void Suspend(bool whole_group);

@@ -59,6 +59,8 @@ class UpdateEncoder {
   std::string Text(const std::vector<std::string>& lines);
   // Something else wrote to the terminal: the cursor and the colors are unknown.
   void Forget();
+  // Something else turned the attributes off (sgr0).
+  void AttributesOff() { bold_ = reverse_ = 0; }
   // From now on the 16 colors are sent (the terminal proved that it shows them).
   void ShowSixteenColors();
   Charset& charset() { return charset_; }

@@ -10,6 +10,7 @@
 
 #include "app/theme.h"
 #include "support/program.h"
+#include "windows/exit_window.h"
 
 namespace tintora::testing {
 namespace {
@@ -228,8 +229,18 @@ TEST_F(MenuCommandsTest, ShortcutsWorkWhereverTheFocusIs) {
 
 // ---- The exit confirmation: modeless beside the main window ----
 
-// Screen cells of the confirmation's buttons and of a main window cell no control covers.
-constexpr int kNeinCol = 16 + 6 + 5, kJaCol = 16 + 25 + 5, kButtonRow = 6 + 5 + 1;
+// The events before, then a click on the middle of the confirmation's button of that name,
+// where the window's layout puts it.
+std::vector<Event> ClickOnConfirmation(std::string_view name, std::vector<Event> before = {}) {
+  Desk desk;
+  ExitWindow exit(desk.facility);
+  const Pos at = ControlCell(exit.form(), name, 5, 1);
+  before.push_back(MouseEvent{at.col, at.row, MouseAction::kPress});
+  before.push_back(MouseEvent{at.col, at.row, MouseAction::kRelease});
+  return before;
+}
+
+// A main window cell no control covers.
 constexpr int kMainBackCol = 0, kMainBackRow = 5;
 
 TEST_F(MenuCommandsTest, ExitConfirmationOpensActiveWithNeinFocused) {
@@ -316,9 +327,7 @@ TEST_F(MenuCommandsTest, NeinAndEscGoOn) {
       {"Space", {MakeChar(U' ')}},
       {"Esc", {MakeKey(Key::kEsc)}},
       {"Esc on Ja", {MakeKey(Key::kTab), MakeKey(Key::kEsc)}},
-      {"click",
-       {MouseEvent{kNeinCol, kButtonRow, MouseAction::kPress},
-        MouseEvent{kNeinCol, kButtonRow, MouseAction::kRelease}}},
+      {"click", ClickOnConfirmation("be_nein")},
       {"Enter after Ja had the focus",
        {MakeKey(Key::kTab), MakeKey(Key::kEsc), MakeKey(Key::kF4), MakeKey(Key::kEnter)}},
   };
@@ -350,9 +359,7 @@ TEST_F(MenuCommandsTest, JaEndsWithExitCodeZeroAndWritesNothing) {
   const std::vector<Case> cases = {
       {"F4 Tab Enter", {MakeKey(Key::kF4), MakeKey(Key::kTab), MakeKey(Key::kEnter)}},
       {"F4 Tab Space", {MakeKey(Key::kF4), MakeKey(Key::kTab), MakeChar(U' ')}},
-      {"F4 click Ja",
-       {MakeKey(Key::kF4), MouseEvent{kJaCol, kButtonRow, MouseAction::kPress},
-        MouseEvent{kJaCol, kButtonRow, MouseAction::kRelease}}},
+      {"F4 click Ja", ClickOnConfirmation("be_ja", {MakeKey(Key::kF4)})},
       {"Ctrl+C Tab Enter", {Ctrl(U'c'), MakeKey(Key::kTab), MakeKey(Key::kEnter)}},
       {"menu Ende, Tab Enter",
        {Alt(U'd'), MakeChar(U'e'), MakeKey(Key::kTab), MakeKey(Key::kEnter)}},

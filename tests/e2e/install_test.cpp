@@ -1,5 +1,5 @@
 // Installing into a staging directory: the binary and the manual page land under the prefix, man
-// reads the page, and uninstall takes them away again.
+// reads the page, and uninstall takes them away again, and only them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -44,6 +44,16 @@ class InstallTest : public ::testing::Test {
     ASSERT_EQ(install.status, 0) << install.output;
   }
 
+  // `make uninstall` of the prefix from the staging directory, listed by the build that
+  // installed there. It installs that build to list it, so it holds the lock too.
+  ToolResult Uninstall(const std::string& prefix) {
+    BuildLock lock;
+    if (!lock.held()) return {.output = "no lock on " + BuildDirectory().string()};
+    return RunTool("make -C " + Quote(TINTORA_SOURCE_DIR) +
+                   " uninstall BUILD=" + Quote(BuildDirectory().string()) +
+                   " DESTDIR=" + Quote(destdir_.path()) + " PREFIX=" + Quote(prefix));
+  }
+
   TempDir destdir_;
 };
 
@@ -79,13 +89,28 @@ TEST_F(InstallTest, ManReadsTheInstalledPage) {
 }
 
 TEST_F(InstallTest, UninstallRemovesTheBinaryAndTheManualPage) {
-  const ToolResult uninstall =
-      RunTool("make -C " + Quote(TINTORA_SOURCE_DIR) +
-              " uninstall DESTDIR=" + Quote(destdir_.path()) + " PREFIX=" + kPrefix);
+  const ToolResult uninstall = Uninstall(kPrefix);
   ASSERT_EQ(uninstall.status, 0) << uninstall.output;
   EXPECT_FALSE(fs::exists(destdir_ / kBinary));
   EXPECT_FALSE(fs::exists(destdir_ / kManPage));
   EXPECT_EQ(FilesUnder(destdir_.path()), std::set<std::string>{});
+}
+
+// A second install under another prefix, and a file of another program beside each of ours:
+// uninstalling the second prefix takes its own files away and nothing else.
+TEST_F(InstallTest, UninstallRemovesOnlyWhatTheInstallPutUnderItsPrefix) {
+  constexpr char kOther[] = "/opt/farben";
+  const ToolResult install = RunTool("DESTDIR=" + Quote(destdir_.path()) + " cmake --install " +
+                                     Quote(BuildDirectory().string()) + " --prefix " + kOther);
+  ASSERT_EQ(install.status, 0) << install.output;
+  WriteFile(destdir_ / "opt/farben/bin/other", "another program\n");
+  WriteFile(destdir_ / "opt/farben/share/man/man1/other.1", "its page\n");
+
+  const ToolResult uninstall = Uninstall(kOther);
+  ASSERT_EQ(uninstall.status, 0) << uninstall.output;
+  EXPECT_EQ(FilesUnder(destdir_.path()),
+            (std::set<std::string>{kBinary, kManPage, "opt/farben/bin/other",
+                                   "opt/farben/share/man/man1/other.1"}));
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ using testing::WriteFile;
 
 // Every tool the script looks for.
 const std::vector<std::string> kTools = {
-    "c++",  "cmake",   "tmux",   "clang-format", "man",     "setfacl", "setfattr", "dpkg-shlibdeps",
-    "file", "lintian", "dialog", "whiptail",     "valgrind"};
+    "c++",     "cmake",          "tmux", "clang-format", "man",    "setfacl",  "setfattr",
+    "python3", "dpkg-shlibdeps", "file", "lintian",      "dialog", "whiptail", "valgrind"};
 
 struct Case {
   const char* what;
@@ -119,13 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              kUpdate + kInstall + "cmake tmux man-db file lintian\n",
              ""},
-        Case{"the ACL and attribute tools, valgrind and lintian come with tests",
+        Case{"the ACL and attribute tools, python3, valgrind and lintian come with tests",
              "tests",
-             {"setfacl", "setfattr", "valgrind", "lintian"},
+             {"setfacl", "setfattr", "python3", "valgrind", "lintian"},
              "root",
              0,
              0,
-             kUpdate + kInstall + "acl attr valgrind lintian\n",
+             kUpdate + kInstall + "acl attr python3 valgrind lintian\n",
              ""},
         Case{"a user with sudo",
              "tests",

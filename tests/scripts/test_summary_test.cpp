@@ -1,6 +1,7 @@
-// scripts/test-summary, the closing lines of make test, read over two recorded ctest logs: test
-// names that hold quotes and blanks, a failure, a time-out, a crash, a skip with its reason, a
-// test whose command and output imitate a record of its own, and a log cut off mid-test.
+// scripts/test-summary, the closing lines of make test, read over two recorded ctest JUnit
+// reports: test names that hold quotes and blanks, a failure, a time-out, a crash, a test whose
+// executable is missing (which ctest reports as skipped), a skip with its reason and one
+// without, output that imitates a skip and a report of its own; and a build with no report.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,23 +17,45 @@ using testing::Quote;
 using testing::RunTool;
 using testing::ToolResult;
 
-TEST(TestSummaryTest, CountsEveryTestCtestRanAndNamesEachFailure) {
-  const fs::path fixture = fs::path(TINTORA_SOURCE_DIR) / "tests" / "scripts" / "summary";
-  const ToolResult run = RunTool("cd " + Quote(fixture) + " && /bin/sh " +
-                                 Quote(fs::path(TINTORA_SOURCE_DIR) / "scripts" / "test-summary") +
-                                 " build build-asan");
+class TestSummaryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (RunTool("command -v python3").status != 0) GTEST_SKIP() << "python3 is not installed";
+  }
+
+  // The summary of the recorded builds named.
+  static ToolResult Summary(const std::string& builds) {
+    const fs::path source(TINTORA_SOURCE_DIR);
+    return RunTool("cd " + Quote(source / "tests" / "scripts" / "summary") + " && " +
+                   Quote(source / "scripts" / "test-summary") + " " + builds);
+  }
+};
+
+TEST_F(TestSummaryTest, CountsEveryTestCtestRanAndNamesEachSkipAndFailure) {
+  const ToolResult run = Summary("build build-asan");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output,
-            "skipped 2: no vt220 here\n"
-            "    e2e.Terms/Quoted.Skips/vt220  # GetParam() = \"vt220\" (build, build-asan)\n"
+            "skipped 2: no reason given\n"
+            "    unit.Plain.SkipsWithoutAReason (build, build-asan)\n"
+            "skipped 2: no vt220 & no <tty> here\n"
+            "    unit.Terms/Quoted.Skips/\"vt220\" (build, build-asan)\n"
             "failed:\n"
-            "    e2e.Terms/Quoted.Fails/linux  # GetParam() = \"linux\" (build)\n"
-            "    app.Crash.Segfaults (build)\n"
-            "    app.Slow.TimesOut (build)\n"
-            "    e2e.Terms/Quoted.Fails/linux  # GetParam() = \"linux\" (build-asan)\n"
+            "    unit.Crash.Segfaults (build)\n"
+            "    unit.Slow.TimesOut (build)\n"
+            "    unit.Terms/Quoted.Fails/\"linux\" (build)\n"
+            "    unit.Missing (build)\n"
+            "    unit.Terms/Quoted.Fails/\"linux\" (build-asan)\n"
             "format: ok (3 files)\n"
-            "ran 7 in build, 3 in build-asan\n"
-            "tests: 4 passed, 4 failed, 2 skipped\n");
+            "ran 15 in build, 7 in build-asan\n"
+            "tests: 13 passed, 5 failed, 4 skipped\n");
+}
+
+TEST_F(TestSummaryTest, SaysWhichBuildHasNoReport) {
+  const ToolResult run = Summary("build-asan no-build");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output.find("no test report in no-build: "), 0u) << run.output;
+  EXPECT_NE(run.output.find("format: not checked\nran 7 in build-asan\n"), std::string::npos)
+      << run.output;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "support/screen_model.h"
 #include "support/terminals.h"
 
 namespace tintora {
@@ -87,6 +88,35 @@ TEST_F(DisplayTest, AfterInvalidateTextOrANewStartEverythingIsDrawn) {
   display_->Enter("<modes>");
   display_->Leave("<before>");  // nothing was drawn: the terminal was never taken
   EXPECT_EQ(Sent(), "");
+}
+
+// A new start ends the attributes (sgr0): bold is sent again after it.
+TEST(DisplayAttributesTest, AreSentAgainAfterANewStart) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(fcntl(fds[0], F_SETFL, O_NONBLOCK), 0);
+  EncoderSetting setting = testing::XtermSetting(ColorMode::kNone, false);
+  setting.bold_off.clear();
+  Display display(fds[1], DisplayStrings{"\x1b[m", "\x1b[m", "", ""}, setting);
+  Screen screen;
+  screen.At(0, 0) = Cell{U'x', 15, 0};  // bold without colors, and still on after the picture
+  testing::ScreenModel model;
+  char buffer[4096];
+  auto feed = [&] {
+    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) {
+      model.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+    }
+  };
+  display.Enter("");
+  display.Draw(screen);
+  display.Leave("");
+  display.Enter("");
+  display.Draw(screen);
+  feed();
+  EXPECT_EQ(model.At(0, 0).ch, U'x');
+  EXPECT_NE(model.At(0, 0).pen.attrs & testing::kBold, 0);
+  close(fds[0]);
+  close(fds[1]);
 }
 
 TEST_F(DisplayTest, RowsBelowTheTerminalAreLeftOut) {
