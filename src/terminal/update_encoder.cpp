@@ -114,16 +114,6 @@ int PcToPalette(int pc) {
   return kNearest[pc & 15];
 }
 
-// A cell as the terminal shows it: a blank's foreground and boldness do not matter.
-struct UpdateEncoder::Shown {
-  char32_t ch;
-  int fore, back;     // PC numbers as sent (8 colors: the dark ones); fore kAny for a blank
-  int bold;           // 1 or 0; kAny for a blank
-  bool reverse;       // reverse video (without colors)
-  bool line_drawing;  // drawn in the line-drawing set
-  bool operator==(const Shown&) const = default;
-};
-
 UpdateEncoder::UpdateEncoder(EncoderSetting setting)
     : setting_(std::move(setting)), charset_(setting_.utf8, setting_.acsc) {
   Forget();
@@ -161,6 +151,7 @@ void UpdateEncoder::ShowSixteenColors() {
   setting_.setab = setting_.setab_sixteen;
   fore_colors_ = {};
   back_colors_ = {};
+  last_screen_.reset();  // the cells look different now
   Forget();
 }
 
@@ -384,16 +375,25 @@ void UpdateEncoder::EncodeRow(std::string& out, const Cells& now, const Cells& n
 std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int rows) {
   std::string out;
   if (rows > Screen::kRows) rows = Screen::kRows;
-  // What the terminal shows and what it is to show, cell by cell.
+  // What the terminal shows and what it is to show, cell by cell. From the screen the last update
+  // drew, the looks worked out then are taken over, for it and for every cell that stayed.
+  const bool from_last =
+      before != nullptr && last_screen_ && last_rows_ == rows && *before == *last_screen_;
   Cells now;
   Cells next;
   for (int at = 0; at < rows * Screen::kCols; ++at) {
-    next[at] = Show(after.At(at % Screen::kCols, at / Screen::kCols));
-    if (before) now[at] = Show(before->At(at % Screen::kCols, at / Screen::kCols));
+    const int col = at % Screen::kCols, row = at / Screen::kCols;
+    const Cell& cell = after.At(col, row);
+    next[at] = from_last && cell == last_screen_->At(col, row) ? last_[at] : Show(cell);
+    if (before != nullptr && !from_last) now[at] = Show(before->At(col, row));
   }
-  if (!before) Clear(out, after, rows, now);
-  for (int row = 0; row < rows; ++row) EncodeRow(out, now, next, row);
+  if (before == nullptr) Clear(out, after, rows, now);
+  const Cells& shown = from_last ? last_ : now;
+  for (int row = 0; row < rows; ++row) EncodeRow(out, shown, next, row);
   NormalCharacters(out);
+  last_ = next;
+  last_screen_ = after;
+  last_rows_ = rows;
   return out;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,15 @@ class UpdateEncoder {
   const EncoderSetting& setting() const { return setting_; }
 
  private:
-  struct Shown;
+  // A cell as the terminal shows it: a blank's foreground and boldness do not matter.
+  struct Shown {
+    char32_t ch;
+    int fore, back;     // PC numbers as sent (8 colors: the dark ones); fore kAny for a blank
+    int bold;           // 1 or 0; kAny for a blank
+    bool reverse;       // reverse video (without colors)
+    bool line_drawing;  // drawn in the line-drawing set
+    bool operator==(const Shown&) const = default;
+  };
   using Cells = std::array<Shown, Screen::kCols * Screen::kRows>;
   Shown Show(const Cell& cell);
   const std::string& Color(bool fore, int pc);
@@ -97,6 +106,11 @@ class UpdateEncoder {
   int fore_ = -1, back_ = -1;   // the colors set (PC numbers), -1 when unknown
   int bold_ = 0, reverse_ = 0;  // the attributes: 1 on, 0 off, -1 unknown
   int line_drawing_ = 0;        // the line-drawing set: 1 on, 0 off, -1 unknown
+  // The screen the last update drew (its first last_rows_ rows) and its cells' looks; empty
+  // where none is kept.
+  std::optional<Screen> last_screen_;
+  Cells last_;
+  int last_rows_ = 0;
 };
 
 }  // namespace tintora
