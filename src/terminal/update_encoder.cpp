@@ -377,21 +377,21 @@ std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int
   if (rows > Screen::kRows) rows = Screen::kRows;
   // What the terminal shows and what it is to show, cell by cell. From the screen the last update
   // drew, the looks worked out then are taken over, for it and for every cell that stayed.
+  // The two buffers take turns: the last update's `next` is this one's `now`.
   const bool from_last =
       before != nullptr && last_screen_ && last_rows_ == rows && *before == *last_screen_;
-  Cells now;
-  Cells next;
+  Cells& now = looks_[last_];
+  Cells& next = looks_[1 - last_];
   for (int at = 0; at < rows * Screen::kCols; ++at) {
     const int col = at % Screen::kCols, row = at / Screen::kCols;
     const Cell& cell = after.At(col, row);
-    next[at] = from_last && cell == last_screen_->At(col, row) ? last_[at] : Show(cell);
+    next[at] = from_last && cell == last_screen_->At(col, row) ? now[at] : Show(cell);
     if (before != nullptr && !from_last) now[at] = Show(before->At(col, row));
   }
   if (before == nullptr) Clear(out, after, rows, now);
-  const Cells& shown = from_last ? last_ : now;
-  for (int row = 0; row < rows; ++row) EncodeRow(out, shown, next, row);
+  for (int row = 0; row < rows; ++row) EncodeRow(out, now, next, row);
   NormalCharacters(out);
-  last_ = next;
+  last_ = 1 - last_;
   last_screen_ = after;
   last_rows_ = rows;
   return out;

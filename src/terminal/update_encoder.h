@@ -106,11 +106,12 @@ class UpdateEncoder {
   int fore_ = -1, back_ = -1;   // the colors set (PC numbers), -1 when unknown
   int bold_ = 0, reverse_ = 0;  // the attributes: 1 on, 0 off, -1 unknown
   int line_drawing_ = 0;        // the line-drawing set: 1 on, 0 off, -1 unknown
-  // The screen the last update drew (its first last_rows_ rows) and its cells' looks; empty
-  // where none is kept.
+  // The screen the last update drew (its first last_rows_ rows; empty where none is kept), and
+  // the looks of the cells: looks_[last_] that screen's, the other the buffer for the next one.
   std::optional<Screen> last_screen_;
-  Cells last_;
   int last_rows_ = 0;
+  std::array<Cells, 2> looks_;
+  int last_ = 0;
 };
 
 }  // namespace tintora
