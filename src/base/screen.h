@@ -1,7 +1,9 @@
 // The 80 x 25 cell buffer that every form paints into and that the terminal presents.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +48,10 @@ class Screen {
   void Box(int col, int row, int width, int height, bool double_line, std::uint8_t fore,
            std::uint8_t back);
 
+  // A row's cells, left to right (row within the screen).
+  std::span<const Cell> Row(int row) const {
+    return std::span<const Cell>(cells_).subspan(static_cast<std::size_t>(row) * kCols, kCols);
+  }
   std::u32string RowText(int row) const;
   std::string RowUtf8(int row) const;  // for tests and messages
 

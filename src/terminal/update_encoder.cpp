@@ -1,6 +1,8 @@
 #include "terminal/update_encoder.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <utility>
 
 #include "base/glyphs.h"
@@ -382,14 +384,26 @@ std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int
       before != nullptr && last_screen_ && last_rows_ == rows && *before == *last_screen_;
   Cells& now = looks_[last_];
   Cells& next = looks_[1 - last_];
-  for (int at = 0; at < rows * Screen::kCols; ++at) {
-    const int col = at % Screen::kCols, row = at / Screen::kCols;
-    const Cell& cell = after.At(col, row);
-    next[at] = from_last && cell == last_screen_->At(col, row) ? now[at] : Show(cell);
-    if (before != nullptr && !from_last) now[at] = Show(before->At(col, row));
+  std::array<bool, Screen::kRows> same{};  // rows as the last update left them: nothing to send
+  for (int row = 0; row < rows; ++row) {
+    const std::span<const Cell> cells = after.Row(row);
+    const int first = row * Screen::kCols;
+    if (from_last && std::ranges::equal(cells, last_screen_->Row(row))) {
+      same[row] = true;
+      std::copy_n(now.begin() + first, Screen::kCols, next.begin() + first);
+      continue;
+    }
+    for (int col = 0; col < Screen::kCols; ++col) {
+      const Cell& cell = cells[col];
+      next[first + col] =
+          from_last && cell == last_screen_->At(col, row) ? now[first + col] : Show(cell);
+      if (before != nullptr && !from_last) now[first + col] = Show(before->At(col, row));
+    }
   }
   if (before == nullptr) Clear(out, after, rows, now);
-  for (int row = 0; row < rows; ++row) EncodeRow(out, now, next, row);
+  for (int row = 0; row < rows; ++row) {
+    if (!same[row]) EncodeRow(out, now, next, row);
+  }
   NormalCharacters(out);
   last_ = 1 - last_;
   last_screen_ = after;
