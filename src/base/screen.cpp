@@ -26,12 +26,15 @@ void Screen::Set(int col, int row, Cell cell) {
 
 void Screen::Write(int col, int row, std::u32string_view text, std::uint8_t fore,
                    std::uint8_t back) {
-  if (row < 0 || row >= kRows) return;
-  for (char32_t ch : text) {
-    if (col >= kCols) break;
-    Set(col, row, Cell{ch, fore, back});
-    ++col;
-  }
+  if (row < 0 || row >= kRows || col >= kCols) return;
+  // Clipped once: what lies left of the screen is dropped, what runs past its right edge too.
+  const std::size_t skip = col < 0 ? std::min(text.size(), static_cast<std::size_t>(-col)) : 0;
+  text.remove_prefix(skip);
+  if (text.empty()) return;
+  col += static_cast<int>(skip);
+  text = text.substr(0, static_cast<std::size_t>(kCols - col));
+  Cell* cell = &cells_[static_cast<std::size_t>(row * kCols + col)];
+  for (char32_t ch : text) *cell++ = Cell{ch, fore, back};
 }
 
 void Screen::Fill(int col, int row, int width, int height, char32_t ch, std::uint8_t fore,

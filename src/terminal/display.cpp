@@ -115,9 +115,10 @@ Screen Display::WithStandIns(const Screen& screen) {
   for (int row = 0; row < Screen::kRows; ++row) {
     // Most rows need no stand-in: they stay as they are.
     bool needed = false;
-    for (int col = 0; col < Screen::kCols && !needed; ++col) {
-      const char32_t ch = screen.At(col, row).ch;
-      needed = (ch >= 0x7f || ch < 0x20) && charset.Of(ch).kind == Charset::Kind::kStandIn;
+    for (const Cell& cell : screen.Row(row)) {
+      needed = (cell.ch >= 0x7f || cell.ch < 0x20) &&
+               charset.Of(cell.ch).kind == Charset::Kind::kStandIn;
+      if (needed) break;
     }
     if (!needed) continue;
     Sources cells;

@@ -114,6 +114,13 @@ TEST(ScreenEdge, CellsOutsideTheScreenAreBlankAndWritesThereAreLost) {
   screen.Write(78, 3, U"xx", 1, 2);
   screen.Fill(76, 22, 4, 3, U'x', 1, 2);
   EXPECT_EQ(screen, before);
+  // Left of the screen, too: what lies outside is dropped, the rest stands from column 0.
+  screen.Write(-2, 5, U"abcd", 4, 4);
+  screen.Write(-9, 6, U"ab", 4, 4);
+  screen.Fill(-3, -1, 5, 2, U'y', 4, 4);
+  EXPECT_EQ(screen.RowText(5).substr(0, 3), U"cdx");
+  EXPECT_EQ(screen.RowText(6), before.RowText(6));
+  EXPECT_EQ(screen.RowText(0).substr(0, 3), U"yyx");
 }
 
 }  // namespace
