@@ -10,14 +10,9 @@
 
 #include "base/screen.h"
 #include "terminal/charset.h"
+#include "terminal/terminal_colors.h"
 
 namespace tintora {
-
-// How colors are sent: the 16 ANSI colors; 8 colors with a bright foreground as bold (on every
-// character: the colors are what counts); the PC palette from the 256-color cube and grey ramp;
-// direct colors of the PC palette; or none (monochrome: reverse video on light backgrounds, bold
-// for a bright foreground elsewhere, so that highlights keep standing out).
-enum class ColorMode { kSixteen, kEight, kPalette, kDirect, kNone };
 
 // What the encoder sends by, from the terminal's entry: its strings as the entry gives them
 // (parameters not applied, padding included), each empty where it has none.
@@ -70,7 +65,7 @@ class UpdateEncoder {
   struct Shown;
   using Cells = std::array<Shown, Screen::kCols * Screen::kRows>;
   Shown Show(const Cell& cell);
-  void MakeColors();
+  const std::string& Color(bool fore, int pc);
   void Pen(std::string& out, const Shown& cell);
   void Reset(std::string& out);
   void Move(std::string& out, int col, int row, const Cells& next);
@@ -92,7 +87,7 @@ class UpdateEncoder {
 
   EncoderSetting setting_;
   Charset charset_;
-  std::array<std::string, 16> fore_colors_, back_colors_;  // by PC color number
+  std::array<std::string, 16> fore_colors_, back_colors_;  // by PC color number; empty: not made
   int col_ = -1, row_ = -1;                                // the cursor, -1 when unknown
   int fore_ = -1, back_ = -1;   // the colors set (PC numbers), -1 when unknown
   int bold_ = 0, reverse_ = 0;  // the attributes: 1 on, 0 off, -1 unknown

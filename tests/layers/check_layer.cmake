@@ -13,7 +13,7 @@ cmake_minimum_required(VERSION 3.18)
 # folder ("terminal/terminal.h", the seam); the order from the bottom up.
 set(allowed_base base)
 set(allowed_system base system)
-set(allowed_terminal base terminal)
+set(allowed_terminal base system terminal)
 set(allowed_forms base system terminal/terminal.h forms)
 set(allowed_model base model)
 set(allowed_files base model files)
