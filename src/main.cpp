@@ -10,12 +10,13 @@
 #include "terminal/tty_terminal.h"
 
 int main() {
-  // Only the character set matters: what the terminal can show and how text is encoded.
-  std::setlocale(LC_CTYPE, "");
+  // Only the character set matters: what the terminal can show and how text is encoded. A
+  // locale the system lacks leaves the C locale, which the terminal layer draws in too.
+  std::setlocale(LC_CTYPE, "");  // NOLINT(cert-err33-c): the C locale is the fallback
   std::string error;
   auto terminal = tintora::TtyTerminal::Create(error);
   if (!terminal) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", error.c_str());  // NOLINT(cert-err33-c): nowhere else to say it
     return 1;
   }
   tintora::Facility facility(*terminal, tintora::kTintoraTheme);

@@ -7,7 +7,7 @@
 
 namespace tintora {
 
-Screen::Screen() : cells_(kCols * kRows) {}
+Screen::Screen() : cells_(kCells) {}
 
 Cell& Screen::At(int col, int row) {
   if (Contains(col, row)) return cells_[row * kCols + col];

@@ -68,7 +68,7 @@ class UpdateEncoder {
 
  private:
   struct Shown;
-  using Cells = std::array<Shown, Screen::kCols * Screen::kRows>;
+  using Cells = std::array<Shown, Screen::kCells>;
   Shown Show(const Cell& cell);
   void MakeColors();
   void Pen(std::string& out, const Shown& cell);
