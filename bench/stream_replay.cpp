@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "base/write_all.h"
+#include "system/write_all.h"
 
 namespace tintora::bench {
 

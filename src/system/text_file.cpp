@@ -21,11 +21,11 @@
 #include <utility>
 #include <variant>
 
-#include "base/ending_signals.h"
 #include "base/errors.h"
-#include "base/write_all.h"
+#include "system/ending_signals.h"
 #include "system/path_walk.h"
 #include "system/unique_fd.h"
+#include "system/write_all.h"
 
 namespace tintora {
 namespace {

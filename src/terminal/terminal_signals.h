@@ -8,8 +8,8 @@
 
 #include <string_view>
 
-#include "base/ending_signals.h"
-#include "base/write_all.h"
+#include "system/ending_signals.h"
+#include "system/write_all.h"
 
 namespace tintora {
 

@@ -317,6 +317,10 @@ void UpdateEncoder::Move(std::string& out, int col, int row, const Cells& next) 
 // (with colors but without bce the cleared cells' color is unknown); `now` becomes what the
 // terminal then shows. The clear puts the cursor top left.
 void UpdateEncoder::Clear(std::string& out, const Screen& after, int rows, Cells& now) {
+  if (setting_.clear.empty()) {  // nothing clears: every cell is written
+    now.fill(Shown{0, kAny, -2, kAny, false, false});
+    return;
+  }
   Shown blank{U' ', kAny, -2, kAny, false, false};
   if (setting_.colors == ColorMode::kNone) {
     blank.back = 0;

@@ -1,4 +1,5 @@
-# Checks one folder of src/ (or "main", src/main.cpp) against the layering, in two ways:
+# Checks one folder of src/ (or "main", src/main.cpp, or a folder of the toolkit's tests, as
+# "tests/forms") against the layering, in two ways:
 # - the build: for each folder probes that include its headers are compiled with the include
 #   directories of the target under test, and must compile exactly where the layering allows it;
 # - the sources: every #include line of the folder's files names a header as "folder/name" that
@@ -12,7 +13,7 @@ cmake_minimum_required(VERSION 3.18)
 # folder ("terminal/terminal.h", the seam); the order from the bottom up.
 set(allowed_base base)
 set(allowed_system base system)
-set(allowed_terminal base terminal)
+set(allowed_terminal base system terminal)
 set(allowed_forms base system terminal/terminal.h forms)
 set(allowed_model base model)
 set(allowed_files base model files)
@@ -21,6 +22,9 @@ set(allowed_windows base terminal/terminal.h forms windows)
 set(allowed_commands base system terminal/terminal.h forms model files app windows commands)
 set(folders base system terminal forms model files app windows commands)
 set(allowed_main ${folders})
+# The toolkit's tests: the toolkit and the test kit (whose program.h they cannot compile).
+set(allowed_tests/unit base system terminal forms support)
+set(allowed_tests/forms base system terminal forms support)
 
 if(NOT DEFINED allowed_${FOLDER})
   message(FATAL_ERROR "no layer rule for folder '${FOLDER}'")
@@ -34,8 +38,8 @@ file(MAKE_DIRECTORY ${WORK_DIR})
 # Compiles a probe that includes the header, which must compile where the folder may include it
 # and must not be found where it may not; counts a fault otherwise.
 function(probe header may)
-  string(MAKE_C_IDENTIFIER ${header} id)
-  set(probe ${WORK_DIR}/${FOLDER}_includes_${id}.cpp)
+  string(MAKE_C_IDENTIFIER "${FOLDER}_includes_${header}" id)
+  set(probe ${WORK_DIR}/${id}.cpp)
   file(WRITE ${probe} "#include \"${header}\"\n")
   execute_process(COMMAND ${COMPILER} -std=c++20 -fsyntax-only ${flags} ${probe}
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -75,6 +79,8 @@ endforeach()
 
 if(FOLDER STREQUAL "main")
   set(sources ${SOURCE_DIR}/src/main.cpp)
+elseif(FOLDER MATCHES "^tests/")
+  file(GLOB sources ${SOURCE_DIR}/${FOLDER}/*)
 else()
   file(GLOB sources ${SOURCE_DIR}/src/${FOLDER}/*)
 endif()

@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "base/ending_signals.h"
 #include "base/errors.h"
 #include "base/utf8.h"
 #include "forms/message_box.h"
@@ -35,6 +34,7 @@
 #include "support/golden.h"
 #include "support/shell.h"
 #include "system/dir_listing.h"
+#include "system/ending_signals.h"
 #include "terminal/terminal_signals.h"
 
 namespace tintora {

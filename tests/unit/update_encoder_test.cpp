@@ -216,6 +216,31 @@ TEST(UpdateEncoder, EveryColorModeGivesTheScreen) {
   }
 }
 
+// An entry without a clear gets every cell written; one with padding gets what tputs makes of it,
+// never the padding's text.
+TEST(UpdateEncoder, EntriesWithoutClearOrWithPaddingGiveTheScreen) {
+  EncoderSetting without_clear = XtermSetting();
+  without_clear.clear.clear();
+  EncoderSetting padded = XtermSetting();
+  padded.cup += "$<5>";
+  padded.el += "$<3>";
+  padded.clear += "$<50>";
+  for (const EncoderSetting& setting : {without_clear, padded}) {
+    SCOPED_TRACE(setting.clear.empty() ? "without clear" : "padded");
+    std::mt19937 random(5);
+    UpdateEncoder encoder(setting);
+    ScreenModel model = NoRepeat();
+    model.Feed("\x1b[2;1Hwhat was there \x1b[10;20Hbefore");
+    Screen screen;
+    screen.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 3, 7);
+    RandomEdit(random, screen, 40);
+    const std::string bytes = encoder.Encode(nullptr, screen, Screen::kRows);
+    EXPECT_EQ(bytes.find("$<"), std::string::npos);
+    model.Feed(bytes);
+    ExpectShows(model, screen, "first frame");
+  }
+}
+
 // The PC palette on 256 colors: each PC color's nearest neighbour in the cube and grey ramp.
 TEST(UpdateEncoder, ThePcPaletteOn256ColorsIsItsNearestNeighbours) {
   for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(PcToPalette(pc), kPalette[pc]) << "PC color " << pc;

@@ -1,6 +1,6 @@
 // The write loop on a real pseudo-terminal left non-blocking: it waits while the terminal is full,
 // goes on after a signal that comes during the wait, and gives up where it was given a limit.
-#include "base/write_all.h"
+#include "system/write_all.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

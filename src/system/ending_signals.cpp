@@ -1,4 +1,4 @@
-#include "base/ending_signals.h"
+#include "system/ending_signals.h"
 
 #include <pthread.h>
 

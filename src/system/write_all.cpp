@@ -1,4 +1,4 @@
-#include "base/write_all.h"
+#include "system/write_all.h"
 
 #include <poll.h>
 #include <time.h>
