@@ -10,9 +10,8 @@
 #include "terminal/tty_terminal.h"
 
 int main() {
-  // Only the character set matters: what the terminal can show and how text is encoded. A
-  // locale the system lacks leaves the C locale, which the terminal layer draws in too.
-  std::setlocale(LC_CTYPE, "");  // NOLINT(cert-err33-c): the C locale is the fallback
+  // Only the character set matters: what the terminal can show and how text is encoded.
+  std::setlocale(LC_CTYPE, "");  // NOLINT(cert-err33-c): else the C locale, which works too
   std::string error;
   auto terminal = tintora::TtyTerminal::Create(error);
   if (!terminal) {
