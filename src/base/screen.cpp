@@ -36,10 +36,13 @@ void Screen::Write(int col, int row, std::u32string_view text, std::uint8_t fore
 
 void Screen::Fill(int col, int row, int width, int height, char32_t ch, std::uint8_t fore,
                   std::uint8_t back) {
-  for (int r = row; r < row + height; ++r) {
-    for (int c = col; c < col + width; ++c) {
-      Set(c, r, Cell{ch, fore, back});
-    }
+  // Clipped once; then each row's part is one run of cells.
+  const int left = std::max(col, 0), right = std::min(col + width, kCols);
+  const int top = std::max(row, 0), bottom = std::min(row + height, kRows);
+  if (left >= right) return;
+  for (int r = top; r < bottom; ++r) {
+    std::fill(cells_.begin() + r * kCols + left, cells_.begin() + r * kCols + right,
+              Cell{ch, fore, back});
   }
 }
 

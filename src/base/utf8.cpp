@@ -30,6 +30,7 @@ Utf8Char DecodeUtf8Char(std::string_view text) {
 
 std::u32string Utf8ToU32(std::string_view text) {
   std::u32string out;
+  out.reserve(text.size());  // at most one character a byte
   for (std::size_t i = 0; i < text.size();) {
     const Utf8Char c = DecodeUtf8Char(text.substr(i));
     out += c.status == Utf8Char::kValid ? c.cp : U'\uFFFD';

@@ -53,14 +53,18 @@ std::vector<std::u32string> LayoutCaption(std::u32string_view caption, int width
     std::u32string_view line = caption.substr(
         start, lf == std::u32string_view::npos ? std::u32string_view::npos : lf - start);
     if (!line.empty() && line.back() == U'\r') line.remove_suffix(1);
+    // A CR inside the line is dropped; a line without one (the usual) is wrapped as it stands.
     std::u32string cleaned;
-    for (char32_t ch : line) {
-      if (ch != U'\r') cleaned += ch;
+    if (line.find(U'\r') != std::u32string_view::npos) {
+      for (char32_t ch : line) {
+        if (ch != U'\r') cleaned += ch;
+      }
+      line = cleaned;
     }
-    if (cleaned.empty()) {
+    if (line.empty()) {
       lines.emplace_back();
     } else {
-      WrapLine(cleaned, width, height, lines);
+      WrapLine(line, width, height, lines);
     }
     if (lf == std::u32string_view::npos) break;
     start = lf + 1;

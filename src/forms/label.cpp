@@ -1,5 +1,6 @@
 #include "forms/label.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -47,6 +48,8 @@ void Label::Layout(const std::string& caption, int access_color) {
     }
     before = at + lines[line].size();
   }
+  // A tab shows as a blank: replaced here once, not at every paint.
+  for (std::u32string& line : lines) std::replace(line.begin(), line.end(), U'\t', U' ');
   lines_ = std::move(lines);
   access_color_ = access_color;
   access_line_ = access_line;
@@ -56,11 +59,7 @@ void Label::Layout(const std::string& caption, int access_color) {
 void Label::Paint(Screen& screen, const Theme&, int col, int row, bool) const {
   screen.Fill(col, row, width(), height(), U' ', ForeColor(), BackColor());
   for (size_t i = 0; i < lines_.size(); ++i) {
-    std::u32string line = lines_[i];
-    for (char32_t& ch : line) {
-      if (ch == U'\t') ch = U' ';
-    }
-    screen.Write(col, row + static_cast<int>(i), line, ForeColor(), BackColor());
+    screen.Write(col, row + static_cast<int>(i), lines_[i], ForeColor(), BackColor());
   }
   if (access_line_ >= 0) {
     const int r = row + access_line_, c = col + access_col_;

@@ -30,8 +30,8 @@ class Label : public Control {
   // Lays `caption` out and takes the layout on only once it is complete.
   void Layout(const std::string& caption, int access_color);
 
-  std::string caption_;  // UTF-8
-  std::vector<std::u32string> lines_;
+  std::string caption_;                     // UTF-8
+  std::vector<std::u32string> lines_;       // as laid out, tabs shown as blanks
   int access_color_ = -1;                   // -1: "&" is shown as it is
   int access_line_ = -1, access_col_ = -1;  // where the access letter stands
 };

@@ -37,13 +37,20 @@ void OptionButton::SetValue(bool on) {
 void OptionButton::Paint(Screen& screen, const Theme& theme, int col, int row, bool focused) const {
   const auto f = ForeColor(), b = BackColor();
   screen.Fill(col, row, width(), height(), U' ', f, b);
-  std::u32string text = value_ ? U"(•) " : U"( ) ";
-  text += Utf8ToU32(caption_);
-  if (static_cast<int>(text.size()) > width()) text.resize(width());
-  screen.Write(col, row, text, f, b);
-  if (focused) {  // the caption shows the focus, so the marker keeps the group's selection
-    std::u32string caption = text.size() > 4 ? text.substr(4) : U"";
-    screen.Write(col + 4, row, caption, theme.option_focus.fore, theme.option_focus.back);
+  const std::u32string_view marker = value_ ? U"(•) " : U"( ) ";
+  int c = 0;
+  for (; c < width() && c < static_cast<int>(marker.size()); ++c) {
+    screen.Set(col + c, row, Cell{marker[c], f, b});
+  }
+  // The caption shows the focus, so that the marker keeps the group's selection.
+  const Cell look =
+      focused ? Cell{U' ', theme.option_focus.fore, theme.option_focus.back} : Cell{U' ', f, b};
+  for (std::size_t i = 0; i < caption_.size() && c < width(); ++c) {
+    const Utf8Char decoded = DecodeUtf8Char(std::string_view(caption_).substr(i));
+    screen.Set(
+        col + c, row,
+        Cell{decoded.status == Utf8Char::kValid ? decoded.cp : U'\uFFFD', look.fore, look.back});
+    i += decoded.length;
   }
 }
 

@@ -12,11 +12,13 @@ Charset::Charset(bool utf8, std::string_view line_drawing)
     : utf8_(utf8), line_drawing_(utf8 ? std::string_view() : line_drawing) {}
 
 const Charset::Form& Charset::Of(char32_t ch) {
-  if (ch >= forms_.size()) {
+  if (ch >= pages_.size() * 256) {
     other_ = Find(ch);
     return other_;
   }
-  Form& form = forms_[ch];
+  std::unique_ptr<Page>& page = pages_[ch / 256];
+  if (!page) page = std::make_unique<Page>();
+  Form& form = (*page)[ch % 256];
   if (form.kind == Kind::kUnknown) form = Find(ch);
   return form;
 }

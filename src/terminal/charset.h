@@ -3,10 +3,11 @@
 // each character.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tintora {
 
@@ -39,8 +40,11 @@ class Charset {
 
   bool utf8_;
   std::string line_drawing_;
-  std::vector<Form> forms_ = std::vector<Form>(0x2600);  // the characters the screens use
-  Form other_;                                           // for any other, asked anew
+  // The characters the screens use (below U+2600), decided once, in pages of 256 made on first
+  // use: the screens use few of them.
+  using Page = std::array<Form, 256>;
+  std::array<std::unique_ptr<Page>, 0x26> pages_;
+  Form other_;  // for any other, asked anew
 };
 
 }  // namespace tintora

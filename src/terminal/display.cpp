@@ -113,6 +113,13 @@ Screen Display::WithStandIns(const Screen& screen) {
   Charset& charset = encoder_.charset();
   Screen shown = screen;
   for (int row = 0; row < Screen::kRows; ++row) {
+    // Most rows need no stand-in: they stay as they are.
+    bool needed = false;
+    for (int col = 0; col < Screen::kCols && !needed; ++col) {
+      const char32_t ch = screen.At(col, row).ch;
+      needed = (ch >= 0x7f || ch < 0x20) && charset.Of(ch).kind == Charset::Kind::kStandIn;
+    }
+    if (!needed) continue;
     Sources cells;
     bool moves = false;  // a letter is written with two
     bool stand_ins = false;

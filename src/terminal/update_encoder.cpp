@@ -43,35 +43,30 @@ bool PlainSgr(const std::string& text) {
   return true;
 }
 
-// Sequences sent one after the other; SGRs next to each other go out as one.
+// Sequences sent one after the other; SGRs next to each other go out as one: an SGR that follows
+// the one written last joins its parameters.
 class Sgr {
  public:
   explicit Sgr(std::string& out) : out_(out) {}
-  ~Sgr() { Flush(); }
-  Sgr(const Sgr&) = delete;
-  Sgr& operator=(const Sgr&) = delete;
 
   void Add(const std::string& sequence) {
     if (!PlainSgr(sequence)) {
-      Flush();
       AppendPadded(out_, sequence);
+      joined_ = std::string::npos;
       return;
     }
-    if (!parameters_.empty()) parameters_ += ';';
-    parameters_.append(sequence, 2, sequence.size() - 3);
+    if (joined_ == out_.size()) {
+      out_.back() = ';';
+    } else {
+      out_ += "\x1b[";
+    }
+    out_.append(sequence, 2, sequence.size() - 2);
+    joined_ = out_.size();
   }
 
  private:
-  void Flush() {
-    if (parameters_.empty()) return;
-    out_ += "\x1b[";
-    out_ += parameters_;
-    out_ += 'm';
-    parameters_.clear();
-  }
-
   std::string& out_;
-  std::string parameters_;
+  std::size_t joined_ = std::string::npos;  // where the SGR written last ends
 };
 
 std::string DirectColor(const char* kind, int pc) {
@@ -131,45 +126,41 @@ struct UpdateEncoder::Shown {
 
 UpdateEncoder::UpdateEncoder(EncoderSetting setting)
     : setting_(std::move(setting)), charset_(setting_.utf8, setting_.acsc) {
-  MakeColors();
   Forget();
 }
 
-// The sequences of the 16 colors, by PC color number, in the color mode.
-void UpdateEncoder::MakeColors() {
-  for (int pc = 0; pc < 16; ++pc) {
-    std::string& fore = fore_colors_[pc];
-    std::string& back = back_colors_[pc];
-    switch (setting_.colors) {
-      case ColorMode::kSixteen:
-        fore = Applied(setting_.setaf, PcToAnsi(pc));
-        back = Applied(setting_.setab, PcToAnsi(pc));
-        break;
-      case ColorMode::kEight:
-        fore = Applied(setting_.setaf, PcToAnsi(pc) & 7);
-        back = Applied(setting_.setab, PcToAnsi(pc) & 7);
-        break;
-      case ColorMode::kPalette:
-        fore = Applied(setting_.setaf, PcToPalette(pc));
-        back = Applied(setting_.setab, PcToPalette(pc));
-        break;
-      case ColorMode::kDirect:
-        fore = DirectColor("38", pc);
-        back = DirectColor("48", pc);
-        break;
-      case ColorMode::kNone:
-        fore.clear();
-        back.clear();
-        break;
-    }
+// The sequence of a PC color, foreground or background, in the color mode: made on first use,
+// since applying a color string takes tiparm some 3,000 instructions and a screen uses few of the
+// 32.
+const std::string& UpdateEncoder::Color(bool fore, int pc) {
+  std::string& color = (fore ? fore_colors_ : back_colors_)[pc];
+  if (!color.empty() || setting_.colors == ColorMode::kNone) return color;
+  const std::string& capability = fore ? setting_.setaf : setting_.setab;
+  switch (setting_.colors) {
+    case ColorMode::kSixteen:
+      color = Applied(capability, PcToAnsi(pc));
+      break;
+    case ColorMode::kEight:
+      color = Applied(capability, PcToAnsi(pc) & 7);
+      break;
+    case ColorMode::kPalette:
+      color = Applied(capability, PcToPalette(pc));
+      break;
+    case ColorMode::kDirect:
+      color = DirectColor(fore ? "38" : "48", pc);
+      break;
+    case ColorMode::kNone:
+      break;
   }
+  return color;
 }
 
 void UpdateEncoder::ShowSixteenColors() {
   setting_.colors = ColorMode::kSixteen;
   setting_.setaf = setting_.setaf_sixteen;
   setting_.setab = setting_.setab_sixteen;
-  MakeColors();
+  fore_colors_ = {};
+  back_colors_ = {};
   Forget();
 }
 
@@ -250,11 +241,11 @@ void UpdateEncoder::Pen(std::string& out, const Shown& cell) {
     reverse_ = 1;
   }
   if (cell.fore != kAny && cell.fore != fore_) {
-    sgr.Add(fore_colors_[cell.fore]);
+    sgr.Add(Color(true, cell.fore));
     fore_ = cell.fore;
   }
   if (cell.back != back_) {
-    sgr.Add(back_colors_[cell.back]);
+    sgr.Add(Color(false, cell.back));
     back_ = cell.back;
   }
 }
@@ -295,19 +286,23 @@ std::string UpdateEncoder::MoveTo(int col, int row) {
 void UpdateEncoder::Move(std::string& out, int col, int row, const Cells& next) {
   if (col == col_ && row == row_) return;
   if (row == row_ && col_ >= 0 && col > col_ && !setting_.cuf.empty()) {
-    // A few skipped cells that the pen can write as they are cost less than a move.
-    int gap = col - col_;
-    std::string text;
-    bool same_pen = gap <= 3;
-    for (int c = col_; same_pen && c < col; ++c) {
-      const Shown& cell = next[row * Screen::kCols + c];
-      same_pen = SamePen(cell);
-      AppendGlyph(text, cell);
-    }
+    const int gap = col - col_;
     std::string forward;
     AppendPadded(forward, Applied(setting_.cuf, gap));
-    out += same_pen && text.size() <= forward.size() ? text : forward;
     col_ = col;
+    // A few skipped cells that the pen can write as they are cost less than a move.
+    if (gap <= 3) {
+      const std::size_t mark = out.size();
+      bool same_pen = true;
+      for (int c = col - gap; same_pen && c < col; ++c) {
+        const Shown& cell = next[row * Screen::kCols + c];
+        same_pen = SamePen(cell);
+        AppendGlyph(out, cell);
+      }
+      if (same_pen && out.size() - mark <= forward.size()) return;
+      out.resize(mark);
+    }
+    out += forward;
     return;
   }
   out += MoveTo(col, row);

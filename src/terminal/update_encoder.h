@@ -70,7 +70,7 @@ class UpdateEncoder {
   struct Shown;
   using Cells = std::array<Shown, Screen::kCells>;
   Shown Show(const Cell& cell);
-  void MakeColors();
+  const std::string& Color(bool fore, int pc);
   void Pen(std::string& out, const Shown& cell);
   void Reset(std::string& out);
   void Move(std::string& out, int col, int row, const Cells& next);
@@ -92,7 +92,7 @@ class UpdateEncoder {
 
   EncoderSetting setting_;
   Charset charset_;
-  std::array<std::string, 16> fore_colors_, back_colors_;  // by PC color number
+  std::array<std::string, 16> fore_colors_, back_colors_;  // by PC color number; empty: not made
   int col_ = -1, row_ = -1;                                // the cursor, -1 when unknown
   int fore_ = -1, back_ = -1;   // the colors set (PC numbers), -1 when unknown
   int bold_ = 0, reverse_ = 0;  // the attributes: 1 on, 0 off, -1 unknown
