@@ -21,6 +21,7 @@ int PutPadded(int byte) {
 TerminfoEntry::TerminfoEntry(const char* term) {
   TERMINAL* const before = cur_term;
   found_ = setupterm(term, STDOUT_FILENO, &status_) == 0;  // OK
+  if (found_) terminal_ = cur_term;
   if (!found_ && cur_term != before) {  // a refused entry (a printing terminal) stays read
     del_curterm(cur_term);
     set_curterm(before);
@@ -28,7 +29,7 @@ TerminfoEntry::TerminfoEntry(const char* term) {
 }
 
 TerminfoEntry::~TerminfoEntry() {
-  if (found_) del_curterm(cur_term);
+  if (terminal_ != nullptr) del_curterm(terminal_);  // the current one no more, if it was
 }
 
 TerminalDescription TerminfoEntry::Describe() const {
