@@ -1,6 +1,7 @@
 // The 80 x 25 cell buffer that every form paints into and that the terminal presents.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ class Screen {
  public:
   static constexpr int kCols = 80;
   static constexpr int kRows = 25;
+  static constexpr std::size_t kCells = std::size_t{kCols} * kRows;
 
   Screen();
 

@@ -65,6 +65,7 @@ TerminalDescription TerminfoEntry::Describe() const {
 
 std::string Capability(const char* name) {
   const char* value = tigetstr(name);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): (char*)-1 is tigetstr's mark for "not a string"
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return std::string();
   return value;
 }

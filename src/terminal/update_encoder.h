@@ -63,7 +63,7 @@ class UpdateEncoder {
 
  private:
   struct Shown;
-  using Cells = std::array<Shown, Screen::kCols * Screen::kRows>;
+  using Cells = std::array<Shown, Screen::kCells>;
   Shown Show(const Cell& cell);
   const std::string& Color(bool fore, int pc);
   void Pen(std::string& out, const Shown& cell);
