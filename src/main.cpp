@@ -11,11 +11,11 @@
 
 int main() {
   // Only the character set matters: what the terminal can show and how text is encoded.
-  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_CTYPE, "");  // NOLINT(cert-err33-c): else the C locale, which works too
   std::string error;
   auto terminal = tintora::TtyTerminal::Create(error);
   if (!terminal) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", error.c_str());  // NOLINT(cert-err33-c): nowhere else to say it
     return 1;
   }
   tintora::Facility facility(*terminal, tintora::kTintoraTheme);

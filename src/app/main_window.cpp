@@ -100,6 +100,7 @@ std::vector<ControlRow> PreviewRows() {
 // The element buttons as layout rows.
 std::vector<ControlRow> OptionRows() {
   std::vector<ControlRow> rows;
+  rows.reserve(kElementCount);
   for (int i = 0; i < kElementCount; ++i) {
     rows.push_back({.kind = ControlKind::kOptionButton,
                     .name = kOptions[i].name,

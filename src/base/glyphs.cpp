@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
-#include <cwchar>
 
 namespace tintora {
 namespace {
@@ -161,16 +159,6 @@ std::string_view Transliteration(char32_t ch) {
 
 bool IsShadeOrBlock(char32_t ch) {
   return ch == U'■' || ch == U'█' || ch == U'▒' || ch == U'░' || ch == U'▀' || ch == U'▄';
-}
-
-bool Showable(char32_t ch, bool utf8) {
-  if (ch >= 0x20 && ch < 0x7f) return true;
-  if (ch < 0xa0 || ch > 0x10ffff || (ch >= 0xd800 && ch <= 0xdfff)) return false;
-  if (wcwidth(static_cast<wchar_t>(ch)) != 1) return false;
-  if (utf8) return true;
-  char bytes[MB_LEN_MAX];
-  std::mbstate_t state{};
-  return std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state) != static_cast<std::size_t>(-1);
 }
 
 }  // namespace tintora

@@ -34,8 +34,4 @@ std::string_view Transliteration(char32_t ch);
 // them.
 bool IsShadeOrBlock(char32_t ch);
 
-// Whether the terminal shows ch in one cell as it is, in the current locale (utf8: a UTF-8 one);
-// otherwise a stand-in is drawn.
-bool Showable(char32_t ch, bool utf8);
-
 }  // namespace tintora

@@ -7,7 +7,7 @@
 
 namespace tintora {
 
-Screen::Screen() : cells_(kCols * kRows) {}
+Screen::Screen() : cells_(kCells) {}
 
 Cell& Screen::At(int col, int row) {
   if (Contains(col, row)) return cells_[row * kCols + col];
@@ -44,8 +44,8 @@ void Screen::Fill(int col, int row, int width, int height, char32_t ch, std::uin
   const int top = std::max(row, 0), bottom = std::min(row + height, kRows);
   if (left >= right) return;
   for (int r = top; r < bottom; ++r) {
-    std::fill(cells_.begin() + r * kCols + left, cells_.begin() + r * kCols + right,
-              Cell{ch, fore, back});
+    const auto line = cells_.begin() + std::ptrdiff_t{r} * kCols;
+    std::fill(line + left, line + right, Cell{ch, fore, back});
   }
 }
 

@@ -26,6 +26,7 @@ class Screen {
  public:
   static constexpr int kCols = 80;
   static constexpr int kRows = 25;
+  static constexpr std::size_t kCells = std::size_t{kCols} * kRows;
 
   Screen();
 

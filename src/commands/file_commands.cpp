@@ -21,7 +21,7 @@ namespace {
 
 // As much of a file as "Farben laden" looks at: far more than an include file that Tintora
 // writes, and never all of a huge file.
-constexpr size_t kLoadReadLimit = 64 * 1024;
+constexpr size_t kLoadReadLimit = size_t{64} * 1024;
 
 // What stands before the file's name in an error message.
 constexpr std::string_view kFileLabel = "Datei: ";

@@ -201,7 +201,7 @@ void FileDialog::FillDrives() {
   std::vector<std::string> drives = {"/"};
   const std::string home = HomeDirectory();
   if (!home.empty() && home != "/") drives.push_back(home);
-  drives_->SetItems(std::move(drives));
+  drives_->SetItems(drives);
 }
 
 void FileDialog::StartIn(const std::string& directory) {

@@ -32,7 +32,7 @@ namespace {
 
 constexpr char kEndOfFile = 26;
 // The most of an old file's tail that a rewrite in place keeps in memory to give it back.
-constexpr off_t kKeptTail = 64 * 1024;
+constexpr off_t kKeptTail = off_t{64} * 1024;
 
 void Step() {
   if (g_save_step_hook != nullptr) g_save_step_hook();

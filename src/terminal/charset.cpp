@@ -7,6 +7,20 @@
 #include "base/utf8.h"
 
 namespace tintora {
+namespace {
+
+// Whether the terminal shows ch in one cell as it is, in the current locale (utf8: a UTF-8 one).
+bool Showable(char32_t ch, bool utf8) {
+  if (ch >= 0x20 && ch < 0x7f) return true;
+  if (ch < 0xa0 || ch > 0x10ffff || (ch >= 0xd800 && ch <= 0xdfff)) return false;
+  if (wcwidth(static_cast<wchar_t>(ch)) != 1) return false;
+  if (utf8) return true;
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state) != static_cast<std::size_t>(-1);
+}
+
+}  // namespace
 
 Charset::Charset(bool utf8, std::string_view line_drawing)
     : utf8_(utf8), line_drawing_(utf8 ? std::string_view() : line_drawing) {}

@@ -29,7 +29,7 @@ struct Step {
 constexpr Step kIncomplete{};
 
 Step Done(size_t length) { return Step{length, std::nullopt}; }
-Step Done(size_t length, Event event) { return Step{length, std::move(event)}; }
+Step Done(size_t length, Event event) { return Step{length, event}; }
 
 unsigned char ByteAt(std::string_view s, size_t i) { return static_cast<unsigned char>(s[i]); }
 
@@ -89,7 +89,7 @@ std::optional<Event> MouseReport(int b, int col, int row, bool sgr, bool sgr_rel
   MouseAction action;
   if (b == 0) {
     action = sgr_release ? MouseAction::kRelease : MouseAction::kPress;
-  } else if (sgr_release) {
+  } else if (sgr_release) {  // NOLINT(bugprone-branch-clone): another button's release
     return std::nullopt;
   } else if (b == 3 && !sgr) {
     action = MouseAction::kRelease;  // the classic form does not tell which button went up
@@ -267,7 +267,7 @@ Step DecodeChar(std::string_view s) {
 }
 
 Step DropIfEmpty(size_t length, std::optional<Event> event) {
-  return event ? Done(length, std::move(*event)) : Done(length);
+  return event ? Done(length, *event) : Done(length);
 }
 
 // Bytes from `from` on up to a final byte 0x40-0x7E. A byte that cannot be part of a
@@ -300,7 +300,7 @@ Step DecodeCsi(std::string_view s) {
     if (f >= 'A' && f <= 'E') return Done(4, MakeKey(Offset(Key::kF1, f - 'A')));
     return f >= 0x20 && f <= 0x7E ? Done(4) : Done(3);
   }
-  char prefix = c >= '<' && c <= '?' ? static_cast<char>(c) : 0;
+  char prefix = c >= '<' && c <= '?' ? static_cast<char>(c) : '\0';
   return DecodeSequence(s, prefix ? 3 : 2, prefix == 0, [&](std::string_view params, char f) {
     return CsiEvent(prefix, params, f);
   });
@@ -319,7 +319,7 @@ Step DecodeEscape(std::string_view s) {
   KeyEvent* key = inner.event ? std::get_if<KeyEvent>(&*inner.event) : nullptr;
   if (key == nullptr || key->ch == kReplacement) return Done(1, MakeKey(Key::kEsc));
   key->alt = true;  // Alt+key: ESC followed by the key's own byte(s)
-  return Done(inner.length + 1, std::move(*inner.event));
+  return Done(inner.length + 1, *inner.event);
 }
 
 // What an unfinished item at the end of the input becomes when no more bytes come.
@@ -402,7 +402,7 @@ void InputDecoder::Decode(bool paused) {
     } else if (entry.step.length >= step.length) {
       step = entry.step;
     }
-    if (step.event) events_.push_back(std::move(*step.event));
+    if (step.event) events_.push_back(*step.event);
     pos += step.length;
   }
   buffer_.erase(0, pos);

@@ -1,9 +1,16 @@
-// How the PC color numbers of the screen map to what terminals take.
+// The terminal's color modes, and how the PC color numbers of the screen map to what terminals
+// take.
 #pragma once
 
 #include <cstdint>
 
 namespace tintora {
+
+// How colors are sent: the 16 ANSI colors; 8 colors with a bright foreground as bold (on every
+// character: the colors are what counts); the PC palette from the 256-color cube and grey ramp;
+// direct colors of the PC palette; or none (monochrome: reverse video on light backgrounds, bold
+// for a bright foreground elsewhere, so that highlights keep standing out).
+enum class ColorMode { kSixteen, kEight, kPalette, kDirect, kNone };
 
 // The ANSI color number of a PC color number: red and blue trade places (and back again).
 int PcToAnsi(int pc);

@@ -63,7 +63,7 @@ void OnEndingSignal(int signal) {
   const int saved_errno = errno;
   RunEndingCleanups();  // what their owners registered: a save leaves no temporary file
   RestoreFromSignal();
-  raise(signal);
+  raise(signal);  // NOLINT(cert-err33-c): a handler has no other way to end
   errno = saved_errno;
 }
 
@@ -207,7 +207,7 @@ void EndAsHangup() {
   sigset_t hangup;
   sigemptyset(&hangup);
   sigaddset(&hangup, SIGHUP);
-  raise(SIGHUP);
+  raise(SIGHUP);  // NOLINT(cert-err33-c): the _exit below ends it where this cannot
   pthread_sigmask(SIG_UNBLOCK, &hangup, nullptr);
   _exit(128 + SIGHUP);  // not reached
 }

@@ -21,6 +21,7 @@ int PutPadded(int byte) {
 TerminfoEntry::TerminfoEntry(const char* term) {
   TERMINAL* const before = cur_term;
   found_ = setupterm(term, STDOUT_FILENO, &status_) == 0;  // OK
+  if (found_) terminal_ = cur_term;
   if (!found_ && cur_term != before) {  // a refused entry (a printing terminal) stays read
     del_curterm(cur_term);
     set_curterm(before);
@@ -28,7 +29,7 @@ TerminfoEntry::TerminfoEntry(const char* term) {
 }
 
 TerminfoEntry::~TerminfoEntry() {
-  if (found_) del_curterm(cur_term);
+  if (terminal_ != nullptr) del_curterm(terminal_);  // the current one no more, if it was
 }
 
 TerminalDescription TerminfoEntry::Describe() const {
@@ -64,6 +65,7 @@ TerminalDescription TerminfoEntry::Describe() const {
 
 std::string Capability(const char* name) {
   const char* value = tigetstr(name);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): (char*)-1 is tigetstr's mark for "not a string"
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return std::string();
   return value;
 }

@@ -9,6 +9,8 @@
 #include "terminal/display_choice.h"
 #include "terminal/input_decoder.h"
 
+struct term;  // terminfo's TERMINAL
+
 namespace tintora {
 
 // A terminal type's terminfo entry, read (setupterm) for as long as the object lives; while it
@@ -30,6 +32,7 @@ class TerminfoEntry {
  private:
   bool found_ = false;
   int status_ = 0;
+  term* terminal_ = nullptr;  // the entry as read, freed with the object whatever was read since
 };
 
 // A capability string; empty when the entry has none (absent or cancelled).

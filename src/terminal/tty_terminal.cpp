@@ -214,7 +214,7 @@ void TtyTerminal::ReportAndWait(const std::string& text) {
   Restore();
   std::string out = text;
   if (out.empty() || out.back() != '\n') out += '\n';
-  std::fflush(stdout);
+  std::fflush(stdout);  // NOLINT(cert-err33-c): stdio's leftovers; the report follows anyway
   WriteAll(STDOUT_FILENO, out);
   if (!input_.open()) return;
   if (Become(TtyState::kReport)) {
@@ -246,6 +246,7 @@ void TtyTerminal::Suspend(bool whole_group) {
   sigaddset(&tstp, SIGTSTP);
   pthread_sigmask(SIG_UNBLOCK, &tstp, &old_mask);
   // Stops here until the shell continues us, or goes on at once where the stop was discarded.
+  // NOLINTNEXTLINE(cert-err33-c): where no stop comes, the program simply goes on
   if (!whole_group || kill(0, SIGTSTP) != 0) raise(SIGTSTP);
   pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
@@ -276,6 +277,7 @@ void TtyTerminal::InputEnded() { TerminalGone(); }
 // Leaves as a hangup does, even where hangups are ignored, since nothing can reach the program
 // any more, or nothing it shows reaches the user.
 void TtyTerminal::TerminalGone() {
+  // NOLINTNEXTLINE(cert-err33-c): EndAsHangup below ends the program either way
   if (signals_.hangup_handled) raise(SIGHUP);
   EndAsHangup();
 }

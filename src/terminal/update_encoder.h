@@ -11,14 +11,9 @@
 
 #include "base/screen.h"
 #include "terminal/charset.h"
+#include "terminal/terminal_colors.h"
 
 namespace tintora {
-
-// How colors are sent: the 16 ANSI colors; 8 colors with a bright foreground as bold (on every
-// character: the colors are what counts); the PC palette from the 256-color cube and grey ramp;
-// direct colors of the PC palette; or none (monochrome: reverse video on light backgrounds, bold
-// for a bright foreground elsewhere, so that highlights keep standing out).
-enum class ColorMode { kSixteen, kEight, kPalette, kDirect, kNone };
 
 // What the encoder sends by, from the terminal's entry: its strings as the entry gives them
 // (parameters not applied, padding included), each empty where it has none.
@@ -77,7 +72,7 @@ class UpdateEncoder {
     bool line_drawing;  // drawn in the line-drawing set
     bool operator==(const Shown&) const = default;
   };
-  using Cells = std::array<Shown, Screen::kCols * Screen::kRows>;
+  using Cells = std::array<Shown, Screen::kCells>;
   Shown Show(const Cell& cell);
   const std::string& Color(bool fore, int pc);
   void Pen(std::string& out, const Shown& cell);

@@ -39,6 +39,17 @@ Form* WindowOf(const CommandsProgram& program, const std::string& name) {
   return c.exit_window() ? &c.exit_window()->form() : nullptr;
 }
 
+// The screen cell of a control of the window, moved by (col, row) (see ControlCell), as the
+// window lays it out once opened.
+Pos CellIn(const Opener& opener, std::string_view name, int col = 0, int row = 0) {
+  CommandsProgram program;
+  Open(program, opener);
+  program.Drive();
+  const Form* window = WindowOf(program, opener.form);
+  if (window == nullptr) ADD_FAILURE() << opener.form << " did not open";
+  return window ? ControlCell(*window, name, col, row) : Pos{};
+}
+
 // ---- The windows as shown ----
 
 // Info: the version line, the description, three lines about the maker and "Okay!" with the
@@ -206,36 +217,40 @@ TEST_F(WindowsTest, EachWindowAsShown) {
 TEST_F(WindowsTest, TabWalksTheButtonsOnly) {
   struct Case {
     Opener opener;
-    std::vector<int> corners;  // the column of '╔' at the opening and after each Tab
+    Names focused;  // the button with the focus at the opening and after each Tab
   };
   const Case kCases[] = {
-      {kInfo, {19 + 14, 19 + 14}},
-      {kHelp, {1 + 60, 1 + 60}},
-      {kExit, {16 + 6, 16 + 25, 16 + 6}},
+      {kInfo, {"bu_info", "bu_info"}},
+      {kHelp, {"bu_ok", "bu_ok"}},
+      {kExit, {"be_nein", "be_ja", "be_nein"}},
   };
   for (const Case& test : kCases) {
     SCOPED_TRACE(test.opener.form);
     CommandsProgram program;
     Open(program, test.opener);
-    std::vector<int> corners;
+    std::vector<std::pair<int, int>> corners, expected;
     auto probe = [&] {
-      int found = -1;
+      std::pair<int, int> found = {-1, -1};
       for (int row = 0; row < Screen::kRows; ++row) {
         const size_t col = program.terminal.screen().RowText(row).find(U'╔');
         if (col != std::u32string::npos) {
-          EXPECT_EQ(found, -1) << "a second focused button";
-          found = static_cast<int>(col);
+          EXPECT_EQ(found.second, -1) << "a second focused button";
+          found = {static_cast<int>(col), row};
         }
       }
       corners.push_back(found);
     };
     program.terminal.Then(probe);
-    for (size_t i = 1; i < test.corners.size(); ++i) {
+    for (size_t i = 1; i < test.focused.size(); ++i) {
       program.terminal.Key(Key::kTab);
       program.terminal.Then(probe);
     }
     program.Drive();
-    EXPECT_EQ(corners, test.corners);
+    for (const std::string& name : test.focused) {
+      const Pos at = CellIn(test.opener, name);
+      expected.push_back({at.col, at.row});
+    }
+    EXPECT_EQ(corners, expected);
   }
 }
 
@@ -300,14 +315,14 @@ TEST_F(WindowsTest, ModalWindowsCloseByButtonEnterSpaceAndEsc) {
   };
   struct Button {
     Opener opener;
-    int col, row;  // a cell of the window's button
+    std::string name;  // the window's button
   };
-  for (const Button& window :
-       {Button{kInfo, 19 + 14 + 6, 3 + 13 + 1}, Button{kHelp, 1 + 60 + 6, 2 + 15 + 1}}) {
+  for (const Button& window : {Button{kInfo, "bu_info"}, Button{kHelp, "bu_ok"}}) {
     std::vector<Closer> cases = closers;
+    const Pos button = CellIn(window.opener, window.name, 6, 1);
     cases.push_back({"click",
-                     {MouseEvent{window.col, window.row, MouseAction::kPress},
-                      MouseEvent{window.col, window.row, MouseAction::kRelease}}});
+                     {MouseEvent{button.col, button.row, MouseAction::kPress},
+                      MouseEvent{button.col, button.row, MouseAction::kRelease}}});
     for (const Closer& closer : cases) {
       SCOPED_TRACE(window.opener.form + " by " + closer.name);
       CommandsProgram program;

@@ -10,7 +10,7 @@
 #include "forms/facility.h"
 #include "forms/list_box.h"
 #include "support/desk.h"
-#include "terminal/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace tintora {
 namespace {

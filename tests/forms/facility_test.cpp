@@ -17,7 +17,7 @@
 #include "forms/scroll_bar.h"
 #include "forms/text_box.h"
 #include "support/desk.h"
-#include "terminal/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace tintora {
 namespace {

@@ -12,7 +12,7 @@
 #include "forms/facility.h"
 #include "forms/form.h"
 #include "support/desk.h"
-#include "terminal/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace tintora {
 namespace {

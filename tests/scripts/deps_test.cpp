@@ -26,8 +26,9 @@ using testing::WriteFile;
 
 // Every tool the script looks for.
 const std::vector<std::string> kTools = {
-    "c++",     "cmake",          "tmux", "clang-format", "man",    "setfacl",  "setfattr",
-    "python3", "dpkg-shlibdeps", "file", "lintian",      "dialog", "whiptail", "valgrind"};
+    "c++",  "cmake",   "tmux",     "clang-format", "run-clang-tidy",
+    "man",  "setfacl", "setfattr", "python3",      "dpkg-shlibdeps",
+    "file", "lintian", "dialog",   "whiptail",     "valgrind"};
 
 struct Case {
   const char* what;
@@ -119,13 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              kUpdate + kInstall + "cmake tmux man-db file lintian\n",
              ""},
-        Case{"the ACL and attribute tools, python3, valgrind and lintian come with tests",
+        Case{"clang-tidy, the ACL and attribute tools, python3, valgrind and lintian come with "
              "tests",
-             {"setfacl", "setfattr", "python3", "valgrind", "lintian"},
+             "tests",
+             {"run-clang-tidy", "setfacl", "setfattr", "python3", "valgrind", "lintian"},
              "root",
              0,
              0,
-             kUpdate + kInstall + "acl attr python3 valgrind lintian\n",
+             kUpdate + kInstall + "clang-tidy acl attr python3 valgrind lintian\n",
              ""},
         Case{"a user with sudo",
              "tests",

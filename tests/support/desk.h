@@ -19,7 +19,7 @@
 #include "forms/theme.h"
 #include "support/files.h"
 #include "support/golden.h"
-#include "terminal/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace tintora::testing {
 

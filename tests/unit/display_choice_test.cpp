@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "terminal/terminfo.h"
@@ -236,6 +237,15 @@ TEST(DisplayChoice, TheInstalledEntriesAreReadAsTheyAre) {
     const TerminalDescription description = entry.Describe();
     ExpectChoice(ChooseDisplay(description, {c.term, "", c.codeset}), c.expected);
   }
+}
+
+// An entry read after another stays readable when the first is freed: each frees its own.
+TEST(TerminfoEntryTest, FreesItsOwnEntryOnly) {
+  auto first = std::make_unique<TerminfoEntry>("xterm-256color");
+  const TerminfoEntry second("xterm");
+  if (!first->found() || !second.found()) GTEST_SKIP() << "no entry for xterm is installed";
+  first.reset();
+  EXPECT_EQ(second.Describe().colors, 8);
 }
 
 }  // namespace

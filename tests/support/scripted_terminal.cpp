@@ -1,4 +1,4 @@
-#include "terminal/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace tintora {
 
