@@ -33,7 +33,7 @@ void Screen::Write(int col, int row, std::u32string_view text, std::uint8_t fore
   if (text.empty()) return;
   col += static_cast<int>(skip);
   text = text.substr(0, static_cast<std::size_t>(kCols - col));
-  Cell* cell = &cells_[static_cast<std::size_t>(row * kCols + col)];
+  Cell* cell = &cells_[static_cast<std::size_t>(row) * kCols + static_cast<std::size_t>(col)];
   for (char32_t ch : text) *cell++ = Cell{ch, fore, back};
 }
 
