@@ -84,10 +84,7 @@ void Display::Leave(std::string_view before) {
   caret_shown_ = true;
 }
 
-void Display::Invalidate() {
-  encoder_.Forget();
-  shown_.reset();
-}
+void Display::Invalidate() { encoder_.Forget(); }
 
 void Display::Caret(std::string& out, bool shown) {
   if (shown == caret_shown_ || strings_.caret_off.empty()) return;
@@ -108,10 +105,11 @@ void Display::Park(std::string& out, const Screen& shown) {
   }
 }
 
-// The screen as the terminal can show it: where the locale lacks a character, its stand-in.
-Screen Display::WithStandIns(const Screen& screen) {
+// The screen as the terminal can show it: where the locale lacks a character, its stand-in;
+// nothing where the screen can be shown as it is.
+std::optional<Screen> Display::WithStandIns(const Screen& screen) {
   Charset& charset = encoder_.charset();
-  Screen shown = screen;
+  std::optional<Screen> shown;
   for (int row = 0; row < Screen::kRows; ++row) {
     // Most rows need no stand-in: they stay as they are.
     bool needed = false;
@@ -138,20 +136,21 @@ Screen Display::WithStandIns(const Screen& screen) {
       source.two = form.two;
       moves = moves || !form.two.empty();
     }
+    if (!shown) shown = screen;
     if (moves) {
-      Place(cells, shown, row);
+      Place(cells, *shown, row);
     } else if (stand_ins) {
-      for (int col = 0; col < Screen::kCols; ++col) shown.At(col, row) = cells[col].cell;
+      for (int col = 0; col < Screen::kCols; ++col) shown->At(col, row) = cells[col].cell;
     }
   }
   return shown;
 }
 
 bool Display::Draw(const Screen& screen) {
-  Screen shown = WithStandIns(screen);
-  if (shown_ && *shown_ == shown) return true;  // nothing to send
+  const std::optional<Screen> stand_ins = WithStandIns(screen);
+  const Screen& shown = stand_ins ? *stand_ins : screen;
   std::string out = std::exchange(pending_, std::string());
-  out += encoder_.Encode(shown_ ? &*shown_ : nullptr, shown, rows_);
+  out += encoder_.Encode(encoder_.Drawn(), shown, rows_);
   const bool caret = CaretShown(screen, rows_);
   if (caret) {
     out += encoder_.MoveTo(screen.caret_col, screen.caret_row);
@@ -159,8 +158,7 @@ bool Display::Draw(const Screen& screen) {
     Park(out, shown);
   }
   Caret(out, caret);
-  shown_ = std::move(shown);
-  return WriteAll(fd_, out) == 0;
+  return WriteAll(fd_, out) == 0;  // nothing where nothing changed
 }
 
 bool Display::DrawText(const std::vector<std::string>& lines) {
@@ -171,9 +169,6 @@ bool Display::DrawText(const std::vector<std::string>& lines) {
   return WriteAll(fd_, out) == 0;
 }
 
-void Display::ShowSixteenColors() {
-  encoder_.ShowSixteenColors();
-  shown_.reset();
-}
+void Display::ShowSixteenColors() { encoder_.ShowSixteenColors(); }
 
 }  // namespace tintora

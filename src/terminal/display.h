@@ -1,5 +1,5 @@
-// How screens reach the terminal: the one record of what it shows, and the update encoder that
-// sends only what differs from it, in the terminal's own sequences.
+// How screens reach the terminal: through the update encoder, which keeps the one record of what
+// the terminal shows and sends only what differs from it, in the terminal's own sequences.
 #pragma once
 
 #include <cstdint>
@@ -60,15 +60,14 @@ class Display {
  private:
   void Caret(std::string& out, bool shown);
   void Park(std::string& out, const Screen& shown);
-  Screen WithStandIns(const Screen& screen);
+  std::optional<Screen> WithStandIns(const Screen& screen);
 
   int fd_;
   DisplayStrings strings_;
   UpdateEncoder encoder_;
   int rows_ = Screen::kRows;
   bool caret_shown_ = false;
-  std::string pending_;          // sent before the next picture
-  std::optional<Screen> shown_;  // what the terminal shows, stand-ins included; empty: unknown
+  std::string pending_;  // sent before the next picture
 };
 
 }  // namespace tintora

@@ -153,7 +153,6 @@ void UpdateEncoder::ShowSixteenColors() {
   setting_.setab = setting_.setab_sixteen;
   fore_colors_ = {};
   back_colors_ = {};
-  last_screen_.reset();  // the cells look different now
   Forget();
 }
 
@@ -198,6 +197,7 @@ UpdateEncoder::Shown UpdateEncoder::Show(const Cell& cell) {
 }
 
 void UpdateEncoder::Forget() {
+  last_screen_.reset();
   col_ = row_ = fore_ = back_ = -1;
   if (setting_.colors == ColorMode::kEight) bold_ = -1;        // part of the foreground there
   if (setting_.colors == ColorMode::kNone) fore_ = back_ = 0;  // never sent
@@ -380,8 +380,8 @@ std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int
   // What the terminal shows and what it is to show, cell by cell. From the screen the last update
   // drew, the looks worked out then are taken over, for it and for every cell that stayed.
   // The two buffers take turns: the last update's `next` is this one's `now`.
-  const bool from_last =
-      before != nullptr && last_screen_ && last_rows_ == rows && *before == *last_screen_;
+  const bool from_last = before != nullptr && last_screen_ && last_rows_ == rows &&
+                         (before == &*last_screen_ || *before == *last_screen_);
   Cells& now = looks_[last_];
   Cells& next = looks_[1 - last_];
   std::array<bool, Screen::kRows> same{};  // rows as the last update left them: nothing to send

@@ -53,8 +53,12 @@ class UpdateEncoder {
   // Lines of plain text at the top left of the cleared terminal, in its normal colors; the next
   // Encode draws everything.
   std::string Text(const std::vector<std::string>& lines);
-  // Something else wrote to the terminal: the cursor and the colors are unknown.
+  // Something else wrote to the terminal: the cursor, the colors and what it shows are unknown
+  // (Drawn() is null until the next Encode).
   void Forget();
+  // What the terminal shows as the last Encode drew it (that update's rows); null where it is
+  // unknown. An Encode from it takes over the looks it worked out for every cell that stayed.
+  const Screen* Drawn() const { return last_screen_ ? &*last_screen_ : nullptr; }
   // Something else turned the attributes off (sgr0).
   void AttributesOff() { bold_ = reverse_ = 0; }
   // From now on the 16 colors are sent (the terminal proved that it shows them).
