@@ -22,14 +22,14 @@ constexpr milliseconds kEscDelay{50};
 constexpr milliseconds kAnswerDelay{3000};
 }  // namespace
 
-InputLoop::InputLoop(Owner& owner, int input_fd, Now now, const std::vector<EntryKey>& entry_keys)
-    : owner_(owner), input_fd_(input_fd), now_(std::move(now)), decoder_(entry_keys) {}
+InputLoop::InputLoop(Owner& owner, int input_fd, const std::vector<EntryKey>& entry_keys)
+    : owner_(owner), input_fd_(input_fd), decoder_(entry_keys) {}
 
 std::optional<Event> InputLoop::Next(milliseconds timeout) {
   const bool forever = timeout.count() < 0;
   const Clock::time_point deadline =
       forever ? Clock::time_point::max()
-              : now_() + std::min(timeout, milliseconds(std::chrono::hours(24 * 365)));
+              : owner_.Now() + std::min(timeout, milliseconds(std::chrono::hours(24 * 365)));
   for (;;) {
     owner_.ServiceSignals();
     if (!queue_.empty()) {
@@ -45,7 +45,7 @@ std::optional<Event> InputLoop::Next(milliseconds timeout) {
     if (pending) wake = std::min(wake, decide);
     int wait = -1;
     if (wake != Clock::time_point::max()) {
-      const auto left = std::chrono::ceil<milliseconds>(wake - now_()).count();
+      const auto left = std::chrono::ceil<milliseconds>(wake - owner_.Now()).count();
       wait = static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
     }
     pollfd fds[2] = {{SignalWakeFd(), POLLIN, 0}, {input_fd_, POLLIN, 0}};
@@ -64,7 +64,7 @@ std::optional<Event> InputLoop::Next(milliseconds timeout) {
       continue;
     }
     if (ready > 0) continue;  // a signal: its work is done at the top of the loop
-    if (pending && now_() >= decide) {
+    if (pending && owner_.Now() >= decide) {
       if (answers_.HoldingAnswer()) {
         answers_.GiveUp();
       } else {
@@ -73,7 +73,7 @@ std::optional<Event> InputLoop::Next(milliseconds timeout) {
       TakeDecoded();
       continue;
     }
-    if (now_() >= deadline) return std::nullopt;
+    if (owner_.Now() >= deadline) return std::nullopt;
   }
 }
 
@@ -91,7 +91,7 @@ void InputLoop::ReadInput() {
   const ssize_t count = read(input_fd_, bytes, sizeof bytes);
   if (count > 0) {
     answers_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
-    last_input_ = now_();
+    last_input_ = owner_.Now();
     TakeDecoded();
     return;
   }

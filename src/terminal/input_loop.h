@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <deque>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,7 +15,8 @@ namespace tintora {
 
 class InputLoop {
  public:
-  // The terminal behind the loop: does the work that signals left, and judges each event.
+  // The terminal behind the loop: does the work that signals left, judges each event, and
+  // tells the time by which the delays are measured (the terminal's clock, which tests set).
   class Owner {
    public:
     virtual ~Owner() = default;
@@ -31,15 +31,15 @@ class InputLoop {
     virtual void InputFailed() = 0;
     // The terminal answered the query for its palette color 15 (once, and only where asked).
     virtual void PaletteAnswered() {}
+    // The time by which the delays are measured.
+    virtual std::chrono::steady_clock::time_point Now() = 0;
   };
 
   using Clock = std::chrono::steady_clock;
-  using Now = std::function<Clock::time_point()>;
 
-  // Reads input_fd; the signal handlers' self-pipe wakes it. The delays are measured by `now`
-  // (tests give a clock of their own); the keys are those the terminal's entry names.
-  InputLoop(Owner& owner, int input_fd, Now now = Clock::now,
-            const std::vector<EntryKey>& entry_keys = {});
+  // Reads input_fd; the signal handlers' self-pipe wakes it. The keys are those the terminal's
+  // entry names.
+  InputLoop(Owner& owner, int input_fd, const std::vector<EntryKey>& entry_keys = {});
 
   // The next event; nothing when none came within the timeout. A negative timeout waits
   // without limit.
@@ -60,7 +60,6 @@ class InputLoop {
 
   Owner& owner_;
   int input_fd_;
-  Now now_;
   bool open_ = true;
   InputDecoder decoder_;
   AnswerFilter answers_{decoder_};  // in front of the decoder

@@ -70,7 +70,7 @@ TerminalEnvironment Environment(const char* term) {
 }  // namespace
 
 TtyTerminal::TtyTerminal(const TerminalSetting& setting)
-    : input_(*this, STDIN_FILENO, InputLoop::Clock::now, setting.keys) {}
+    : input_(*this, STDIN_FILENO, setting.keys) {}
 
 std::unique_ptr<TtyTerminal> TtyTerminal::Create(std::string& error) {
   if (g_instance) {

@@ -50,6 +50,8 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
 
   // A negative timeout waits without limit.
   std::optional<Event> Next(std::chrono::milliseconds timeout) override;
+  // The one clock, the terminal's: the input loop measures its delays by it too.
+  std::chrono::steady_clock::time_point Now() override { return Terminal::Now(); }
   bool InputWaiting() override;
   void Present(const Screen& screen) override;
   void Restore() override;

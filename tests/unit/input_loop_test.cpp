@@ -15,6 +15,8 @@ namespace {
 using std::chrono::milliseconds;
 
 struct Owner : InputLoop::Owner {
+  InputLoop::Clock::time_point now{};  // the test's clock
+  InputLoop::Clock::time_point Now() override { return now; }
   void ServiceSignals() override {}
   bool Accept(const Event&) override { return true; }
   void InputEnded() override { ADD_FAILURE() << "the input ended"; }
@@ -54,13 +56,12 @@ void ReadSteps(const Case& c, bool asked) {
   SCOPED_TRACE(c.what);
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  InputLoop::Clock::time_point now{};
   Owner owner;
-  InputLoop loop(owner, fds[0], [&now] { return now; });
+  InputLoop loop(owner, fds[0]);
   if (asked) loop.Asked();
   std::vector<std::string> seen;
   for (const Step& step : c.steps) {
-    now = InputLoop::Clock::time_point{} + milliseconds(step.ms);
+    owner.now = InputLoop::Clock::time_point{} + milliseconds(step.ms);
     const std::string bytes = step.bytes;
     ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     std::string events;
