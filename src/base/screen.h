@@ -53,6 +53,9 @@ class Screen {
   std::span<const Cell> Row(int row) const {
     return std::span<const Cell>(cells_).subspan(static_cast<std::size_t>(row) * kCols, kCols);
   }
+  std::span<Cell> Row(int row) {
+    return std::span<Cell>(cells_).subspan(static_cast<std::size_t>(row) * kCols, kCols);
+  }
   std::u32string RowText(int row) const;
   std::string RowUtf8(int row) const;  // for tests and messages
 

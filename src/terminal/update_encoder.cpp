@@ -406,8 +406,19 @@ std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int
   }
   NormalCharacters(out);
   last_ = 1 - last_;
-  last_screen_ = after;
   last_rows_ = rows;
+  if (!from_last) {
+    last_screen_ = after;
+    return out;
+  }
+  // The record takes the rows that changed; the others are the same already.
+  for (int row = 0; row < Screen::kRows; ++row) {
+    if (row >= rows || !same[row])
+      std::ranges::copy(after.Row(row), last_screen_->Row(row).begin());
+  }
+  last_screen_->caret_visible = after.caret_visible;
+  last_screen_->caret_col = after.caret_col;
+  last_screen_->caret_row = after.caret_row;
   return out;
 }
 
