@@ -39,13 +39,14 @@ void Screen::Write(int col, int row, std::u32string_view text, std::uint8_t fore
 
 void Screen::Fill(int col, int row, int width, int height, char32_t ch, std::uint8_t fore,
                   std::uint8_t back) {
-  // Clipped once; then each row's part is one run of cells.
+  // Clipped once; the first row's part is filled, the rows below take a copy of it.
   const int left = std::max(col, 0), right = std::min(col + width, kCols);
   const int top = std::max(row, 0), bottom = std::min(row + height, kRows);
-  if (left >= right) return;
-  for (int r = top; r < bottom; ++r) {
-    const auto line = cells_.begin() + std::ptrdiff_t{r} * kCols;
-    std::fill(line + left, line + right, Cell{ch, fore, back});
+  if (left >= right || top >= bottom) return;
+  const auto first = cells_.begin() + std::ptrdiff_t{top} * kCols + left;
+  std::fill(first, first + (right - left), Cell{ch, fore, back});
+  for (int r = top + 1; r < bottom; ++r) {
+    std::copy(first, first + (right - left), first + std::ptrdiff_t{r - top} * kCols);
   }
 }
 
