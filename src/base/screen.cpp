@@ -65,7 +65,8 @@ void Screen::Box(int col, int row, int width, int height, bool double_line, std:
 }
 
 void Screen::Clear() {
-  for (Cell& cell : cells_) cell = Cell{};
+  constexpr Cell kBlank{};
+  Fill(0, 0, kCols, kRows, kBlank.ch, kBlank.fore, kBlank.back);
   caret_visible = false;
   caret_col = caret_row = 0;
 }

@@ -11,6 +11,7 @@ OptionButton::OptionButton(std::string name, int left, int top, int width, int h
                            std::string caption, const Frame* frame)
     : Control(std::move(name), left, top, width, height),
       caption_(std::move(caption)),
+      text_(Utf8ToU32(caption_)),
       frame_(frame) {}
 
 std::vector<OptionButton*> OptionButton::Group() const {
@@ -45,12 +46,8 @@ void OptionButton::Paint(Screen& screen, const Theme& theme, int col, int row, b
   // The caption shows the focus, so that the marker keeps the group's selection.
   const Cell look =
       focused ? Cell{U' ', theme.option_focus.fore, theme.option_focus.back} : Cell{U' ', f, b};
-  for (std::size_t i = 0; i < caption_.size() && c < width(); ++c) {
-    const Utf8Char decoded = DecodeUtf8Char(std::string_view(caption_).substr(i));
-    screen.Set(
-        col + c, row,
-        Cell{decoded.status == Utf8Char::kValid ? decoded.cp : U'\uFFFD', look.fore, look.back});
-    i += decoded.length;
+  for (std::size_t i = 0; i < text_.size() && c < width(); ++i, ++c) {
+    screen.Set(col + c, row, Cell{text_[i], look.fore, look.back});
   }
 }
 

@@ -44,6 +44,7 @@ class OptionButton : public Control {
   std::vector<OptionButton*> Group() const;  // in creation order
   void UserChoose();                         // a click or Space
   std::string caption_;
+  std::u32string text_;  // the caption decoded once, as it is painted
   const Frame* frame_;
   bool value_ = false;
   bool focus_chose_ = false;  // the last focus selected the button
