@@ -190,7 +190,10 @@ void MainWindow::Load() {
     ColorPreview(index, PairFore(element.default_pair), PairBack(element.default_pair));
     for (Label* label : preview_[index]) {
       for (const PreviewCaption& caption : PreviewCaptions()) {
-        if (caption.name == label->name()) label->SetCaption(std::string(caption.caption));
+        if (caption.name == label->name()) {
+          label->SetCaption(std::string(caption.caption));
+          break;  // each label has one caption
+        }
       }
     }
   }

@@ -1,6 +1,8 @@
 #include "app/preview.h"
 
-#include <string>
+#include <cstddef>
+#include <initializer_list>
+#include <string_view>
 
 namespace tintora {
 
@@ -29,61 +31,75 @@ const std::array<PreviewLabel, kPreviewLabelCount>& PreviewLabels() {
 
 namespace {
 
-std::string Repeat(std::string_view text, int count) {
-  std::string out;
+// A caption joined by the compiler from UTF-8 pieces, kept in a buffer of fixed room.
+struct FixedText {
+  char chars[128] = {};
+  std::size_t size = 0;
+
+  constexpr FixedText() = default;
+  constexpr FixedText(std::string_view text) { *this += text; }  // NOLINT: as a string does
+  constexpr FixedText& operator+=(std::string_view text) {
+    for (char ch : text) chars[size++] = ch;  // past the room: not a constant, no build
+    return *this;
+  }
+  constexpr operator std::string_view() const { return {chars, size}; }  // NOLINT
+};
+
+constexpr FixedText operator+(FixedText text, std::string_view more) { return text += more; }
+
+constexpr FixedText Repeat(std::string_view text, int count) {
+  FixedText out;
   for (int i = 0; i < count; ++i) out += text;
   return out;
 }
 
-std::string Lines(std::initializer_list<std::string> lines) {
-  std::string out;
-  for (const std::string& line : lines) {
-    if (!out.empty()) out += kLineBreak;
+constexpr FixedText Lines(std::initializer_list<std::string_view> lines) {
+  FixedText out;
+  for (std::string_view line : lines) {
+    if (out.size != 0) out += kLineBreak;
     out += line;
   }
   return out;
 }
 
+constexpr FixedText kHead = FixedText(" Korvan 1.0g4/SW ■ ") + kSampleAddress + " ■ Task: 1";
+
 }  // namespace
 
-std::string_view HeadCaption() {
-  static const std::string kHead =
-      std::string(" Korvan 1.0g4/SW ■ ") + std::string(kSampleAddress) + " ■ Task: 1";
-  return kHead;
-}
+std::string_view HeadCaption() { return kHead; }
 
 std::string_view StatCaption() { return " AltP-Poll AltC-Call AltR-Request AltS-Send-Files AltH-"; }
 
 const std::array<PreviewCaption, kPreviewLabelCount - 2>& PreviewCaptions() {
-  static const std::string aka = "Aka: " + std::string(kSampleAddress.substr(0, 6));
-  static const std::string lofr2 = Repeat("─", 30) + "┐";
-  static const std::string lofr3 = Lines({"│", "│", "│", "│", "│", "│", "│"});
-  static const std::string lote1 = Lines({"Serial: RIN", "Serial: ATA", "Serial: CON", aka,
-                                          "Site  Wenzo", "Sysop Torme", "Using Korva"});
-  static const std::string zofr2 = Repeat("─", 21);
-  static const std::string zote1 =
+  static constexpr FixedText aka = FixedText("Aka: ") + kSampleAddress.substr(0, 6);
+  static constexpr FixedText lofr2 = Repeat("─", 30) + "┐";
+  static constexpr FixedText lofr3 = Lines({"│", "│", "│", "│", "│", "│", "│"});
+  static constexpr FixedText lote1 = Lines({"Serial: RIN", "Serial: ATA", "Serial: CON", aka,
+                                            "Site  Wenzo", "Sysop Torme", "Using Korva"});
+  static constexpr FixedText zofr2 = Repeat("─", 21);
+  static constexpr FixedText zote1 =
       Lines({"21 Tuvol Rik", "47 Beldorf H", "58 Wenzo Mai", "51 Pindrel B", "56 Unpublish",
              "11 Gast     ", "51 /// TUVOL"});
-  static const std::string wifr1 = Lines({"┌│", "│", "│", "│", "│", "└"});
-  static const std::string wifr2 = Repeat("─", 9) + "┬";
-  static const std::string wifr3 = Repeat("─", 13) + "┬";
-  static const std::string five_bars = Lines({"│", "│", "│", "│", "│"});
-  static const std::string wifr5 = Repeat("─", 17) + "┴" + Repeat("─", 17) + "┴";
-  static const std::string wite1 =
+  static constexpr FixedText wifr1 = Lines({"┌│", "│", "│", "│", "│", "└"});
+  static constexpr FixedText wifr2 = Repeat("─", 9) + "┬";
+  static constexpr FixedText wifr3 = Repeat("─", 13) + "┬";
+  static constexpr FixedText five_bars = Lines({"│", "│", "│", "│", "│"});
+  static constexpr FixedText wifr5 = Repeat("─", 17) + "┴" + Repeat("─", 17) + "┴";
+  static constexpr FixedText wite1 =
       Lines({"Port : nFos COM 2", "Speed:      38400", "Event: @ nU,02:00", "Flags:       BCOP"});
-  static const std::string wite2 =
+  static constexpr FixedText wite2 =
       Lines({"BBS:  16 FEV:   2", "Out:  27 In:   80", "   57,4M    31,4M", "Cost:        9,89"});
-  static const std::string trfr1 = Repeat("─", 5);
-  static const std::string trfr2 = Repeat("─", 18);
-  static const std::string trte1 = Lines(
+  static constexpr FixedText trfr1 = Repeat("─", 5);
+  static constexpr FixedText trfr2 = Repeat("─", 18);
+  static constexpr FixedText trte1 = Lines(
       {"Sysop:    Tormelia", "System:   Wenzo Ma", "Using:    Korvan 1", "Headway:  ████▒▒▒▒"});
-  static const std::string edfr1 = Repeat("─", 17);
-  static const std::string edfr2 = Lines({"┌│", "│", "│", "│", "│", "│", "└"});
-  static const std::string edfr3 = Lines({"┐│", "│", "│", "│", "│", "│", "┘"});
-  static const std::string edfr4 = Repeat("─", 36) + "-";
-  static const std::string edte1 =
+  static constexpr FixedText edfr1 = Repeat("─", 17);
+  static constexpr FixedText edfr2 = Lines({"┌│", "│", "│", "│", "│", "│", "└"});
+  static constexpr FixedText edfr3 = Lines({"┐│", "│", "│", "│", "│", "│", "┘"});
+  static constexpr FixedText edfr4 = Repeat("─", 36) + "-";
+  static constexpr FixedText edte1 =
       Lines({" Zone 8                <DIR>", " Zone 213              <DIR>"});
-  static const std::array<PreviewCaption, kPreviewLabelCount - 2> kCaptions = {{
+  static constexpr std::array<PreviewCaption, kPreviewLabelCount - 2> kCaptions = {{
       {"bz_lofr1", "┌─"},
       {"bz_lofr2", lofr2},
       {"bz_lofr3", lofr3},

@@ -29,13 +29,20 @@ Utf8Char DecodeUtf8Char(std::string_view text) {
 }
 
 std::u32string Utf8ToU32(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());  // at most one character a byte
+  std::u32string out(text.size(), U'\0');  // at most one character a byte
+  std::size_t n = 0;
   for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {  // ASCII, most of every text, taken as it is
+      out[n++] = lead;
+      ++i;
+      continue;
+    }
     const Utf8Char c = DecodeUtf8Char(text.substr(i));
-    out += c.status == Utf8Char::kValid ? c.cp : U'\uFFFD';
+    out[n++] = c.status == Utf8Char::kValid ? c.cp : U'\uFFFD';
     i += c.length;
   }
+  out.resize(n);
   return out;
 }
 

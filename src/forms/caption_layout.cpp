@@ -1,5 +1,8 @@
 #include "forms/caption_layout.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace tintora {
 
 namespace {
@@ -47,6 +50,9 @@ void WrapLine(std::u32string_view line, int width, int height, std::vector<std::
 std::vector<std::u32string> LayoutCaption(std::u32string_view caption, int width, int height) {
   std::vector<std::u32string> lines;
   if (width <= 0 || height <= 0) return lines;
+  // One line for each hard line, up to the height: room made once (a caption seldom wraps).
+  const auto hard_lines = std::count(caption.begin(), caption.end(), U'\n') + 1;
+  lines.reserve(static_cast<size_t>(std::min<std::ptrdiff_t>(hard_lines, height)));
   size_t start = 0;
   while (static_cast<int>(lines.size()) < height) {
     size_t lf = caption.find(U'\n', start);
