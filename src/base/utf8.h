@@ -27,6 +27,8 @@ Utf8Char DecodeUtf8Char(std::string_view text);
 std::u32string Utf8ToU32(std::string_view text);
 std::string U32ToUtf8(std::u32string_view text);
 std::string U32ToUtf8(char32_t ch);
+// Appends ch's UTF-8 bytes.
+void AppendUtf8(std::string& out, char32_t ch);
 
 // The character a cell holds for ch: control characters (C0, DEL, C1) and surrogates (which
 // stand for bytes that were no UTF-8) become U+FFFD, so that no name or typed text can send a

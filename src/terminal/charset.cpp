@@ -65,7 +65,7 @@ void Charset::Append(std::string& out, char32_t ch) const {
   if (ch < 0x80) {
     out += static_cast<char>(ch);
   } else if (utf8_) {
-    out += U32ToUtf8(ch);
+    AppendUtf8(out, ch);
   } else {
     char bytes[MB_LEN_MAX];
     std::mbstate_t state{};

@@ -3,6 +3,8 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <iterator>
+
 #include "terminal/terminal_modes.h"
 
 namespace tintora {
@@ -114,6 +116,20 @@ std::vector<EntryKey> ReadEntryKeys() {
 
 namespace {
 
+void AppendDecimal(std::string& out, int number) {
+  if (number < 0) {
+    out += '-';
+    number = -number;
+  }
+  char digits[12];
+  char* start = std::end(digits);
+  do {
+    *--start = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  out.append(start, std::end(digits));
+}
+
 // Applies a string whose only codes print its first two parameters in decimal (%p1%d, %p2%d,
 // %i adding one to both, %%), as tiparm would; false for any other string. Cursor moves, the
 // strings the encoder applies most, are such, and tiparm takes some 3,000 instructions to
@@ -132,7 +148,7 @@ bool AppliedDecimals(const std::string& capability, int first, int second, std::
       ++parameters[1];
       ++i;
     } else if (capability.compare(i, 5, "%p1%d") == 0 || capability.compare(i, 5, "%p2%d") == 0) {
-      out += std::to_string(parameters[capability[i + 2] - '1']);
+      AppendDecimal(out, parameters[capability[i + 2] - '1']);
       i += 4;
     } else {
       return false;
@@ -148,6 +164,15 @@ std::string Applied(const std::string& capability, int first, int second) {
   if (std::string out; AppliedDecimals(capability, first, second, out)) return out;
   const char* text = tiparm(capability.c_str(), first, second);
   return text != nullptr ? text : std::string();
+}
+
+void AppendApplied(std::string& out, const std::string& capability, int first, int second) {
+  if (capability.find("$<") == std::string::npos) {  // no padding: applied in place
+    const std::size_t mark = out.size();
+    if (AppliedDecimals(capability, first, second, out)) return;
+    out.resize(mark);
+  }
+  AppendPadded(out, Applied(capability, first, second));
 }
 
 void AppendPadded(std::string& out, const std::string& text) {

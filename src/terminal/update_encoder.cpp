@@ -269,36 +269,44 @@ void UpdateEncoder::AppendGlyph(std::string& out, const Shown& cell) {
 
 std::string UpdateEncoder::MoveTo(int col, int row) {
   std::string out;
-  if (col == col_ && row == row_) return out;
-  AppendPadded(out, Applied(setting_.cup, row, col));
+  AppendMoveTo(out, col, row);
+  return out;
+}
+
+void UpdateEncoder::AppendMoveTo(std::string& out, int col, int row) {
+  if (col == col_ && row == row_) return;
+  AppendApplied(out, setting_.cup, row, col);
   col_ = col;
   row_ = row;
-  return out;
 }
 
 void UpdateEncoder::Move(std::string& out, int col, int row, const Cells& next) {
   if (col == col_ && row == row_) return;
   if (row == row_ && col_ >= 0 && col > col_ && !setting_.cuf.empty()) {
     const int gap = col - col_;
-    std::string forward;
-    AppendPadded(forward, Applied(setting_.cuf, gap));
+    const std::size_t mark = out.size();
+    AppendApplied(out, setting_.cuf, gap);
+    const std::size_t forward = out.size() - mark;
     col_ = col;
-    // A few skipped cells that the pen can write as they are cost less than a move.
+    // A few skipped cells that the pen can write as they are cost less than a move: written
+    // after it, they take its place.
     if (gap <= 3) {
-      const std::size_t mark = out.size();
+      const std::size_t glyphs = out.size();
       bool same_pen = true;
       for (int c = col - gap; same_pen && c < col; ++c) {
         const Shown& cell = next[row * Screen::kCols + c];
         same_pen = SamePen(cell);
         AppendGlyph(out, cell);
       }
-      if (same_pen && out.size() - mark <= forward.size()) return;
-      out.resize(mark);
+      if (same_pen && out.size() - glyphs <= forward) {
+        out.erase(mark, forward);
+        return;
+      }
+      out.resize(glyphs);
     }
-    out += forward;
     return;
   }
-  out += MoveTo(col, row);
+  AppendMoveTo(out, col, row);
 }
 
 // Clears the terminal, in the most common background where a clear fills with the current one
@@ -348,7 +356,11 @@ int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Cells& nex
   }
   std::string glyph;
   AppendGlyph(glyph, cell);
-  for (int c = col; c <= last; ++c) out += glyph;
+  if (glyph.size() == 1) {
+    out.append(last + 1 - col, glyph[0]);
+  } else {
+    for (int c = col; c <= last; ++c) out += glyph;
+  }
   const int after = last + 1;
   // At the right margin the cursor waits for the next character: its place is unknown.
   col_ = after < Screen::kCols ? after : -1;
@@ -429,7 +441,7 @@ std::string UpdateEncoder::Text(const std::vector<std::string>& lines) {
   AppendPadded(out, setting_.clear);
   col_ = row_ = 0;
   for (std::size_t row = 0; row < lines.size(); ++row) {
-    out += MoveTo(0, static_cast<int>(row));
+    AppendMoveTo(out, 0, static_cast<int>(row));
     out += lines[row];
     col_ = row_ = -1;
   }

@@ -81,6 +81,7 @@ class UpdateEncoder {
   const std::string& Color(bool fore, int pc);
   void Pen(std::string& out, const Shown& cell);
   void Reset(std::string& out);
+  void AppendMoveTo(std::string& out, int col, int row);
   void Move(std::string& out, int col, int row, const Cells& next);
   bool SamePen(const Shown& cell) const;
   // Switches the terminal to the character set the cell is drawn in, and appends its bytes.
