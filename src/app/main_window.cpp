@@ -164,18 +164,18 @@ void MainWindow::TakeControls() {
 void MainWindow::WireHandlers() {
   fore_bar_->on_change = [this] { ForegroundChange(); };
   back_bar_->on_change = [this] { BackgroundChange(); };
+  // The handlers take the element's index alone, small enough to be kept without an allocation.
   for (int i = 0; i < kElementCount; ++i) {
-    const std::string key(Elements()[i].key);
-    options_[i]->on_click = [this, key] { SelectElement(key); };
+    options_[i]->on_click = [this, i] { SelectElement(Elements()[i].key); };
     // Chosen already but not being edited (op_head right after start): the user means it.
-    options_[i]->on_chosen_again = [this, key] {
-      if (scheme_.current_key != key) SelectElement(key);
+    options_[i]->on_chosen_again = [this, i] {
+      if (scheme_.current_key != Elements()[i].key) SelectElement(Elements()[i].key);
     };
     // A preview label's Click performs its option button's Click steps.
     for (Label* label : preview_[i]) {
-      label->on_click = [this, i, key] {
+      label->on_click = [this, i] {
         options_[i]->SetValue(true);
-        SelectElement(key);
+        SelectElement(Elements()[i].key);
       };
     }
   }

@@ -1,13 +1,18 @@
 #include "forms/control.h"
 
 #include <exception>
+#include <functional>
+#include <string_view>
+#include <utility>
 
 #include "forms/form.h"
 
 namespace tintora {
 
 Control::Control(std::string name, int left, int top, int width, int height)
-    : Area(Rect{left, top, width, height}), name_(std::move(name)) {}
+    : Area(Rect{left, top, width, height}),
+      name_(std::move(name)),
+      name_hash_(std::hash<std::string_view>{}(name_)) {}
 
 void Control::SetVisible(bool visible) {
   visible_ = visible;

@@ -29,6 +29,12 @@ void Label::SetAccessLetterColor(int color) {
 }
 
 void Label::Layout(const std::string& caption, int access_color) {
+  if (caption.empty()) {  // nothing to lay out: most labels are made so, captioned at load
+    lines_.clear();
+    access_color_ = access_color;
+    access_line_ = access_col_ = -1;
+    return;
+  }
   std::u32string text = Utf8ToU32(caption);
   size_t marked = std::u32string::npos;
   if (access_color >= 0) {

@@ -1,6 +1,8 @@
 #include "model/scheme.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -9,34 +11,42 @@
 
 namespace tintora {
 
-const std::array<Element, kElementCount>& Elements() {
-  static const std::array<Element, kElementCount> kElements = {{
-      {"head", "Headerline", "14 04"},
-      {"stat", "Statusline", "10 02"},
-      {"lofr", "LogfileFrame", "15 03"},
-      {"lote", "LogfileText", "11 03"},
-      {"loti", "LogfileTitle", "14 03"},
-      {"wifr", "WindowFrame", "15 01"},
-      {"wite", "WindowText", "11 01"},
-      {"witi", "WindowTitle", "14 01"},
-      {"zofr", "ZoomWindowFrame", "15 03"},
-      {"zote", "ZoomWindowText", "11 03"},
-      {"zoti", "ZoomwindowTitle", "14 03"},
-      {"trfr", "TransWindowFrame", "15 05"},
-      {"trte", "TransWindowText", "13 05"},
-      {"trti", "TransWindowTitle", "14 05"},
-      {"edfr", "EditWindowFrame", "15 07"},
-      {"edte", "EditWindowText", "09 07"},
-      {"edti", "EditWindowTitle", "14 07"},
-      {"sele", "SelectedItem", "14 01"},
-  }};
-  return kElements;
-}
+namespace {
+
+constexpr std::array<Element, kElementCount> kElements = {{
+    {"head", "Headerline", "14 04"},
+    {"stat", "Statusline", "10 02"},
+    {"lofr", "LogfileFrame", "15 03"},
+    {"lote", "LogfileText", "11 03"},
+    {"loti", "LogfileTitle", "14 03"},
+    {"wifr", "WindowFrame", "15 01"},
+    {"wite", "WindowText", "11 01"},
+    {"witi", "WindowTitle", "14 01"},
+    {"zofr", "ZoomWindowFrame", "15 03"},
+    {"zote", "ZoomWindowText", "11 03"},
+    {"zoti", "ZoomwindowTitle", "14 03"},
+    {"trfr", "TransWindowFrame", "15 05"},
+    {"trte", "TransWindowText", "13 05"},
+    {"trti", "TransWindowTitle", "14 05"},
+    {"edfr", "EditWindowFrame", "15 07"},
+    {"edte", "EditWindowText", "09 07"},
+    {"edti", "EditWindowTitle", "14 07"},
+    {"sele", "SelectedItem", "14 01"},
+}};
+
+// Every key has four letters, so that a search compares each key as one word, not by a call.
+constexpr std::size_t kKeyLength = 4;
+static_assert(std::ranges::all_of(kElements,
+                                  [](const Element& e) { return e.key.size() == kKeyLength; }));
+
+}  // namespace
+
+const std::array<Element, kElementCount>& Elements() { return kElements; }
 
 std::optional<int> FindElement(std::string_view key) {
-  const auto& elements = Elements();
+  if (key.size() != kKeyLength) return std::nullopt;
   for (int i = 0; i < kElementCount; ++i) {
-    if (elements[i].key == key) return i;
+    if (std::memcmp(kElements[i].key.data(), key.data(), kKeyLength) == 0) return i;
   }
   return std::nullopt;
 }
