@@ -13,8 +13,6 @@ namespace tintora {
 
 namespace {
 
-constexpr int kAny = -1;
-
 // Backgrounds drawn in reverse video on a terminal without colors: the light ones (green, cyan,
 // brown, light gray and the bright colors but dark gray), which the facility uses for highlights
 // such as the selected menu item (cyan under blue menus), title bars and dialog bodies; the dark
@@ -117,7 +115,10 @@ int PcToPalette(int pc) {
 }
 
 UpdateEncoder::UpdateEncoder(EncoderSetting setting)
-    : setting_(std::move(setting)), charset_(setting_.utf8, setting_.acsc) {
+    : setting_(std::move(setting)),
+      colors_as_they_are_(setting_.colors != ColorMode::kEight &&
+                          setting_.colors != ColorMode::kNone),
+      charset_(setting_.utf8, setting_.acsc) {
   Forget();
 }
 
@@ -149,6 +150,7 @@ const std::string& UpdateEncoder::Color(bool fore, int pc) {
 
 void UpdateEncoder::ShowSixteenColors() {
   setting_.colors = ColorMode::kSixteen;
+  colors_as_they_are_ = true;
   setting_.setaf = setting_.setaf_sixteen;
   setting_.setab = setting_.setab_sixteen;
   fore_colors_ = {};
@@ -156,7 +158,7 @@ void UpdateEncoder::ShowSixteenColors() {
   Forget();
 }
 
-UpdateEncoder::Shown UpdateEncoder::Show(const Cell& cell) {
+UpdateEncoder::Shown UpdateEncoder::ShowConverted(const Cell& cell) {
   const int fore = cell.fore & 15, back = cell.back & 15;
   Shown shown{U' ', kAny, back, kAny, false, false};
   int shown_fore = fore;

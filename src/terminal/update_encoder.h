@@ -67,6 +67,7 @@ class UpdateEncoder {
   const EncoderSetting& setting() const { return setting_; }
 
  private:
+  static constexpr int kAny = -1;
   // A cell as the terminal shows it: a blank's foreground and boldness do not matter.
   struct Shown {
     char32_t ch;
@@ -77,7 +78,15 @@ class UpdateEncoder {
     bool operator==(const Shown&) const = default;
   };
   using Cells = std::array<Shown, Screen::kCells>;
-  Shown Show(const Cell& cell);
+  // The common case inline: colors sent as they are and a character the terminal shows as it
+  // is (plain ASCII, or any in a UTF-8 locale).
+  Shown Show(const Cell& cell) {
+    if (!colors_as_they_are_ || (cell.ch >= 0x80 && !setting_.utf8)) return ShowConverted(cell);
+    const int fore = cell.fore & 15, back = cell.back & 15;
+    if (cell.ch == U' ' || fore == back) return Shown{U' ', kAny, back, kAny, false, false};
+    return Shown{cell.ch, fore, back, 0, false, false};
+  }
+  Shown ShowConverted(const Cell& cell);
   const std::string& Color(bool fore, int pc);
   void Pen(std::string& out, const Shown& cell);
   void Reset(std::string& out);
@@ -100,6 +109,7 @@ class UpdateEncoder {
                const Shown& cell);
 
   EncoderSetting setting_;
+  bool colors_as_they_are_ = false;  // 16, 256 or direct colors: no color stands for another
   Charset charset_;
   std::array<std::string, 16> fore_colors_, back_colors_;  // by PC color number; empty: not made
   int col_ = -1, row_ = -1;                                // the cursor, -1 when unknown
