@@ -80,6 +80,7 @@ constexpr std::pair<ScreenColorSetting, int> kScreenColors[] = {
 // The preview table as layout rows; only bz_head and bz_stat have design-time captions.
 std::vector<ControlRow> PreviewRows() {
   std::vector<ControlRow> rows;
+  rows.reserve(kPreviewLabelCount);
   int tab_index = kFirstPreviewTabIndex;
   for (const PreviewLabel& label : PreviewLabels()) {
     std::string_view caption = label.name == "bz_head"   ? HeadCaption()
