@@ -413,12 +413,16 @@ std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int
       std::copy_n(now.begin() + first, Screen::kCols, next.begin() + first);
       continue;
     }
-    for (int col = 0; col < Screen::kCols; ++col) {
-      const Cell& cell = cells[col];
-      next[first + col] =
-          from_last && cell == last_screen_->At(col, row) ? now[first + col] : Show(cell);
-      if (before != nullptr && !from_last) now[first + col] = Show(before->At(col, row));
+    if (from_last) {
+      const std::span<const Cell> last = last_screen_->Row(row);
+      for (int col = 0; col < Screen::kCols; ++col) {
+        next[first + col] = cells[col] == last[col] ? now[first + col] : Show(cells[col]);
+      }
+      continue;
     }
+    for (int col = 0; col < Screen::kCols; ++col) next[first + col] = Show(cells[col]);
+    if (before == nullptr) continue;  // what the terminal shows is unknown: it is cleared
+    for (int col = 0; col < Screen::kCols; ++col) now[first + col] = Show(before->At(col, row));
   }
   if (before == nullptr) Clear(out, after, rows, now);
   for (int row = 0; row < rows; ++row) {
