@@ -136,18 +136,22 @@ void AppendDecimal(std::string& out, int number) {
 // interpret one.
 bool AppliedDecimals(const std::string& capability, int first, int second, std::string& out) {
   int parameters[2] = {first, second};
-  for (std::size_t i = 0; i < capability.size(); ++i) {
+  const std::size_t size = capability.size();
+  // The character `at` places after i, or none past the end.
+  auto next = [&](std::size_t i, std::size_t at) { return i + at < size ? capability[i + at] : 0; };
+  for (std::size_t i = 0; i < size; ++i) {
     const char ch = capability[i];
     if (ch != '%') {
       out += ch;
-    } else if (capability.compare(i, 2, "%%") == 0) {
+    } else if (next(i, 1) == '%') {
       out += '%';
       ++i;
-    } else if (capability.compare(i, 2, "%i") == 0) {
+    } else if (next(i, 1) == 'i') {
       ++parameters[0];
       ++parameters[1];
       ++i;
-    } else if (capability.compare(i, 5, "%p1%d") == 0 || capability.compare(i, 5, "%p2%d") == 0) {
+    } else if (next(i, 1) == 'p' && (next(i, 2) == '1' || next(i, 2) == '2') && next(i, 3) == '%' &&
+               next(i, 4) == 'd') {
       AppendDecimal(out, parameters[capability[i + 2] - '1']);
       i += 4;
     } else {

@@ -49,18 +49,20 @@ class Sgr {
  public:
   explicit Sgr(std::string& out) : out_(out) {}
 
-  void Add(const std::string& sequence) {
-    if (!PlainSgr(sequence)) {
+  void Add(const std::string& sequence) { Add(sequence, PlainSgr(sequence)); }
+  // plain: PlainSgr(sequence), known already.
+  void Add(const std::string& sequence, bool plain) {
+    if (!plain) {
       AppendPadded(out_, sequence);
       joined_ = std::string::npos;
       return;
     }
     if (joined_ == out_.size()) {
       out_.back() = ';';
+      out_.append(sequence, 2);
     } else {
-      out_ += "\x1b[";
+      out_ += sequence;
     }
-    out_.append(sequence, 2, sequence.size() - 2);
     joined_ = out_.size();
   }
 
@@ -125,9 +127,10 @@ UpdateEncoder::UpdateEncoder(EncoderSetting setting)
 // The sequence of a PC color, foreground or background, in the color mode: made on first use,
 // since applying a color string takes tiparm some 3,000 instructions and a screen uses few of the
 // 32.
-const std::string& UpdateEncoder::Color(bool fore, int pc) {
-  std::string& color = (fore ? fore_colors_ : back_colors_)[pc];
-  if (!color.empty() || setting_.colors == ColorMode::kNone) return color;
+const UpdateEncoder::ColorSequence& UpdateEncoder::Color(bool fore, int pc) {
+  ColorSequence& made = (fore ? fore_colors_ : back_colors_)[pc];
+  if (!made.text.empty() || setting_.colors == ColorMode::kNone) return made;
+  std::string& color = made.text;
   const std::string& capability = fore ? setting_.setaf : setting_.setab;
   switch (setting_.colors) {
     case ColorMode::kSixteen:
@@ -145,7 +148,8 @@ const std::string& UpdateEncoder::Color(bool fore, int pc) {
     case ColorMode::kNone:
       break;
   }
-  return color;
+  made.sgr = PlainSgr(color);
+  return made;
 }
 
 void UpdateEncoder::ShowSixteenColors() {
@@ -236,11 +240,13 @@ void UpdateEncoder::Pen(std::string& out, const Shown& cell) {
     reverse_ = 1;
   }
   if (cell.fore != kAny && cell.fore != fore_) {
-    sgr.Add(Color(true, cell.fore));
+    const ColorSequence& color = Color(true, cell.fore);
+    sgr.Add(color.text, color.sgr);
     fore_ = cell.fore;
   }
   if (cell.back != back_) {
-    sgr.Add(Color(false, cell.back));
+    const ColorSequence& color = Color(false, cell.back);
+    sgr.Add(color.text, color.sgr);
     back_ = cell.back;
   }
 }

@@ -87,7 +87,12 @@ class UpdateEncoder {
     return Shown{cell.ch, fore, back, 0, false, false};
   }
   Shown ShowConverted(const Cell& cell);
-  const std::string& Color(bool fore, int pc);
+  // A color's sequence, and whether it is one plain SGR (which joins the SGRs beside it).
+  struct ColorSequence {
+    std::string text;
+    bool sgr = false;
+  };
+  const ColorSequence& Color(bool fore, int pc);
   void Pen(std::string& out, const Shown& cell);
   void Reset(std::string& out);
   void AppendMoveTo(std::string& out, int col, int row);
@@ -111,8 +116,8 @@ class UpdateEncoder {
   EncoderSetting setting_;
   bool colors_as_they_are_ = false;  // 16, 256 or direct colors: no color stands for another
   Charset charset_;
-  std::array<std::string, 16> fore_colors_, back_colors_;  // by PC color number; empty: not made
-  int col_ = -1, row_ = -1;                                // the cursor, -1 when unknown
+  std::array<ColorSequence, 16> fore_colors_, back_colors_;  // by PC color number; empty: not made
+  int col_ = -1, row_ = -1;                                  // the cursor, -1 when unknown
   int fore_ = -1, back_ = -1;   // the colors set (PC numbers), -1 when unknown
   int bold_ = 0, reverse_ = 0;  // the attributes: 1 on, 0 off, -1 unknown
   int line_drawing_ = 0;        // the line-drawing set: 1 on, 0 off, -1 unknown
