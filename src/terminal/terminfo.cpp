@@ -130,108 +130,32 @@ void AppendDecimal(std::string& out, int number) {
   out.append(start, std::end(digits));
 }
 
-// From `i`, the place of the code that ends a branch of a %? on the same level: its %; or, with
-// else_too, a %e as well; npos where there is none.
-std::size_t BranchEnd(const std::string& capability, std::size_t i, bool else_too) {
-  int level = 0;
-  for (; i + 1 < capability.size(); ++i) {
-    if (capability[i] != '%') continue;
-    const char code = capability[++i];
-    if (code == '?') {
-      ++level;
-    } else if (code == ';' || code == 'e') {
-      if (level == 0 && (code == ';' || else_too)) return i;
-      if (code == ';') --level;
-    }
-  }
-  return std::string::npos;
-}
-
-// Applies a string of the codes cursor moves and colors are made of (%p1 and %p2, %d, %i, %%,
-// constants %{n} and %'c', + - < > =, and %? %t %e %;), as tiparm would; false for a string with
-// any other code, or one that takes from an empty stack. tiparm takes some 3,000 instructions to
-// interpret a string.
-bool AppliedHere(const std::string& capability, int first, int second, std::string& out) {
+// Applies a string whose only codes print its first two parameters in decimal (%p1%d, %p2%d,
+// %i adding one to both, %%), as tiparm would; false for any other string. Cursor moves, the
+// strings the encoder applies most, are such, and tiparm takes some 3,000 instructions to
+// interpret one.
+bool AppliedDecimals(const std::string& capability, int first, int second, std::string& out) {
   int parameters[2] = {first, second};
-  int stack[8];
-  int depth = 0;
-  auto push = [&](int value) {
-    if (depth == 8) return false;
-    stack[depth++] = value;
-    return true;
-  };
-  auto pop = [&](int& value) {
-    if (depth == 0) return false;
-    value = stack[--depth];
-    return true;
-  };
   const std::size_t size = capability.size();
+  // The character `at` places after i, or none past the end.
+  auto next = [&](std::size_t i, std::size_t at) { return i + at < size ? capability[i + at] : 0; };
   for (std::size_t i = 0; i < size; ++i) {
-    if (capability[i] != '%') {
-      out += capability[i];
-      continue;
-    }
-    if (++i == size) return false;
-    const char code = capability[i];
-    int x = 0, y = 0;
-    switch (code) {
-      case '%':
-        out += '%';
-        break;
-      case 'i':
-        ++parameters[0];
-        ++parameters[1];
-        break;
-      case 'p':
-        if (i + 1 == size || (capability[i + 1] != '1' && capability[i + 1] != '2')) return false;
-        if (!push(parameters[capability[++i] - '1'])) return false;
-        break;
-      case '{': {
-        const std::size_t close = capability.find('}', i);
-        if (close == std::string::npos || close == i + 1) return false;
-        for (std::size_t j = i + 1; j < close; ++j) {
-          if (capability[j] < '0' || capability[j] > '9') return false;
-          x = x * 10 + (capability[j] - '0');
-        }
-        if (!push(x)) return false;
-        i = close;
-        break;
-      }
-      case '\'':
-        if (i + 2 >= size || capability[i + 2] != '\'') return false;
-        if (!push(static_cast<unsigned char>(capability[i + 1]))) return false;
-        i += 2;
-        break;
-      case 'd':
-        if (!pop(x)) return false;
-        AppendDecimal(out, x);
-        break;
-      case '+':
-      case '-':
-      case '<':
-      case '>':
-      case '=':
-        if (!pop(y) || !pop(x)) return false;
-        if (!push(code == '+'   ? x + y
-                  : code == '-' ? x - y
-                  : code == '<' ? x < y
-                  : code == '>' ? x > y
-                                : x == y)) {
-          return false;
-        }
-        break;
-      case '?':
-      case ';':
-        break;
-      case 't':  // a condition that fails goes on after its branch's %e or %;
-        if (!pop(x)) return false;
-        if (x == 0 && (i = BranchEnd(capability, i + 1, true)) == std::string::npos) return false;
-        break;
-      case 'e':  // the end of a branch taken: on after the %;
-        if ((i = BranchEnd(capability, i + 1, false)) == std::string::npos) return false;
-        break;
-      default:
-        return false;
+    const char ch = capability[i];
+    if (ch != '%') {
+      out += ch;
+    } else if (next(i, 1) == '%') {
+      out += '%';
+      ++i;
+    } else if (next(i, 1) == 'i') {
+      ++parameters[0];
+      ++parameters[1];
+      ++i;
+    } else if (next(i, 1) == 'p' && (next(i, 2) == '1' || next(i, 2) == '2') && next(i, 3) == '%' &&
+               next(i, 4) == 'd') {
+      AppendDecimal(out, parameters[capability[i + 2] - '1']);
+      i += 4;
+    } else {
+      return false;
     }
   }
   return true;
@@ -241,7 +165,7 @@ bool AppliedHere(const std::string& capability, int first, int second, std::stri
 
 std::string Applied(const std::string& capability, int first, int second) {
   if (capability.empty()) return std::string();
-  if (std::string out; AppliedHere(capability, first, second, out)) return out;
+  if (std::string out; AppliedDecimals(capability, first, second, out)) return out;
   const char* text = tiparm(capability.c_str(), first, second);
   return text != nullptr ? text : std::string();
 }
@@ -249,7 +173,7 @@ std::string Applied(const std::string& capability, int first, int second) {
 void AppendApplied(std::string& out, const std::string& capability, int first, int second) {
   if (capability.find("$<") == std::string::npos) {  // no padding: applied in place
     const std::size_t mark = out.size();
-    if (AppliedHere(capability, first, second, out)) return;
+    if (AppliedDecimals(capability, first, second, out)) return;
     out.resize(mark);
   }
   AppendPadded(out, Applied(capability, first, second));

@@ -125,7 +125,8 @@ UpdateEncoder::UpdateEncoder(EncoderSetting setting)
 }
 
 // The sequence of a PC color, foreground or background, in the color mode: made on first use,
-// since a screen uses few of the 32.
+// since applying a color string takes tiparm some 3,000 instructions and a screen uses few of the
+// 32.
 const UpdateEncoder::ColorSequence& UpdateEncoder::Color(bool fore, int pc) {
   ColorSequence& made = (fore ? fore_colors_ : back_colors_)[pc];
   if (!made.text.empty() || setting_.colors == ColorMode::kNone) return made;

@@ -1,5 +1,5 @@
-// Capability strings with their parameters applied: those of the codes cursor moves and colors
-// use by the program itself, every other through tiparm, both as terminfo defines them.
+// Capability strings with their parameters applied: the decimal ones by the program itself,
+// every other through tiparm, both as terminfo defines them.
 #include "terminal/terminfo.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +26,6 @@ TEST(TerminfoTest, AppliesParametersAsTerminfoDefinesThem) {
       {"\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", 12, 0, "\x1b[94m"},
       {"\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", 200, 0,
        "\x1b[38;5;200m"},
-      // xterm-16color's: constants of one character.
-      {"\x1b[%?%p1%{8}%<%t%p1%{30}%+%e%p1%'R'%+%;%dm", 3, 0, "\x1b[33m"},
-      {"\x1b[%?%p1%{8}%<%t%p1%'('%+%e%p1%{92}%+%;%dm", 12, 0, "\x1b[104m"},
-      {"%?%p1%{1}%=%t%?%p2%{2}%>%tA%eB%;%eC%;", 1, 3, "A"},  // nested conditions
-      {"%?%p1%{1}%=%t%?%p2%{2}%>%tA%eB%;%eC%;", 1, 2, "B"},
-      {"%?%p1%{1}%=%t%?%p2%{2}%>%tA%eB%;%eC%;", 0, 3, "C"},
-      {"%p1%p2%-%d", 3, 5, "-2"},
       {"", 3, 4, ""},
   };
   for (const auto& c : cases) {
