@@ -146,7 +146,6 @@ RestoreLevel TtyTerminal::UndoneIn(TtyState state) {
     case TtyState::kReport:
       return RestoreLevel::kModes;
     case TtyState::kShell:
-    case TtyState::kStopped:
       break;
   }
   return RestoreLevel::kNothing;
@@ -170,7 +169,6 @@ bool TtyTerminal::Become(TtyState next, std::string_view query) {
       break;
     }
     case TtyState::kShell:
-    case TtyState::kStopped:
       if (state_ == TtyState::kProgram) {
         display_->Leave(leave_.before);
         WriteAll(STDOUT_FILENO, ModesOff() + leave_.after);
@@ -234,7 +232,7 @@ void TtyTerminal::ReportAndWait(const std::string& text) {
 // stopped job; a stop sent to us alone stops only us. Where no shell could continue the group
 // (it is orphaned), the kernel discards the stop, and we take the terminal again at once.
 void TtyTerminal::Suspend(bool whole_group) {
-  Become(TtyState::kStopped);
+  Become(TtyState::kShell);
   struct sigaction default_action {};
   struct sigaction ours {};
   default_action.sa_handler = SIG_DFL;

@@ -62,10 +62,10 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
     int cols = Screen::kCols;
     int rows = Screen::kRows;
   };
-  // Who has the terminal: the shell (before the start, at the end), the program (its modes and
-  // screen), the error report (waiting for its key in the shell's screen), or the shell for a
-  // stop (the program takes it again when continued).
-  enum class TtyState { kShell, kProgram, kReport, kStopped };
+  // Who has the terminal: the shell (before the start, at the end, and during a stop, after
+  // which the program takes it again), the program (its modes and screen), or the error report
+  // (waiting for its key in the shell's screen).
+  enum class TtyState { kShell, kProgram, kReport };
 
   explicit TtyTerminal(const TerminalSetting& setting);
   // False when it cannot.
