@@ -53,11 +53,13 @@ struct MouseEvent {
   int col = 0;
   int row = 0;
   MouseAction action = MouseAction::kPress;
+  friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
 };
 
 struct ResizeEvent {
   int cols = 0;
   int rows = 0;
+  friend bool operator==(const ResizeEvent&, const ResizeEvent&) = default;
 };
 
 using Event = std::variant<KeyEvent, MouseEvent, ResizeEvent>;

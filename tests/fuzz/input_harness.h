@@ -57,16 +57,6 @@ inline void CheckWellFormed(const Event& event) {
   Fail("the input made a resize event");
 }
 
-inline bool SameEvent(const Event& a, const Event& b) {
-  if (a.index() != b.index()) return false;
-  if (const auto* x = std::get_if<KeyEvent>(&a)) return *x == std::get<KeyEvent>(b);
-  if (const auto* x = std::get_if<MouseEvent>(&a)) {
-    const auto& y = std::get<MouseEvent>(b);
-    return x->col == y.col && x->row == y.row && x->action == y.action;
-  }
-  return false;
-}
-
 constexpr unsigned kLengthMask = 0x1F;
 constexpr unsigned kPauseBit = 0x20;
 constexpr unsigned kTakeBit = 0x40;
@@ -119,9 +109,7 @@ int FuzzInput(const std::uint8_t* data, std::size_t size) {
   if (controls.empty()) return 0;
   const std::vector<Event> pieces = Decode<Input>(controls, bytes, false);
   Check(pieces.size() == whole.size(), "pieces gave another number of events than the whole");
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    Check(SameEvent(pieces[i], whole[i]), "pieces gave another event than the whole");
-  }
+  Check(pieces == whole, "pieces gave another event than the whole");
   const std::vector<Event> paused = Decode<Input>(controls, bytes, true);
   Check(paused.size() <= bytes.size(), "more events than bytes");
   return 0;
