@@ -60,10 +60,8 @@ int CloseFile(int fd) { return close(fd) == 0 || errno == EINTR ? 0 : errno; }
 
 // Makes a rename durable; a directory that cannot be synced changes nothing for the user.
 void SyncDirectory(int dir_fd) {
-  const int fd = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+  const UniqueFd fd(openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) fsync(fd.get());
 }
 
 // Six letters for a temporary name that others cannot foresee, from the kernel's random source
