@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <functional>
-#include <string_view>
 #include <utility>
 
 #include "forms/form.h"
@@ -10,9 +9,7 @@
 namespace tintora {
 
 Control::Control(std::string name, int left, int top, int width, int height)
-    : Area(Rect{left, top, width, height}),
-      name_(std::move(name)),
-      name_hash_(std::hash<std::string_view>{}(name_)) {}
+    : Area(Rect{left, top, width, height}), name_(std::move(name)) {}
 
 void Control::SetVisible(bool visible) {
   visible_ = visible;

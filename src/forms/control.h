@@ -2,10 +2,8 @@
 // focus, and how handlers are run.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "base/event.h"
 #include "base/screen.h"
@@ -46,8 +44,6 @@ class Control : public Area {
   Control& operator=(const Control&) = delete;
 
   const std::string& name() const { return name_; }
-  // A hash of the name, made once: a search by name compares names only where it matches.
-  std::size_t name_hash() const { return name_hash_; }
   // The form that holds the control (null before it is added); Form::Add sets it.
   Form* form() const { return form_; }
   void set_form(Form* form) { form_ = form; }
@@ -90,7 +86,6 @@ class Control : public Area {
 
  private:
   std::string name_;
-  std::size_t name_hash_;
   Form* form_ = nullptr;
   bool visible_ = true;
   bool enabled_ = true;

@@ -1,9 +1,6 @@
 #include "forms/form.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <functional>
-#include <string_view>
 
 #include "forms/command_button.h"
 #include "forms/facility.h"
@@ -54,9 +51,8 @@ std::vector<Control*> Form::Controls() const {
 }
 
 Control* Form::Find(std::string_view name) const {
-  const std::size_t hash = std::hash<std::string_view>{}(name);
   for (const auto& control : controls_) {
-    if (control->name_hash() == hash && control->name() == name) return control.get();
+    if (control->name() == name) return control.get();
   }
   return nullptr;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -34,19 +33,13 @@ constexpr std::array<Element, kElementCount> kElements = {{
     {"sele", "SelectedItem", "14 01"},
 }};
 
-// Every key has four letters, so that a search compares each key as one word, not by a call.
-constexpr std::size_t kKeyLength = 4;
-static_assert(std::ranges::all_of(kElements,
-                                  [](const Element& e) { return e.key.size() == kKeyLength; }));
-
 }  // namespace
 
 const std::array<Element, kElementCount>& Elements() { return kElements; }
 
 std::optional<int> FindElement(std::string_view key) {
-  if (key.size() != kKeyLength) return std::nullopt;
   for (int i = 0; i < kElementCount; ++i) {
-    if (std::memcmp(kElements[i].key.data(), key.data(), kKeyLength) == 0) return i;
+    if (kElements[i].key == key) return i;
   }
   return std::nullopt;
 }

@@ -60,10 +60,8 @@ int CloseFile(int fd) { return close(fd) == 0 || errno == EINTR ? 0 : errno; }
 
 // Makes a rename durable; a directory that cannot be synced changes nothing for the user.
 void SyncDirectory(int dir_fd) {
-  const int fd = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+  const UniqueFd fd(openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) fsync(fd.get());
 }
 
 // Six letters for a temporary name that others cannot foresee, from the kernel's random source
@@ -303,19 +301,23 @@ bool RenameRefused(int err) {
   }
 }
 
-// Opens `leaf` in `dir` itself for `access` (O_RDONLY or O_RDWR): a link put there since the walk
-// is not followed, and O_NONBLOCK keeps a pipe put there from hanging the open; something that is
-// not a regular file is error 75. A file that may be written but not read is opened for writing
-// alone where `access` is O_RDWR. `missing` tells what an ENOENT of the open means.
-UniqueFd OpenRegularFile(int dir, const std::string& leaf, int access, const std::string& name,
-                         Missing missing) {
+// Opens the file that the walk found, in its directory itself, for `access` (O_RDONLY or
+// O_RDWR); `st` receives the opened file's status. Something that the walk found not to be a
+// regular file (a pipe, a device) is error 75 and never opened; a link put there since the walk
+// is not followed, O_NONBLOCK keeps a pipe put there from hanging the open, and what was opened
+// is error 75 as well where it is not a regular file. A file that may be written but not read is
+// opened for writing alone where `access` is O_RDWR. `missing` tells what an ENOENT of the open
+// means.
+UniqueFd OpenRegularFile(const Location& found, int access, const std::string& name,
+                         Missing missing, struct stat& st) {
+  if (!S_ISREG(found.st.st_mode)) Fail(kErrPathFileAccess, name);
   constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
-  UniqueFd fd(openat(dir, leaf.c_str(), access | kFlags));
+  const char* leaf = found.leaf.c_str();
+  UniqueFd fd(openat(found.dir.get(), leaf, access | kFlags));
   if (!fd && access == O_RDWR && errno == EACCES) {
-    fd.Reset(openat(dir, leaf.c_str(), O_WRONLY | kFlags));
+    fd.Reset(openat(found.dir.get(), leaf, O_WRONLY | kFlags));
   }
   if (!fd) FailErrno(errno, name, missing);
-  struct stat st;
   if (fstat(fd.get(), &st) != 0) FailErrno(errno, name);
   if (!S_ISREG(st.st_mode)) Fail(kErrPathFileAccess, name);
   return fd;
@@ -336,15 +338,13 @@ Target OpenTarget(const std::string& path) {
   Location location = Locate(path);
   Target target;
   target.name = path;
-  target.dir = std::move(location.dir);
-  target.leaf = std::move(location.leaf);
   if (location.exists) {
-    if (!S_ISREG(location.st.st_mode)) Fail(kErrPathFileAccess, path);  // never open a device
     // A file the user may not write is refused, although a rename could replace it.
-    target.file = OpenRegularFile(target.dir.get(), target.leaf, O_RDWR, path, Missing::kPath);
-    if (fstat(target.file.get(), &target.st) != 0) FailErrno(errno, path);
+    target.file = OpenRegularFile(location, O_RDWR, path, Missing::kPath, target.st);
     Step();
   }
+  target.dir = std::move(location.dir);
+  target.leaf = std::move(location.leaf);
   return target;
 }
 
@@ -498,8 +498,8 @@ class RewriteInPlace {
 std::string ReadStart(const std::string& path, size_t limit) {
   const Location file = Locate(path);
   if (!file.exists) FailErrno(ENOENT, path, Missing::kFile);
-  if (!S_ISREG(file.st.st_mode)) Fail(kErrPathFileAccess, path);  // a pipe, a device: not opened
-  const UniqueFd fd = OpenRegularFile(file.dir.get(), file.leaf, O_RDONLY, path, Missing::kFile);
+  struct stat st;
+  const UniqueFd fd = OpenRegularFile(file, O_RDONLY, path, Missing::kFile, st);
 
   std::string bytes(limit, '\0');
   if (int err = ReadAt(fd.get(), bytes, 0)) FailErrno(err, path);

@@ -17,20 +17,19 @@ struct Source {
 };
 using Sources = std::array<Source, Screen::kCols>;
 
+// A cell drawn as a blank: a blank, or text in its own background color.
+bool Blank(const Cell& cell) { return cell.ch == U' ' || cell.fore == cell.back; }
+
 // Where a German letter is written with two (ä as "ae"), the letters after it move right by one,
 // taking the place of a blank that pads the text: one at the end of its run of cells on the same
 // background, or the first of two blanks; a line or block character ends the run. Without such a
 // blank the letter gets its one-letter stand-in.
 void Place(const Sources& cells, Screen& shown, int row) {
-  auto blank = [&](int col) {
-    const Cell& cell = cells[col].cell;
-    return cell.ch == U' ' || cell.fore == cell.back;
-  };
   auto padding = [&](int col) {  // a blank that may give its place
-    if (!blank(col) || cells[col].boundary) return false;
+    if (!Blank(cells[col].cell) || cells[col].boundary) return false;
     if (col + 1 == Screen::kCols) return true;
     const Source& next = cells[col + 1];
-    return blank(col + 1) || next.boundary || next.cell.back != cells[col].cell.back;
+    return Blank(next.cell) || next.boundary || next.cell.back != cells[col].cell.back;
   };
   std::array<bool, Screen::kCols> given{};
   int at = 0;
@@ -96,8 +95,7 @@ void Display::Caret(std::string& out, bool shown) {
 void Display::Park(std::string& out, const Screen& shown) {
   for (int row = rows_ - 1; row >= 0; --row) {
     for (int col = Screen::kCols - 1; col >= 0; --col) {
-      const Cell& cell = shown.At(col, row);
-      if (cell.ch == U' ' || cell.fore == cell.back) {
+      if (Blank(shown.At(col, row))) {
         out += encoder_.MoveTo(col, row);
         return;
       }
@@ -121,7 +119,6 @@ std::optional<Screen> Display::WithStandIns(const Screen& screen) {
     if (!needed) continue;
     Sources cells;
     bool moves = false;  // a letter is written with two
-    bool stand_ins = false;
     for (int col = 0; col < Screen::kCols; ++col) {
       const Cell& cell = screen.At(col, row);
       Source& source = cells[col];
@@ -130,7 +127,6 @@ std::optional<Screen> Display::WithStandIns(const Screen& screen) {
       const Charset::Form& form = charset.Of(cell.ch);
       source.boundary = form.line;
       if (form.kind != Charset::Kind::kStandIn) continue;
-      stand_ins = true;
       source.cell.ch = static_cast<unsigned char>(form.byte);
       if (cell.fore == cell.back) continue;  // drawn as a blank
       source.two = form.two;
@@ -139,7 +135,7 @@ std::optional<Screen> Display::WithStandIns(const Screen& screen) {
     if (!shown) shown = screen;
     if (moves) {
       Place(cells, *shown, row);
-    } else if (stand_ins) {
+    } else {
       for (int col = 0; col < Screen::kCols; ++col) shown->At(col, row) = cells[col].cell;
     }
   }

@@ -3,6 +3,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <iterator>
 
 #include "terminal/terminal_modes.h"
@@ -117,17 +118,8 @@ std::vector<EntryKey> ReadEntryKeys() {
 namespace {
 
 void AppendDecimal(std::string& out, int number) {
-  if (number < 0) {
-    out += '-';
-    number = -number;
-  }
   char digits[12];
-  char* start = std::end(digits);
-  do {
-    *--start = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number != 0);
-  out.append(start, std::end(digits));
+  out.append(digits, std::to_chars(std::begin(digits), std::end(digits), number).ptr);
 }
 
 // Applies a string whose only codes print its first two parameters in decimal (%p1%d, %p2%d,

@@ -64,7 +64,6 @@ class UpdateEncoder {
   // From now on the 16 colors are sent (the terminal proved that it shows them).
   void ShowSixteenColors();
   Charset& charset() { return charset_; }
-  const EncoderSetting& setting() const { return setting_; }
 
  private:
   static constexpr int kAny = -1;
