@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <iterator>
+#include <utility>
 
 #include "terminal/terminal_modes.h"
 
@@ -122,53 +123,68 @@ void AppendDecimal(std::string& out, int number) {
   out.append(digits, std::to_chars(std::begin(digits), std::end(digits), number).ptr);
 }
 
-// Applies a string whose only codes print its first two parameters in decimal (%p1%d, %p2%d,
-// %i adding one to both, %%), as tiparm would; false for any other string. Cursor moves, the
-// strings the encoder applies most, are such, and tiparm takes some 3,000 instructions to
-// interpret one.
-bool AppliedDecimals(const std::string& capability, int first, int second, std::string& out) {
-  int parameters[2] = {first, second};
-  const std::size_t size = capability.size();
-  // The character `at` places after i, or none past the end.
-  auto next = [&](std::size_t i, std::size_t at) { return i + at < size ? capability[i + at] : 0; };
-  for (std::size_t i = 0; i < size; ++i) {
-    const char ch = capability[i];
-    if (ch != '%') {
-      out += ch;
-    } else if (next(i, 1) == '%') {
-      out += '%';
+}  // namespace
+
+PreparedString::PreparedString(std::string capability)
+    : capability_(std::move(capability)), padded_(capability_.find("$<") != std::string::npos) {
+  split_ = Split();
+}
+
+bool PreparedString::Split() {
+  const std::string& s = capability_;
+  int add = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '%') {
+      text_ += s[i];
+    } else if (s.compare(i, 2, "%%") == 0) {
+      text_ += '%';
       ++i;
-    } else if (next(i, 1) == 'i') {
-      ++parameters[0];
-      ++parameters[1];
+    } else if (s.compare(i, 2, "%i") == 0) {
+      ++add;
       ++i;
-    } else if (next(i, 1) == 'p' && (next(i, 2) == '1' || next(i, 2) == '2') && next(i, 3) == '%' &&
-               next(i, 4) == 'd') {
-      AppendDecimal(out, parameters[capability[i + 2] - '1']);
+    } else if (s.compare(i, 5, "%p1%d") == 0 || s.compare(i, 5, "%p2%d") == 0) {
+      slots_.push_back(Slot{.at = text_.size(), .parameter = s[i + 2] - '1', .add = add});
       i += 4;
     } else {
+      text_.clear();
+      slots_.clear();
       return false;
     }
   }
   return true;
 }
 
-}  // namespace
-
-std::string Applied(const std::string& capability, int first, int second) {
-  if (capability.empty()) return std::string();
-  if (std::string out; AppliedDecimals(capability, first, second, out)) return out;
-  const char* text = tiparm(capability.c_str(), first, second);
-  return text != nullptr ? text : std::string();
+void PreparedString::AppendSplit(std::string& out, int first, int second) const {
+  const int parameters[2] = {first, second};
+  std::size_t from = 0;
+  for (const Slot& slot : slots_) {
+    out.append(text_, from, slot.at - from);
+    AppendDecimal(out, parameters[slot.parameter] + slot.add);
+    from = slot.at;
+  }
+  out.append(text_, from);
 }
 
-void AppendApplied(std::string& out, const std::string& capability, int first, int second) {
-  if (capability.find("$<") == std::string::npos) {  // no padding: applied in place
-    const std::size_t mark = out.size();
-    if (AppliedDecimals(capability, first, second, out)) return;
-    out.resize(mark);
+std::string PreparedString::Applied(int first, int second) const {
+  std::string out;
+  if (split_) {
+    AppendSplit(out, first, second);
+  } else if (!capability_.empty()) {
+    if (const char* text = tiparm(capability_.c_str(), first, second)) out = text;
   }
-  AppendPadded(out, Applied(capability, first, second));
+  return out;
+}
+
+void PreparedString::Append(std::string& out, int first, int second) const {
+  if (split_ && !padded_) {
+    AppendSplit(out, first, second);
+  } else {
+    AppendPadded(out, Applied(first, second));
+  }
+}
+
+std::string Applied(const std::string& capability, int first, int second) {
+  return PreparedString(capability).Applied(first, second);
 }
 
 void AppendPadded(std::string& out, const std::string& text) {

@@ -8,6 +8,7 @@
 
 #include "terminal/display_choice.h"
 #include "terminal/input_decoder.h"
+#include "terminal/prepared_string.h"
 
 struct term;  // terminfo's TERMINAL
 
@@ -47,9 +48,6 @@ std::vector<EntryKey> ReadEntryKeys();
 // A capability string with its parameters applied (tiparm); empty where it is empty. Needs no
 // entry: the string says everything.
 std::string Applied(const std::string& capability, int first, int second = 0);
-// Appends a capability string with its parameters applied and its padding honoured, as
-// AppendPadded(out, Applied(capability, first, second)) does, without a string between.
-void AppendApplied(std::string& out, const std::string& capability, int first, int second = 0);
 // Appends a string the terminal is to receive, its padding turned into what the entry read last
 // asks for (tputs: pad characters where the line is slow enough and has no flow control).
 void AppendPadded(std::string& out, const std::string& text);

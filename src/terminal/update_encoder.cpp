@@ -25,7 +25,7 @@ constexpr bool kLightBackground[16] = {false, false, true, true, false, false, t
 int MostCommonBackground(const Screen& screen, int rows) {
   std::array<int, 16> count{};
   for (int row = 0; row < rows; ++row) {
-    for (int col = 0; col < Screen::kCols; ++col) ++count[screen.At(col, row).back & 15];
+    for (const Cell& cell : screen.Row(row)) ++count[cell.back & 15];
   }
   int common = 0;
   for (int c = 1; c < 16; ++c) {
@@ -118,6 +118,8 @@ int PcToPalette(int pc) {
 
 UpdateEncoder::UpdateEncoder(EncoderSetting setting)
     : setting_(std::move(setting)),
+      cup_(setting_.cup),
+      cuf_(setting_.cuf),
       colors_as_they_are_(setting_.colors != ColorMode::kEight &&
                           setting_.colors != ColorMode::kNone),
       charset_(setting_.utf8, setting_.acsc) {
@@ -164,7 +166,7 @@ void UpdateEncoder::ShowSixteenColors() {
 
 UpdateEncoder::Shown UpdateEncoder::ShowConverted(const Cell& cell) {
   const int fore = cell.fore & 15, back = cell.back & 15;
-  Shown shown{U' ', kAny, back, kAny, false, false};
+  Shown shown = Blank(back);
   int shown_fore = fore;
   int bold = 0;
   switch (setting_.colors) {
@@ -176,34 +178,34 @@ UpdateEncoder::Shown UpdateEncoder::ShowConverted(const Cell& cell) {
     case ColorMode::kNone:
       shown.back = 0;
       shown_fore = 0;
-      shown.reverse = kLightBackground[back];
-      bold = !shown.reverse && fore >= 8;
+      shown.style = kLightBackground[back] ? kReverse : 0;
+      bold = !shown.reverse() && fore >= 8;
       break;
     default:
       break;
   }
   if (cell.ch == U' ' || fore == back) return shown;
   shown.ch = cell.ch;
-  shown.fore = shown_fore;
+  shown.fore = static_cast<std::int8_t>(shown_fore);
   if (cell.ch >= 0x80 && !setting_.utf8) {
     const Charset::Form& form = charset_.Of(cell.ch);
     if (form.kind == Charset::Kind::kLineDrawing) {
       if (form.bold_line && bold) {
         shown.ch = static_cast<char32_t>(form.ascii);  // bold shows a bright foreground already
       } else {
-        shown.line_drawing = true;
+        shown.style |= kLineDrawing;
         bold |= form.bold_line;  // else a double line looks single
       }
     }
   }
   // Without colors bold only lightens: shades and blocks go without, which bold would smear.
   if (setting_.colors == ColorMode::kNone && IsShadeOrBlock(cell.ch)) bold = 0;
-  shown.bold = bold;
+  shown.bold = static_cast<std::int8_t>(bold);
   return shown;
 }
 
 void UpdateEncoder::Forget() {
-  last_screen_.reset();
+  drawn_ = false;
   col_ = row_ = fore_ = back_ = -1;
   if (setting_.colors == ColorMode::kEight) bold_ = -1;        // part of the foreground there
   if (setting_.colors == ColorMode::kNone) fore_ = back_ = 0;  // never sent
@@ -226,7 +228,7 @@ void UpdateEncoder::Reset(std::string& out) {
 
 void UpdateEncoder::Pen(std::string& out, const Shown& cell) {
   const bool bold_off = cell.bold == 0 && bold_ != 0;
-  if ((!cell.reverse && reverse_ != 0) || (bold_off && setting_.bold_off.empty())) Reset(out);
+  if ((!cell.reverse() && reverse_ != 0) || (bold_off && setting_.bold_off.empty())) Reset(out);
   Sgr sgr(out);
   if (cell.bold == 0 && bold_ != 0) {
     sgr.Add(setting_.bold_off);
@@ -235,7 +237,7 @@ void UpdateEncoder::Pen(std::string& out, const Shown& cell) {
     sgr.Add(setting_.bold);
     bold_ = 1;
   }
-  if (cell.reverse && reverse_ != 1) {
+  if (cell.reverse() && reverse_ != 1) {
     sgr.Add(setting_.reverse);
     reverse_ = 1;
   }
@@ -251,12 +253,6 @@ void UpdateEncoder::Pen(std::string& out, const Shown& cell) {
   }
 }
 
-bool UpdateEncoder::SamePen(const Shown& cell) const {
-  return cell.back == back_ && (cell.fore == kAny || cell.fore == fore_) &&
-         (cell.bold == kAny || cell.bold == bold_) && cell.reverse == (reverse_ == 1) &&
-         cell.line_drawing == (line_drawing_ == 1);
-}
-
 void UpdateEncoder::Characters(std::string& out, bool line_drawing) {
   if (line_drawing_ == (line_drawing ? 1 : 0)) return;
   AppendPadded(out, line_drawing ? setting_.smacs : setting_.rmacs);
@@ -268,7 +264,7 @@ void UpdateEncoder::NormalCharacters(std::string& out) {
 }
 
 void UpdateEncoder::AppendGlyph(std::string& out, const Shown& cell) {
-  if (cell.line_drawing) {
+  if (cell.line_drawing()) {
     out += charset_.Of(cell.ch).byte;
   } else {
     charset_.Append(out, cell.ch);
@@ -283,17 +279,16 @@ std::string UpdateEncoder::MoveTo(int col, int row) {
 
 void UpdateEncoder::AppendMoveTo(std::string& out, int col, int row) {
   if (col == col_ && row == row_) return;
-  AppendApplied(out, setting_.cup, row, col);
+  cup_.Append(out, row, col);
   col_ = col;
   row_ = row;
 }
 
-void UpdateEncoder::Move(std::string& out, int col, int row, const Cells& next) {
-  if (col == col_ && row == row_) return;
-  if (row == row_ && col_ >= 0 && col > col_ && !setting_.cuf.empty()) {
+void UpdateEncoder::MoveFrom(std::string& out, int col, int row, const Cells& next) {
+  if (row == row_ && col_ >= 0 && col > col_ && !cuf_.empty()) {
     const int gap = col - col_;
     const std::size_t mark = out.size();
-    AppendApplied(out, setting_.cuf, gap);
+    cuf_.Append(out, gap);
     const std::size_t forward = out.size() - mark;
     col_ = col;
     // A few skipped cells that the pen can write as they are cost less than a move: written
@@ -322,10 +317,10 @@ void UpdateEncoder::Move(std::string& out, int col, int row, const Cells& next) 
 // terminal then shows. The clear puts the cursor top left.
 void UpdateEncoder::Clear(std::string& out, const Screen& after, int rows, Cells& now) {
   if (setting_.clear.empty()) {  // nothing clears: every cell is written
-    now.fill(Shown{0, kAny, -2, kAny, false, false});
+    now.fill(Shown{0, kAny, -2, kAny, 0});
     return;
   }
-  Shown blank{U' ', kAny, -2, kAny, false, false};
+  Shown blank = Blank(-2);  // a background never sent: unknown
   if (setting_.colors == ColorMode::kNone) {
     blank.back = 0;
     Pen(out, blank);  // reverse off
@@ -341,7 +336,7 @@ void UpdateEncoder::Clear(std::string& out, const Screen& after, int rows, Cells
 
 bool UpdateEncoder::BlankToTheEnd(const Cells& next, int col, int row, const Shown& cell) {
   const bool erases_known = setting_.erase_with_background || setting_.colors == ColorMode::kNone;
-  if (!erases_known || setting_.el.empty() || cell.ch != U' ' || cell.reverse ||
+  if (!erases_known || setting_.el.empty() || cell.ch != U' ' || cell.reverse() ||
       Screen::kCols - col <= 4) {
     return false;
   }
@@ -354,19 +349,19 @@ bool UpdateEncoder::BlankToTheEnd(const Cells& next, int col, int row, const Sho
 int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Cells& next, int col, int row,
                             const Shown& cell) {
   Move(out, col, row, next);
-  Pen(out, cell);
-  Characters(out, cell.line_drawing);
+  if (!PenSet(cell)) Pen(out, cell);
+  Characters(out, cell.line_drawing());
   int last = col;
   for (int c = col + 1; c < Screen::kCols; ++c) {
     const int at = row * Screen::kCols + c;
     if (!(next[at] == cell)) break;
     if (!(now[at] == next[at])) last = c;
   }
-  std::string glyph;
-  AppendGlyph(glyph, cell);
-  if (glyph.size() == 1) {
-    out.append(last + 1 - col, glyph[0]);
+  if (cell.ch < 0x80 && !cell.line_drawing()) {
+    out.append(last + 1 - col, static_cast<char>(cell.ch));
   } else {
+    std::string glyph;
+    AppendGlyph(glyph, cell);
     for (int c = col; c <= last; ++c) out += glyph;
   }
   const int after = last + 1;
@@ -400,21 +395,21 @@ std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int
   // What the terminal shows and what it is to show, cell by cell. From the screen the last update
   // drew, the looks worked out then are taken over, for it and for every cell that stayed.
   // The two buffers take turns: the last update's `next` is this one's `now`.
-  const bool from_last = before != nullptr && last_screen_ && last_rows_ == rows &&
-                         (before == &*last_screen_ || *before == *last_screen_);
+  const bool from_last = before != nullptr && drawn_ && last_rows_ == rows &&
+                         (before == &last_screen_ || *before == last_screen_);
   Cells& now = looks_[last_];
   Cells& next = looks_[1 - last_];
   std::array<bool, Screen::kRows> same{};  // rows as the last update left them: nothing to send
   for (int row = 0; row < rows; ++row) {
     const std::span<const Cell> cells = after.Row(row);
     const int first = row * Screen::kCols;
-    if (from_last && std::ranges::equal(cells, last_screen_->Row(row))) {
+    if (from_last && std::ranges::equal(cells, last_screen_.Row(row))) {
       same[row] = true;
       std::copy_n(now.begin() + first, Screen::kCols, next.begin() + first);
       continue;
     }
     if (from_last) {
-      const std::span<const Cell> last = last_screen_->Row(row);
+      const std::span<const Cell> last = last_screen_.Row(row);
       for (int col = 0; col < Screen::kCols; ++col) {
         next[first + col] = cells[col] == last[col] ? now[first + col] : Show(cells[col]);
       }
@@ -431,18 +426,18 @@ std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int
   NormalCharacters(out);
   last_ = 1 - last_;
   last_rows_ = rows;
+  drawn_ = true;
   if (!from_last) {
     last_screen_ = after;
     return out;
   }
   // The record takes the rows that changed; the others are the same already.
   for (int row = 0; row < Screen::kRows; ++row) {
-    if (row >= rows || !same[row])
-      std::ranges::copy(after.Row(row), last_screen_->Row(row).begin());
+    if (row >= rows || !same[row]) std::ranges::copy(after.Row(row), last_screen_.Row(row).begin());
   }
-  last_screen_->caret_visible = after.caret_visible;
-  last_screen_->caret_col = after.caret_col;
-  last_screen_->caret_row = after.caret_row;
+  last_screen_.caret_visible = after.caret_visible;
+  last_screen_.caret_col = after.caret_col;
+  last_screen_.caret_row = after.caret_row;
   return out;
 }
 

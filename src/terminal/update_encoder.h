@@ -5,12 +5,14 @@
 #pragma once
 
 #include <array>
-#include <optional>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "base/screen.h"
 #include "terminal/charset.h"
+#include "terminal/prepared_string.h"
 #include "terminal/terminal_colors.h"
 
 namespace tintora {
@@ -58,7 +60,7 @@ class UpdateEncoder {
   void Forget();
   // What the terminal shows as the last Encode drew it (that update's rows); null where it is
   // unknown. An Encode from it takes over the looks it worked out for every cell that stayed.
-  const Screen* Drawn() const { return last_screen_ ? &*last_screen_ : nullptr; }
+  const Screen* Drawn() const { return drawn_ ? &last_screen_ : nullptr; }
   // Something else turned the attributes off (sgr0).
   void AttributesOff() { bold_ = reverse_ = 0; }
   // From now on the 16 colors are sent (the terminal proved that it shows them).
@@ -67,23 +69,31 @@ class UpdateEncoder {
 
  private:
   static constexpr int kAny = -1;
-  // A cell as the terminal shows it: a blank's foreground and boldness do not matter.
+  // A cell as the terminal shows it: a blank's foreground and boldness do not matter. Eight
+  // bytes without padding, compared as one word: the encoder compares every cell at least twice.
   struct Shown {
     char32_t ch;
-    int fore, back;     // PC numbers as sent (8 colors: the dark ones); fore kAny for a blank
-    int bold;           // 1 or 0; kAny for a blank
-    bool reverse;       // reverse video (without colors)
-    bool line_drawing;  // drawn in the line-drawing set
-    bool operator==(const Shown&) const = default;
+    std::int8_t fore, back;  // PC numbers as sent (8 colors: the dark ones); fore kAny for a blank
+    std::int8_t bold;        // 1 or 0; kAny for a blank
+    std::uint8_t style;      // kReverse (without colors), kLineDrawing (drawn in that set)
+    bool reverse() const { return (style & kReverse) != 0; }
+    bool line_drawing() const { return (style & kLineDrawing) != 0; }
+    friend bool operator==(const Shown& a, const Shown& b) {
+      return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    }
   };
+  static constexpr std::uint8_t kReverse = 1, kLineDrawing = 2;
+  static Shown Blank(int back) {
+    return Shown{U' ', kAny, static_cast<std::int8_t>(back), kAny, 0};
+  }
   using Cells = std::array<Shown, Screen::kCells>;
   // The common case inline: colors sent as they are and a character the terminal shows as it
   // is (plain ASCII, or any in a UTF-8 locale).
   Shown Show(const Cell& cell) {
     if (!colors_as_they_are_ || (cell.ch >= 0x80 && !setting_.utf8)) return ShowConverted(cell);
     const int fore = cell.fore & 15, back = cell.back & 15;
-    if (cell.ch == U' ' || fore == back) return Shown{U' ', kAny, back, kAny, false, false};
-    return Shown{cell.ch, fore, back, 0, false, false};
+    if (cell.ch == U' ' || fore == back) return Blank(back);
+    return Shown{cell.ch, static_cast<std::int8_t>(fore), static_cast<std::int8_t>(back), 0, 0};
   }
   Shown ShowConverted(const Cell& cell);
   // A color's sequence, and whether it is one plain SGR (which joins the SGRs beside it).
@@ -95,8 +105,18 @@ class UpdateEncoder {
   void Pen(std::string& out, const Shown& cell);
   void Reset(std::string& out);
   void AppendMoveTo(std::string& out, int col, int row);
-  void Move(std::string& out, int col, int row, const Cells& next);
-  bool SamePen(const Shown& cell) const;
+  void Move(std::string& out, int col, int row, const Cells& next) {
+    if (col != col_ || row != row_) MoveFrom(out, col, row, next);
+  }
+  void MoveFrom(std::string& out, int col, int row, const Cells& next);
+  // Whether the colors and attributes set are the cell's (its character set aside).
+  bool PenSet(const Shown& cell) const {
+    return cell.back == back_ && (cell.fore == kAny || cell.fore == fore_) &&
+           (cell.bold == kAny || cell.bold == bold_) && cell.reverse() == (reverse_ == 1);
+  }
+  bool SamePen(const Shown& cell) const {
+    return PenSet(cell) && cell.line_drawing() == (line_drawing_ == 1);
+  }
   // Switches the terminal to the character set the cell is drawn in, and appends its bytes.
   void Characters(std::string& out, bool line_drawing);
   void AppendGlyph(std::string& out, const Shown& cell);
@@ -113,6 +133,7 @@ class UpdateEncoder {
                const Shown& cell);
 
   EncoderSetting setting_;
+  PreparedString cup_, cuf_;
   bool colors_as_they_are_ = false;  // 16, 256 or direct colors: no color stands for another
   Charset charset_;
   std::array<ColorSequence, 16> fore_colors_, back_colors_;  // by PC color number; empty: not made
@@ -120,9 +141,11 @@ class UpdateEncoder {
   int fore_ = -1, back_ = -1;   // the colors set (PC numbers), -1 when unknown
   int bold_ = 0, reverse_ = 0;  // the attributes: 1 on, 0 off, -1 unknown
   int line_drawing_ = 0;        // the line-drawing set: 1 on, 0 off, -1 unknown
-  // The screen the last update drew (its first last_rows_ rows; empty where none is kept), and
-  // the looks of the cells: looks_[last_] that screen's, the other the buffer for the next one.
-  std::optional<Screen> last_screen_;
+  // The screen the last update drew (its first last_rows_ rows; drawn_ false where it is
+  // unknown), and the looks of the cells: looks_[last_] that screen's, the other the buffer for
+  // the next one.
+  Screen last_screen_;
+  bool drawn_ = false;
   int last_rows_ = 0;
   std::array<Cells, 2> looks_;
   int last_ = 0;

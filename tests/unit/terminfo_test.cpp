@@ -1,5 +1,5 @@
 // Capability strings with their parameters applied: the decimal ones by the program itself,
-// every other through tiparm, both as terminfo defines them.
+// every other through tiparm, both as terminfo defines them, whether applied once or prepared.
 #include "terminal/terminfo.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +29,13 @@ TEST(TerminfoTest, AppliesParametersAsTerminfoDefinesThem) {
       {"", 3, 4, ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Applied(c.capability, c.first, c.second), c.applied)
-        << ::testing::PrintToString(std::string(c.capability));
+    const std::string capability = c.capability;
+    EXPECT_EQ(Applied(capability, c.first, c.second), c.applied)
+        << ::testing::PrintToString(capability);
+    if (capability.find("$<") != std::string::npos) continue;  // padding needs an entry
+    std::string out = "before";                                // appended to what is there
+    PreparedString(capability).Append(out, c.first, c.second);
+    EXPECT_EQ(out, "before" + std::string(c.applied)) << ::testing::PrintToString(capability);
   }
 }
 
