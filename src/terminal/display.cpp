@@ -109,11 +109,14 @@ std::optional<Screen> Display::WithStandIns(const Screen& screen) {
   Charset& charset = encoder_.charset();
   std::optional<Screen> shown;
   for (int row = 0; row < Screen::kRows; ++row) {
-    // Most rows need no stand-in: they stay as they are.
+    // Most rows need no stand-in: they stay as they are. Lines repeat one character: it is
+    // looked up once a run.
     bool needed = false;
+    char32_t checked = U' ';
     for (const Cell& cell : screen.Row(row)) {
-      needed = (cell.ch >= 0x7f || cell.ch < 0x20) &&
-               charset.Of(cell.ch).kind == Charset::Kind::kStandIn;
+      if (cell.ch == checked || (cell.ch < 0x7f && cell.ch >= 0x20)) continue;
+      checked = cell.ch;
+      needed = charset.Of(cell.ch).kind == Charset::Kind::kStandIn;
       if (needed) break;
     }
     if (!needed) continue;

@@ -3,6 +3,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 #include <utility>
@@ -36,94 +37,95 @@ TerminfoEntry::~TerminfoEntry() {
   if (terminal_ != nullptr) del_curterm(terminal_);  // the current one no more, if it was
 }
 
-TerminalDescription TerminfoEntry::Describe() const {
-  TerminalDescription d;
-  d.colors = tigetnum("colors");
-  d.direct_colors = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || !Capability("RGB").empty() ||
-                    tigetflag("Tc") > 0;
-  d.erase_with_background = tigetflag("bce") > 0;
-  d.cup = Capability("cup");
-  d.cuf = Capability("cuf");
-  d.el = Capability("el");
-  d.clear = Capability("clear");
-  d.setaf = Capability("setaf");
-  d.setab = Capability("setab");
-  d.cup_4_9 = Applied(d.cup, 4, 9);
-  d.cuf_3 = Applied(d.cuf, 3);
-  d.setaf_red = Applied(d.setaf, 1);
-  d.setab_blue = Applied(d.setab, 4);
-  d.sgr0 = Capability("sgr0");
-  d.bold = Capability("bold");
-  d.rev = Capability("rev");
-  d.smso = Capability("smso");
-  d.smacs = Capability("smacs");
-  d.rmacs = Capability("rmacs");
-  d.enacs = Capability("enacs");
-  d.acsc = Capability("acsc");
-  d.smcup = Capability("smcup");
-  d.rmcup = Capability("rmcup");
-  d.civis = Capability("civis");
-  d.cnorm = Capability("cnorm");
-  return d;
-}
+namespace {
 
-std::string Capability(const char* name) {
-  const char* value = tigetstr(name);
-  // NOLINTNEXTLINE(performance-no-int-to-ptr): (char*)-1 is tigetstr's mark for "not a string"
+// A string of the entry read, by its variable: empty where it is absent or cancelled. The
+// standard strings are read so, not by name (tigetstr), which costs a search each.
+std::string Text(const char* value) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): (char*)-1 is terminfo's mark for "cancelled"
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return std::string();
   return value;
 }
 
-std::string Unpadded(const char* name) {
-  const std::string value = Capability(name);
+// A string without its padding ("$<5>"): neither a handler nor one write can wait for it.
+std::string Unpadded(const char* value) {
+  const std::string text = Text(value);
   std::string out;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '$' && i + 1 < value.size() && value[i + 1] == '<') {
-      const std::size_t end = value.find('>', i);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
+      const std::size_t end = text.find('>', i);
       if (end != std::string::npos) {
         i = end;
         continue;
       }
     }
-    out += value[i];
+    out += text[i];
   }
   return out;
 }
 
+}  // namespace
+
+TerminalDescription TerminfoEntry::Describe() const {
+  TerminalDescription d;
+  d.colors = max_colors;
+  // RGB and Tc are extended names: read by name.
+  d.direct_colors = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || !Capability("RGB").empty() ||
+                    tigetflag("Tc") > 0;
+  d.erase_with_background = back_color_erase > 0;
+  d.cup = Text(cursor_address);
+  d.cuf = Text(parm_right_cursor);
+  d.el = Text(clr_eol);
+  d.clear = Text(clear_screen);
+  d.setaf = Text(set_a_foreground);
+  d.setab = Text(set_a_background);
+  d.cup_4_9 = Applied(d.cup, 4, 9);
+  d.cuf_3 = Applied(d.cuf, 3);
+  d.setaf_red = Applied(d.setaf, 1);
+  d.setab_blue = Applied(d.setab, 4);
+  d.sgr0 = Text(exit_attribute_mode);
+  d.bold = Text(enter_bold_mode);
+  d.rev = Text(enter_reverse_mode);
+  d.smso = Text(enter_standout_mode);
+  d.smacs = Text(enter_alt_charset_mode);
+  d.rmacs = Text(exit_alt_charset_mode);
+  d.enacs = Text(ena_acs);
+  d.acsc = Text(acs_chars);
+  d.smcup = Text(enter_ca_mode);
+  d.rmcup = Text(exit_ca_mode);
+  d.civis = Text(cursor_invisible);
+  d.cnorm = Text(cursor_normal);
+  return d;
+}
+
+// tigetstr marks a name that is no string's as Text takes a cancelled one.
+std::string Capability(const char* name) { return Text(tigetstr(name)); }
+
 std::vector<EntryKey> ReadEntryKeys() {
-  static constexpr struct {
-    const char* name;
+  const struct {
+    const char* bytes;
     Key key;
-  } kKeys[] = {
-      {"kcuu1", Key::kUp},     {"kcud1", Key::kDown}, {"kcub1", Key::kLeft},
-      {"kcuf1", Key::kRight},  {"khome", Key::kHome}, {"kend", Key::kEnd},
-      {"kpp", Key::kPgUp},     {"knp", Key::kPgDn},   {"kich1", Key::kInsert},
-      {"kdch1", Key::kDelete}, {"kf1", Key::kF1},     {"kf2", Key::kF2},
-      {"kf3", Key::kF3},       {"kf4", Key::kF4},     {"kf5", Key::kF5},
-      {"kf6", Key::kF6},       {"kf7", Key::kF7},     {"kf8", Key::kF8},
-      {"kf9", Key::kF9},       {"kf10", Key::kF10},   {"kf11", Key::kF11},
-      {"kf12", Key::kF12},
+  } keys_read[] = {
+      {key_up, Key::kUp},       {key_down, Key::kDown},  {key_left, Key::kLeft},
+      {key_right, Key::kRight}, {key_home, Key::kHome},  {key_end, Key::kEnd},
+      {key_ppage, Key::kPgUp},  {key_npage, Key::kPgDn}, {key_ic, Key::kInsert},
+      {key_dc, Key::kDelete},   {key_f1, Key::kF1},      {key_f2, Key::kF2},
+      {key_f3, Key::kF3},       {key_f4, Key::kF4},      {key_f5, Key::kF5},
+      {key_f6, Key::kF6},       {key_f7, Key::kF7},      {key_f8, Key::kF8},
+      {key_f9, Key::kF9},       {key_f10, Key::kF10},    {key_f11, Key::kF11},
+      {key_f12, Key::kF12},
   };
   std::vector<EntryKey> keys;
-  if (std::string bytes = Capability("kcbt"); !bytes.empty()) {
+  if (std::string bytes = Text(key_btab); !bytes.empty()) {
     keys.push_back({std::move(bytes), MakeKey(Key::kTab, true)});
   }
-  for (const auto& [name, key] : kKeys) {
-    if (std::string bytes = Capability(name); !bytes.empty()) {
+  for (const auto& [value, key] : keys_read) {
+    if (std::string bytes = Text(value); !bytes.empty()) {
       keys.push_back({std::move(bytes), MakeKey(key)});
     }
   }
   return keys;
 }
-
-namespace {
-
-void AppendDecimal(std::string& out, int number) {
-  char digits[12];
-  out.append(digits, std::to_chars(std::begin(digits), std::end(digits), number).ptr);
-}
-
-}  // namespace
 
 PreparedString::PreparedString(std::string capability)
     : capability_(std::move(capability)), padded_(capability_.find("$<") != std::string::npos) {
@@ -133,7 +135,8 @@ PreparedString::PreparedString(std::string capability)
 bool PreparedString::Split() {
   const std::string& s = capability_;
   int add = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
+  bool decimal = true;
+  for (std::size_t i = 0; decimal && i < s.size(); ++i) {
     if (s[i] != '%') {
       text_ += s[i];
     } else if (s.compare(i, 2, "%%") == 0) {
@@ -146,23 +149,29 @@ bool PreparedString::Split() {
       slots_.push_back(Slot{.at = text_.size(), .parameter = s[i + 2] - '1', .add = add});
       i += 4;
     } else {
-      text_.clear();
-      slots_.clear();
-      return false;
+      decimal = false;
     }
   }
-  return true;
+  // Applied in a buffer of kRoom, which no cursor move fills.
+  if (decimal && text_.size() + slots_.size() * kDecimalDigits <= kRoom) return true;
+  text_.clear();
+  slots_.clear();
+  return false;
 }
 
 void PreparedString::AppendSplit(std::string& out, int first, int second) const {
   const int parameters[2] = {first, second};
+  // Made in a buffer and appended at once: appending each piece to the string costs more.
+  char buffer[kRoom];
+  char* end = buffer;
   std::size_t from = 0;
   for (const Slot& slot : slots_) {
-    out.append(text_, from, slot.at - from);
-    AppendDecimal(out, parameters[slot.parameter] + slot.add);
+    end = std::copy(text_.data() + from, text_.data() + slot.at, end);
+    end = std::to_chars(end, std::end(buffer), parameters[slot.parameter] + slot.add).ptr;
     from = slot.at;
   }
-  out.append(text_, from);
+  end = std::copy(text_.data() + from, text_.data() + text_.size(), end);
+  out.append(buffer, end);
 }
 
 std::string PreparedString::Applied(int first, int second) const {
@@ -199,15 +208,15 @@ void AppendPadded(std::string& out, const std::string& text) {
 }
 
 LeaveBytes ReadLeaveBytes() {
-  const std::string clear = Unpadded("sgr0") + Unpadded("clear");
+  const std::string clear = Unpadded(exit_attribute_mode) + Unpadded(clear_screen);
   LeaveBytes leave;
-  if (Capability("smcup").empty()) {
+  if (Text(enter_ca_mode).empty()) {
     leave.after = clear;
   } else {
     leave.before = clear;
   }
-  leave.reset = ModesOff() + leave.before + Unpadded("sgr0") + Unpadded("cnorm") +
-                Unpadded("rmcup") + leave.after;
+  leave.reset = ModesOff() + leave.before + Unpadded(exit_attribute_mode) +
+                Unpadded(cursor_normal) + Unpadded(exit_ca_mode) + leave.after;
   return leave;
 }
 

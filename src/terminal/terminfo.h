@@ -38,8 +38,6 @@ class TerminfoEntry {
 
 // A capability string; empty when the entry has none (absent or cancelled).
 std::string Capability(const char* name);
-// A capability without its padding ("$<5>"): neither a handler nor one write can wait for it.
-std::string Unpadded(const char* name);
 
 // The keys of fixed meaning as the entry names them (kcbt, the arrows, khome, kend, kpp, knp,
 // kich1, kdch1, kf1-kf12), where it names them; the function keys above 12 are left out, since

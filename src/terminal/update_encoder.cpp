@@ -358,7 +358,11 @@ int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Cells& nex
     if (!(now[at] == next[at])) last = c;
   }
   if (cell.ch < 0x80 && !cell.line_drawing()) {
-    out.append(last + 1 - col, static_cast<char>(cell.ch));
+    if (last == col) {  // most runs: one character of a text
+      out += static_cast<char>(cell.ch);
+    } else {
+      out.append(last + 1 - col, static_cast<char>(cell.ch));
+    }
   } else {
     std::string glyph;
     AppendGlyph(glyph, cell);
