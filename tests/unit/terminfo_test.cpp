@@ -3,6 +3,7 @@
 #include "terminal/terminfo.h"
 
 #include <gtest/gtest.h>
+#include <term.h>
 
 #include <string>
 
@@ -36,6 +37,18 @@ TEST(TerminfoTest, AppliesParametersAsTerminfoDefinesThem) {
     std::string out = "before";                                // appended to what is there
     PreparedString(capability).Append(out, c.first, c.second);
     EXPECT_EQ(out, "before" + std::string(c.applied)) << ::testing::PrintToString(capability);
+  }
+}
+
+TEST(TerminfoTest, AppliesXtermColorStringsAsTiparmDoes) {
+  for (const char* capability :
+       {"\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m",
+        "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m"}) {
+    for (int color = -1; color <= 256; ++color) {
+      const char* by_tiparm = tiparm(capability, color);
+      ASSERT_NE(by_tiparm, nullptr);
+      EXPECT_EQ(Applied(capability, color), by_tiparm) << capability << " " << color;
+    }
   }
 }
 
