@@ -171,7 +171,7 @@ void PreparedString::AppendSplit(std::string& out, int first, int second) const 
     from = slot.at;
   }
   end = std::copy(text_.data() + from, text_.data() + text_.size(), end);
-  out.append(buffer, end);
+  out.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
 namespace {

@@ -120,6 +120,8 @@ UpdateEncoder::UpdateEncoder(EncoderSetting setting)
     : setting_(std::move(setting)),
       cup_(setting_.cup),
       cuf_(setting_.cuf),
+      setaf_(setting_.setaf),
+      setab_(setting_.setab),
       colors_as_they_are_(setting_.colors != ColorMode::kEight &&
                           setting_.colors != ColorMode::kNone),
       charset_(setting_.utf8, setting_.acsc) {
@@ -127,22 +129,22 @@ UpdateEncoder::UpdateEncoder(EncoderSetting setting)
 }
 
 // The sequence of a PC color, foreground or background, in the color mode: made on first use,
-// since applying a color string takes tiparm some 3,000 instructions and a screen uses few of the
-// 32.
+// since applying a color string may take tiparm some 3,000 instructions and a screen uses few of
+// the 32.
 const UpdateEncoder::ColorSequence& UpdateEncoder::Color(bool fore, int pc) {
   ColorSequence& made = (fore ? fore_colors_ : back_colors_)[pc];
   if (!made.text.empty() || setting_.colors == ColorMode::kNone) return made;
   std::string& color = made.text;
-  const std::string& capability = fore ? setting_.setaf : setting_.setab;
+  const PreparedString& capability = fore ? setaf_ : setab_;
   switch (setting_.colors) {
     case ColorMode::kSixteen:
-      color = Applied(capability, PcToAnsi(pc));
+      color = capability.Applied(PcToAnsi(pc));
       break;
     case ColorMode::kEight:
-      color = Applied(capability, PcToAnsi(pc) & 7);
+      color = capability.Applied(PcToAnsi(pc) & 7);
       break;
     case ColorMode::kPalette:
-      color = Applied(capability, PcToPalette(pc));
+      color = capability.Applied(PcToPalette(pc));
       break;
     case ColorMode::kDirect:
       color = DirectColor(fore ? "38" : "48", pc);
@@ -157,8 +159,8 @@ const UpdateEncoder::ColorSequence& UpdateEncoder::Color(bool fore, int pc) {
 void UpdateEncoder::ShowSixteenColors() {
   setting_.colors = ColorMode::kSixteen;
   colors_as_they_are_ = true;
-  setting_.setaf = setting_.setaf_sixteen;
-  setting_.setab = setting_.setab_sixteen;
+  setaf_ = PreparedString(setting_.setaf_sixteen);
+  setab_ = PreparedString(setting_.setab_sixteen);
   fore_colors_ = {};
   back_colors_ = {};
   Forget();
@@ -202,6 +204,14 @@ UpdateEncoder::Shown UpdateEncoder::ShowConverted(const Cell& cell) {
   if (setting_.colors == ColorMode::kNone && IsShadeOrBlock(cell.ch)) bold = 0;
   shown.bold = static_cast<std::int8_t>(bold);
   return shown;
+}
+
+void UpdateEncoder::ShowRow(std::span<const Cell> cells, Shown* looks) {
+  if (colors_as_they_are_ && setting_.utf8) {  // the common case, in a loop of its own
+    for (const Cell& cell : cells) *looks++ = ShowAsIs(cell);
+  } else {
+    for (const Cell& cell : cells) *looks++ = Show(cell);
+  }
 }
 
 void UpdateEncoder::Forget() {
@@ -419,9 +429,9 @@ std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int
       }
       continue;
     }
-    for (int col = 0; col < Screen::kCols; ++col) next[first + col] = Show(cells[col]);
+    ShowRow(cells, &next[first]);
     if (before == nullptr) continue;  // what the terminal shows is unknown: it is cleared
-    for (int col = 0; col < Screen::kCols; ++col) now[first + col] = Show(before->At(col, row));
+    ShowRow(before->Row(row), &now[first]);
   }
   if (before == nullptr) Clear(out, after, rows, now);
   for (int row = 0; row < rows; ++row) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -91,10 +92,15 @@ class UpdateEncoder {
   // is (plain ASCII, or any in a UTF-8 locale).
   Shown Show(const Cell& cell) {
     if (!colors_as_they_are_ || (cell.ch >= 0x80 && !setting_.utf8)) return ShowConverted(cell);
+    return ShowAsIs(cell);
+  }
+  static Shown ShowAsIs(const Cell& cell) {
     const int fore = cell.fore & 15, back = cell.back & 15;
     if (cell.ch == U' ' || fore == back) return Blank(back);
     return Shown{cell.ch, static_cast<std::int8_t>(fore), static_cast<std::int8_t>(back), 0, 0};
   }
+  // The looks of a row's cells, into `looks`.
+  void ShowRow(std::span<const Cell> cells, Shown* looks);
   Shown ShowConverted(const Cell& cell);
   // A color's sequence, and whether it is one plain SGR (which joins the SGRs beside it).
   struct ColorSequence {
@@ -133,7 +139,7 @@ class UpdateEncoder {
                const Shown& cell);
 
   EncoderSetting setting_;
-  PreparedString cup_, cuf_;
+  PreparedString cup_, cuf_, setaf_, setab_;
   bool colors_as_they_are_ = false;  // 16, 256 or direct colors: no color stands for another
   Charset charset_;
   std::array<ColorSequence, 16> fore_colors_, back_colors_;  // by PC color number; empty: not made
