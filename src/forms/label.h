@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/caption_layout.h"
 #include "forms/control.h"
 
 namespace tintora {
@@ -31,7 +32,8 @@ class Label : public Control {
   void Layout(const std::string& caption, int access_color);
 
   std::string caption_;                     // UTF-8
-  std::vector<std::u32string> lines_;       // as laid out, tabs shown as blanks
+  std::u32string text_;                     // as CaptionText gives it, access marks taken out
+  std::vector<CaptionLine> lines_;          // as laid out: parts of text_
   int access_color_ = -1;                   // -1: "&" is shown as it is
   int access_line_ = -1, access_col_ = -1;  // where the access letter stands
 };
