@@ -143,11 +143,14 @@ void MainWindow::AddLayout() {
   auto bar = std::make_unique<MenuBar>();
   AddMenus(*bar, kMenu);
   form_.SetMenuBar(std::move(bar));
-  // Created in this order, so that the buttons lie on the frame.
-  AddControls(form_, PreviewRows());
+  // Created in this order, so that the buttons lie on the frame. The preview labels and the
+  // element buttons are taken as they are made, in their tables' order.
+  const std::vector<Control*> labels = AddControls(form_, PreviewRows());
   AddControls(form_, kColorEditing);
   AddControls(form_, kElementGroup);
-  AddControls(form_, OptionRows());
+  const std::vector<Control*> options = AddControls(form_, OptionRows());
+  for (int i = 0; i < kPreviewLabelCount; ++i) preview_labels_[i] = static_cast<Label*>(labels[i]);
+  for (int i = 0; i < kElementCount; ++i) options_[i] = static_cast<OptionButton*>(options[i]);
 }
 
 void MainWindow::TakeControls() {
@@ -155,10 +158,9 @@ void MainWindow::TakeControls() {
   back_bar_ = &form_.Get<ScrollBar>("hb_hind");
   fore_name_ = &label("bz_vcol");
   back_name_ = &label("bz_hcol");
-  for (int i = 0; i < kElementCount; ++i) options_[i] = &option(kOptions[i].name);
   // Each preview label shows the colors of the element it names.
-  for (const PreviewLabel& place : PreviewLabels()) {
-    preview_[*FindElement(place.key)].push_back(&label(place.name));
+  for (int i = 0; i < kPreviewLabelCount; ++i) {
+    preview_[*FindElement(PreviewLabels()[i].key)].push_back(preview_labels_[i]);
   }
 }
 
