@@ -48,6 +48,15 @@ constexpr OptionRow kOptions[kElementCount] = {
     {"op_edti", 19, 21}, {"op_sele", 20, 22},
 };
 
+// The element of each preview label (its index in file order), found by the compiler.
+constexpr std::array<int, kPreviewLabelCount> kPreviewElements = [] {
+  std::array<int, kPreviewLabelCount> elements{};
+  for (int i = 0; i < kPreviewLabelCount; ++i) {
+    elements[i] = FindElement(PreviewLabels()[i].key).value();  // an unknown key: no build
+  }
+  return elements;
+}();
+
 // The preview labels' tab indexes follow their order, from this one on.
 constexpr int kFirstPreviewTabIndex = 25;
 
@@ -160,7 +169,7 @@ void MainWindow::TakeControls() {
   back_name_ = &label("bz_hcol");
   // Each preview label shows the colors of the element it names.
   for (int i = 0; i < kPreviewLabelCount; ++i) {
-    preview_[*FindElement(PreviewLabels()[i].key)].push_back(preview_labels_[i]);
+    preview_[kPreviewElements[i]].push_back(preview_labels_[i]);
   }
 }
 
@@ -189,16 +198,11 @@ void MainWindow::Load() {
   for (std::string_view key : LoadOrder()) {
     const int index = *FindElement(key);
     const Element& element = Elements()[index];
-    scheme_.SetPair(key, std::string(element.default_pair));
+    scheme_.pairs[index] = std::string(element.default_pair);
     ColorPreview(index, PairFore(element.default_pair), PairBack(element.default_pair));
-    for (Label* label : preview_[index]) {
-      for (const PreviewCaption& caption : PreviewCaptions()) {
-        if (caption.name == label->name()) {
-          label->SetCaption(std::string(caption.caption));
-          break;  // each label has one caption
-        }
-      }
-    }
+  }
+  for (const PreviewCaption& caption : PreviewCaptions()) {
+    preview_labels_[caption.label]->SetCaption(std::string(caption.caption));
   }
   ForegroundChange();
   BackgroundChange();
