@@ -65,9 +65,8 @@ std::u32string CaptionText(std::string_view caption) {
 std::vector<CaptionLine> LayoutCaption(std::u32string_view text, int width, int height) {
   std::vector<CaptionLine> lines;
   if (width <= 0 || height <= 0) return lines;
-  // One line for each hard line, up to the height: room made once (a caption seldom wraps).
-  const auto hard_lines = std::count(text.begin(), text.end(), U'\n') + 1;
-  lines.reserve(static_cast<std::size_t>(std::min<std::ptrdiff_t>(hard_lines, height)));
+  // Room made once: every line but an empty one takes a character, an empty one its LF.
+  lines.reserve(std::min(static_cast<std::size_t>(height), text.size() + 1));
   std::size_t start = 0;
   while (static_cast<int>(lines.size()) < height) {
     const std::size_t lf = text.find(U'\n', start);
