@@ -202,7 +202,7 @@ void MainWindow::Load() {
     ColorPreview(index, PairFore(element.default_pair), PairBack(element.default_pair));
   }
   for (const PreviewCaption& caption : PreviewCaptions()) {
-    preview_labels_[caption.label]->SetCaption(std::string(caption.caption));
+    preview_labels_[caption.label]->SetCaption(caption.caption);
   }
   ForegroundChange();
   BackgroundChange();

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "forms/caption_layout.h"
+
 namespace tintora {
 
 inline constexpr int kPreviewLabelCount = 33;
@@ -49,9 +51,11 @@ std::string_view HeadCaption();
 std::string_view StatCaption();
 
 struct PreviewCaption {
+  consteval PreviewCaption(std::string_view name, std::string_view caption)
+      : name(name), caption(caption) {}
   std::string_view name;
-  std::string_view caption;  // lines joined with CR LF
-  int label = 0;             // its label's index in PreviewLabels()
+  FixedCaption caption;  // lines joined with CR LF
+  int label = 0;         // its label's index in PreviewLabels()
 };
 
 // The captions the load steps give the preview labels (all but bz_head and bz_stat), in the

@@ -49,16 +49,8 @@ void WrapLine(std::u32string_view line, std::size_t pos, int width, int height,
 }  // namespace
 
 std::u32string CaptionText(std::string_view caption) {
-  // Decoded as Utf8ToU32 decodes, in one pass with the CRs and tabs, into room made once.
   std::u32string text(caption.size(), U'\0');  // at most one character a byte
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < caption.size();) {
-    const Utf8Char c = DecodeUtf8Char(caption.substr(i));
-    i += c.length;
-    const char32_t ch = c.status == Utf8Char::kValid ? c.cp : U'\uFFFD';
-    if (ch != U'\r') text[n++] = ch == U'\t' ? U' ' : ch;
-  }
-  text.resize(n);
+  text.resize(DecodeCaption(caption, text.data()));
   return text;
 }
 

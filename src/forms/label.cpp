@@ -17,24 +17,29 @@ Label::Label(std::string name, int left, int top, int width, int height, std::st
 }
 
 void Label::SetCaption(std::string caption) {
-  Layout(caption, access_color_);
+  Layout(CaptionText(caption), access_color_);
   caption_ = std::move(caption);
+}
+
+void Label::SetCaption(const FixedCaption& caption) {
+  std::string utf8(caption.caption());
+  Layout(std::u32string(caption.text()), access_color_);
+  caption_ = std::move(utf8);
 }
 
 void Label::SetAccessLetterColor(int color) {
   if (!IsColorNumber(color)) throw FormsError(kErrInvalidPropertyValue);
-  Layout(caption_, color);
+  Layout(CaptionText(caption_), color);
 }
 
-void Label::Layout(const std::string& caption, int access_color) {
-  if (caption.empty()) {  // nothing to lay out: most labels are made so, captioned at load
+void Label::Layout(std::u32string text, int access_color) {
+  if (text.empty()) {  // nothing to lay out: most labels are made so, captioned at load
     text_.clear();
     lines_.clear();
     access_color_ = access_color;
     access_line_ = access_col_ = -1;
     return;
   }
-  std::u32string text = CaptionText(caption);
   std::size_t marked = std::u32string::npos;
   if (access_color >= 0) {
     marked = text.find(U'&');

@@ -17,6 +17,8 @@ class Label : public Control {
   const std::string& Caption() const { return caption_; }
   // Either takes the caption in full or, where memory runs out, keeps the old one.
   void SetCaption(std::string caption);
+  // The same for a caption of fixed text, which the compiler has decoded.
+  void SetCaption(const FixedCaption& caption);
   // From now on "&" in the caption marks the next letter as its access letter, as in the menus:
   // the "&" is not shown and the letter shows in this color (error 380 outside 0-15).
   void SetAccessLetterColor(int color);
@@ -28,8 +30,9 @@ class Label : public Control {
   std::function<void()> on_click;
 
  private:
-  // Lays `caption` out and takes the layout on only once it is complete.
-  void Layout(const std::string& caption, int access_color);
+  // Lays a caption's text (as CaptionText gives it) out and takes the layout on only once it is
+  // complete.
+  void Layout(std::u32string text, int access_color);
 
   std::string caption_;                     // UTF-8
   std::u32string text_;                     // as CaptionText gives it, access marks taken out

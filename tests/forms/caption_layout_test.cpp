@@ -47,5 +47,14 @@ TEST(CaptionLayout, Cases) {
   }
 }
 
+// The compiler decodes a fixed caption as CaptionText decodes any other: CRs, tabs, a byte that
+// is no UTF-8.
+TEST(CaptionLayout, AFixedCaptionIsDecodedAsAnyOther) {
+  static constexpr FixedCaption kFixed("┌─\r\nLog\tx\xFF\r");
+  EXPECT_EQ(kFixed.caption(), "┌─\r\nLog\tx\xFF\r");
+  EXPECT_EQ(kFixed.text(), CaptionText(kFixed.caption()));
+  EXPECT_EQ(kFixed.text(), U"┌─\nLog x\uFFFD");
+}
+
 }  // namespace
 }  // namespace tintora
