@@ -39,11 +39,12 @@ constexpr FixedText Lines(std::initializer_list<std::string_view> lines) {
   return out;
 }
 
-// The captions with the index of each one's label in PreviewLabels(), found by the compiler.
+// The captions with the index of each one's label in PreviewLabels(), found by the compiler; a
+// name that no label has runs past the table, which does not build.
 constexpr std::array<PreviewCaption, kPreviewLabelCount - 2> WithLabels(
     std::array<PreviewCaption, kPreviewLabelCount - 2> captions) {
   for (PreviewCaption& caption : captions) {
-    while (PreviewLabels().at(caption.label).name != caption.name) ++caption.label;  // or no build
+    while (PreviewLabels().at(caption.label).name != caption.name) ++caption.label;
   }
   return captions;
 }
