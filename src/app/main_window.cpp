@@ -48,6 +48,15 @@ constexpr OptionRow kOptions[kElementCount] = {
     {"op_edti", 19, 21}, {"op_sele", 20, 22},
 };
 
+// The element of each preview label (its index in file order), found by the compiler.
+constexpr std::array<int, kPreviewLabelCount> kPreviewElements = [] {
+  std::array<int, kPreviewLabelCount> elements{};
+  for (int i = 0; i < kPreviewLabelCount; ++i) {
+    elements[i] = FindElement(PreviewLabels()[i].key).value();  // an unknown key: no build
+  }
+  return elements;
+}();
+
 // The preview labels' tab indexes follow their order, from this one on.
 constexpr int kFirstPreviewTabIndex = 25;
 
@@ -143,11 +152,14 @@ void MainWindow::AddLayout() {
   auto bar = std::make_unique<MenuBar>();
   AddMenus(*bar, kMenu);
   form_.SetMenuBar(std::move(bar));
-  // Created in this order, so that the buttons lie on the frame.
-  AddControls(form_, PreviewRows());
+  // Created in this order, so that the buttons lie on the frame. The preview labels and the
+  // element buttons are taken as they are made, in their tables' order.
+  const std::vector<Control*> labels = AddControls(form_, PreviewRows());
   AddControls(form_, kColorEditing);
   AddControls(form_, kElementGroup);
-  AddControls(form_, OptionRows());
+  const std::vector<Control*> options = AddControls(form_, OptionRows());
+  for (int i = 0; i < kPreviewLabelCount; ++i) preview_labels_[i] = static_cast<Label*>(labels[i]);
+  for (int i = 0; i < kElementCount; ++i) options_[i] = static_cast<OptionButton*>(options[i]);
 }
 
 void MainWindow::TakeControls() {
@@ -155,10 +167,9 @@ void MainWindow::TakeControls() {
   back_bar_ = &form_.Get<ScrollBar>("hb_hind");
   fore_name_ = &label("bz_vcol");
   back_name_ = &label("bz_hcol");
-  for (int i = 0; i < kElementCount; ++i) options_[i] = &option(kOptions[i].name);
   // Each preview label shows the colors of the element it names.
-  for (const PreviewLabel& place : PreviewLabels()) {
-    preview_[*FindElement(place.key)].push_back(&label(place.name));
+  for (int i = 0; i < kPreviewLabelCount; ++i) {
+    preview_[kPreviewElements[i]].push_back(preview_labels_[i]);
   }
 }
 
@@ -187,16 +198,11 @@ void MainWindow::Load() {
   for (std::string_view key : LoadOrder()) {
     const int index = *FindElement(key);
     const Element& element = Elements()[index];
-    scheme_.SetPair(key, std::string(element.default_pair));
+    scheme_.pairs[index] = std::string(element.default_pair);
     ColorPreview(index, PairFore(element.default_pair), PairBack(element.default_pair));
-    for (Label* label : preview_[index]) {
-      for (const PreviewCaption& caption : PreviewCaptions()) {
-        if (caption.name == label->name()) {
-          label->SetCaption(std::string(caption.caption));
-          break;  // each label has one caption
-        }
-      }
-    }
+  }
+  for (const PreviewCaption& caption : PreviewCaptions()) {
+    preview_labels_[caption.label]->SetCaption(caption.caption);
   }
   ForegroundChange();
   BackgroundChange();

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/preview.h"
 #include "forms/facility.h"
 #include "forms/form.h"
 #include "forms/label.h"
@@ -62,12 +63,13 @@ class MainWindow {
   Facility& facility_;
   Form form_;
   Scheme scheme_;
-  ScrollBar* fore_bar_ = nullptr;                           // hb_vord
-  ScrollBar* back_bar_ = nullptr;                           // hb_hind
-  Label* fore_name_ = nullptr;                              // bz_vcol
-  Label* back_name_ = nullptr;                              // bz_hcol
-  std::array<OptionButton*, kElementCount> options_{};      // by element, in file order
-  std::array<std::vector<Label*>, kElementCount> preview_;  // by element, in preview order
+  ScrollBar* fore_bar_ = nullptr;                            // hb_vord
+  ScrollBar* back_bar_ = nullptr;                            // hb_hind
+  Label* fore_name_ = nullptr;                               // bz_vcol
+  Label* back_name_ = nullptr;                               // bz_hcol
+  std::array<OptionButton*, kElementCount> options_{};       // by element, in file order
+  std::array<std::vector<Label*>, kElementCount> preview_;   // by element, in preview order
+  std::array<Label*, kPreviewLabelCount> preview_labels_{};  // in the preview table's order
 };
 
 }  // namespace tintora

@@ -6,29 +6,6 @@
 
 namespace tintora {
 
-const std::array<PreviewLabel, kPreviewLabelCount>& PreviewLabels() {
-  static const std::array<PreviewLabel, kPreviewLabelCount> kLabels = {{
-      {"bz_head", "head", 1, 1, 55, 1},    {"bz_wifr1", "wifr", 1, 2, 1, 6},
-      {"bz_witi1", "witi", 2, 2, 8, 1},    {"bz_wifr2", "wifr", 10, 2, 10, 1},
-      {"bz_witi2", "witi", 20, 2, 4, 1},   {"bz_wifr3", "wifr", 24, 2, 14, 1},
-      {"bz_trti1", "trti", 38, 2, 13, 1},  {"bz_trfr1", "trfr", 51, 2, 5, 1},
-      {"bz_wite1", "wite", 2, 3, 17, 4},   {"bz_wifr6", "wifr", 19, 3, 1, 4},
-      {"bz_wite2", "wite", 20, 3, 17, 4},  {"bz_wifr4", "wifr", 37, 3, 1, 4},
-      {"bz_trte1", "trte", 38, 3, 18, 4},  {"bz_wifr5", "wifr", 2, 7, 36, 1},
-      {"bz_trfr2", "trfr", 38, 7, 18, 1},  {"bz_lofr1", "lofr", 1, 8, 2, 1},
-      {"bz_loti1", "loti", 3, 8, 3, 1},    {"bz_lofr2", "lofr", 6, 8, 31, 1},
-      {"bz_zofr1", "zofr", 37, 8, 1, 1},   {"bz_zoti1", "zoti", 38, 8, 12, 1},
-      {"bz_zofr2", "zofr", 49, 8, 7, 1},   {"bz_lofr3", "lofr", 1, 9, 1, 7},
-      {"bz_lote1", "lote", 2, 9, 11, 7},   {"bz_edfr2", "edfr", 13, 9, 1, 7},
-      {"bz_edti1", "edti", 14, 9, 16, 1},  {"bz_edfr1", "edfr", 30, 9, 13, 1},
-      {"bz_edfr3", "edfr", 43, 9, 1, 7},   {"bz_zote1", "zote", 44, 9, 12, 7},
-      {"bz_edfr5", "edfr", 14, 10, 29, 2}, {"bz_sele", "sele", 14, 12, 29, 1},
-      {"bz_edte1", "edte", 14, 13, 29, 2}, {"bz_edfr4", "edfr", 14, 15, 29, 1},
-      {"bz_stat", "stat", 1, 16, 55, 1},
-  }};
-  return kLabels;
-}
-
 namespace {
 
 // A caption joined by the compiler from UTF-8 pieces, kept in a buffer of fixed room.
@@ -60,6 +37,16 @@ constexpr FixedText Lines(std::initializer_list<std::string_view> lines) {
     out += line;
   }
   return out;
+}
+
+// The captions with the index of each one's label in PreviewLabels(), found by the compiler; a
+// name that no label has runs past the table, which does not build.
+constexpr std::array<PreviewCaption, kPreviewLabelCount - 2> WithLabels(
+    std::array<PreviewCaption, kPreviewLabelCount - 2> captions) {
+  for (PreviewCaption& caption : captions) {
+    while (PreviewLabels().at(caption.label).name != caption.name) ++caption.label;
+  }
+  return captions;
 }
 
 constexpr FixedText kHead = FixedText(" Korvan 1.0g4/SW ■ ") + kSampleAddress + " ■ Task: 1";
@@ -99,7 +86,7 @@ const std::array<PreviewCaption, kPreviewLabelCount - 2>& PreviewCaptions() {
   static constexpr FixedText edfr4 = Repeat("─", 36) + "-";
   static constexpr FixedText edte1 =
       Lines({" Zone 8                <DIR>", " Zone 213              <DIR>"});
-  static constexpr std::array<PreviewCaption, kPreviewLabelCount - 2> kCaptions = {{
+  static constexpr std::array<PreviewCaption, kPreviewLabelCount - 2> kCaptions = WithLabels({{
       {"bz_lofr1", "┌─"},
       {"bz_lofr2", lofr2},
       {"bz_lofr3", lofr3},
@@ -131,7 +118,7 @@ const std::array<PreviewCaption, kPreviewLabelCount - 2>& PreviewCaptions() {
       {"bz_edti1", "Outbound-Manager"},
       {"bz_edte1", edte1},
       {"bz_sele", " Zone 2                <DIR>"},
-  }};
+  }});
   return kCaptions;
 }
 

@@ -64,9 +64,9 @@ void Screen::Box(int col, int row, int width, int height, bool double_line, std:
   Fill(col + width - 1, row + height - 1, 1, 1, glyphs[3], fore, back);
 }
 
-void Screen::Clear() {
+void Screen::Clear(std::uint8_t back) {
   constexpr Cell kBlank{};
-  Fill(0, 0, kCols, kRows, kBlank.ch, kBlank.fore, kBlank.back);
+  Fill(0, 0, kCols, kRows, kBlank.ch, kBlank.fore, back);
   caret_visible = false;
   caret_col = caret_row = 0;
 }

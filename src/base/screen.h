@@ -44,7 +44,8 @@ class Screen {
   void Write(int col, int row, std::u32string_view text, std::uint8_t fore, std::uint8_t back);
   void Fill(int col, int row, int width, int height, char32_t ch, std::uint8_t fore,
             std::uint8_t back);
-  void Clear();
+  // Blanks every cell (light gray on `back`) and hides the caret.
+  void Clear(std::uint8_t back = Cell{}.back);
   // The border of a box: single lines, or double lines (which mark the focus without colors).
   void Box(int col, int row, int width, int height, bool double_line, std::uint8_t fore,
            std::uint8_t back);

@@ -2,32 +2,6 @@
 
 namespace tintora {
 
-Utf8Char DecodeUtf8Char(std::string_view text) {
-  constexpr Utf8Char kInvalid{Utf8Char::kInvalid, U'\uFFFD', 1};
-  if (text.empty()) return {Utf8Char::kIncomplete, U'\uFFFD', 1};
-  const unsigned char lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80) return {Utf8Char::kValid, lead, 1};
-  std::size_t extra;
-  char32_t cp, min;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1, cp = lead & 0x1F, min = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, cp = lead & 0x0F, min = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, cp = lead & 0x07, min = 0x10000;
-  } else {
-    return kInvalid;  // a stray continuation byte or no lead byte at all
-  }
-  for (std::size_t k = 1; k <= extra; ++k) {
-    if (k >= text.size()) return {Utf8Char::kIncomplete, U'\uFFFD', 1};
-    const unsigned char c = static_cast<unsigned char>(text[k]);
-    if ((c & 0xC0) != 0x80) return kInvalid;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kInvalid;
-  return {Utf8Char::kValid, cp, extra + 1};
-}
-
 std::u32string Utf8ToU32(std::string_view text) {
   std::u32string out(text.size(), U'\0');  // at most one character a byte
   std::size_t n = 0;

@@ -168,8 +168,7 @@ int Facility::ScreenColor(int setting) const {
 }
 
 void Facility::Paint() {
-  screen_.Clear();
-  screen_.Fill(0, 0, Screen::kCols, Screen::kRows, U' ', 7, theme_.screen_colors[kColorDesktop]);
+  screen_.Clear(theme_.screen_colors[kColorDesktop]);  // the desktop, under every form
   for (Form* form : z_order_) PaintForm(*form, form == active_);
   if (active_) {
     Control* focus = active_->Focused();

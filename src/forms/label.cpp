@@ -1,14 +1,12 @@
 #include "forms/label.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "base/errors.h"
-#include "base/utf8.h"
 #include "forms/area.h"
-#include "forms/caption_layout.h"
 #include "forms/menu.h"
 
 namespace tintora {
@@ -19,43 +17,44 @@ Label::Label(std::string name, int left, int top, int width, int height, std::st
 }
 
 void Label::SetCaption(std::string caption) {
-  Layout(caption, access_color_);
+  Layout(CaptionText(caption), access_color_);
   caption_ = std::move(caption);
+}
+
+void Label::SetCaption(const FixedCaption& caption) {
+  std::string utf8(caption.caption());
+  Layout(std::u32string(caption.text()), access_color_);
+  caption_ = std::move(utf8);
 }
 
 void Label::SetAccessLetterColor(int color) {
   if (!IsColorNumber(color)) throw FormsError(kErrInvalidPropertyValue);
-  Layout(caption_, color);
+  Layout(CaptionText(caption_), color);
 }
 
-void Label::Layout(const std::string& caption, int access_color) {
-  if (caption.empty()) {  // nothing to lay out: most labels are made so, captioned at load
+void Label::Layout(std::u32string text, int access_color) {
+  if (text.empty()) {  // nothing to lay out: most labels are made so, captioned at load
+    text_.clear();
     lines_.clear();
     access_color_ = access_color;
     access_line_ = access_col_ = -1;
     return;
   }
-  std::u32string text = Utf8ToU32(caption);
-  size_t marked = std::u32string::npos;
+  std::size_t marked = std::u32string::npos;
   if (access_color >= 0) {
     marked = text.find(U'&');
-    text = MenuText(caption);
+    text = MenuText(text);
   }
-  std::vector<std::u32string> lines = LayoutCaption(text, width(), height());
+  std::vector<CaptionLine> lines = LayoutCaption(text, width(), height());
   int access_line = -1, access_col = -1;
-  // The laid-out lines keep the text's characters in order; find the marked one among them.
-  for (size_t line = 0, before = 0; marked != std::u32string::npos && line < lines.size(); ++line) {
-    const size_t at = text.find(lines[line], before);
-    if (at == std::u32string::npos) break;
-    if (marked >= at && marked < at + lines[line].size()) {
+  for (std::size_t line = 0; marked != std::u32string::npos && line < lines.size(); ++line) {
+    if (marked >= lines[line].start && marked < lines[line].start + lines[line].size) {
       access_line = static_cast<int>(line);
-      access_col = static_cast<int>(marked - at);
+      access_col = static_cast<int>(marked - lines[line].start);
       break;
     }
-    before = at + lines[line].size();
   }
-  // A tab shows as a blank: replaced here once, not at every paint.
-  for (std::u32string& line : lines) std::replace(line.begin(), line.end(), U'\t', U' ');
+  text_ = std::move(text);
   lines_ = std::move(lines);
   access_color_ = access_color;
   access_line_ = access_line;
@@ -65,7 +64,9 @@ void Label::Layout(const std::string& caption, int access_color) {
 void Label::Paint(Screen& screen, const Theme&, int col, int row, bool) const {
   screen.Fill(col, row, width(), height(), U' ', ForeColor(), BackColor());
   for (size_t i = 0; i < lines_.size(); ++i) {
-    screen.Write(col, row + static_cast<int>(i), lines_[i], ForeColor(), BackColor());
+    screen.Write(col, row + static_cast<int>(i),
+                 std::u32string_view(text_).substr(lines_[i].start, lines_[i].size), ForeColor(),
+                 BackColor());
   }
   if (access_line_ >= 0) {
     const int r = row + access_line_, c = col + access_col_;

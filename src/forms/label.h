@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/caption_layout.h"
 #include "forms/control.h"
 
 namespace tintora {
@@ -16,6 +17,8 @@ class Label : public Control {
   const std::string& Caption() const { return caption_; }
   // Either takes the caption in full or, where memory runs out, keeps the old one.
   void SetCaption(std::string caption);
+  // The same for a caption of fixed text, which the compiler has decoded.
+  void SetCaption(const FixedCaption& caption);
   // From now on "&" in the caption marks the next letter as its access letter, as in the menus:
   // the "&" is not shown and the letter shows in this color (error 380 outside 0-15).
   void SetAccessLetterColor(int color);
@@ -27,11 +30,13 @@ class Label : public Control {
   std::function<void()> on_click;
 
  private:
-  // Lays `caption` out and takes the layout on only once it is complete.
-  void Layout(const std::string& caption, int access_color);
+  // Lays a caption's text (as CaptionText gives it) out and takes the layout on only once it is
+  // complete.
+  void Layout(std::u32string text, int access_color);
 
   std::string caption_;                     // UTF-8
-  std::vector<std::u32string> lines_;       // as laid out, tabs shown as blanks
+  std::u32string text_;                     // as CaptionText gives it, access marks taken out
+  std::vector<CaptionLine> lines_;          // as laid out: parts of text_
   int access_color_ = -1;                   // -1: "&" is shown as it is
   int access_line_ = -1, access_col_ = -1;  // where the access letter stands
 };

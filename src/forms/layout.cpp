@@ -48,14 +48,18 @@ void SetColor(int color, int form_color, Control& control, void (Area::*set)(int
 
 }  // namespace
 
-void AddControls(Form& form, std::span<const ControlRow> rows) {
+std::vector<Control*> AddControls(Form& form, std::span<const ControlRow> rows) {
+  std::vector<Control*> made;
+  made.reserve(rows.size());
   for (const ControlRow& row : rows) {
     Control& control = AddControl(form, row);
     SetColor(row.back, form.BackColor(), control, &Area::SetBackColor);
     SetColor(row.fore, form.ForeColor(), control, &Area::SetForeColor);
     control.tab_index = row.tab_index;
     control.tab_stop = control.Focusable() && row.kind != ControlKind::kOptionButton;
+    made.push_back(&control);
   }
+  return made;
 }
 
 }  // namespace tintora

@@ -3,6 +3,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "forms/form.h"
 
@@ -42,7 +43,8 @@ struct ControlRow {
 
 // Adds the controls to the form in table order, later ones on top of earlier ones. A control
 // that can take the focus is a tab stop, but for option buttons: the selected one of a group is
-// its tab stop (OptionButton::SetLoadedValue).
-void AddControls(Form& form, std::span<const ControlRow> rows);
+// its tab stop (OptionButton::SetLoadedValue). Gives back the controls made, in table order, so
+// that a form's code need not search for what it has just made.
+std::vector<Control*> AddControls(Form& form, std::span<const ControlRow> rows);
 
 }  // namespace tintora

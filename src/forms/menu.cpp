@@ -21,9 +21,10 @@ bool Plain(const KeyEvent& key) { return !key.alt && !key.ctrl; }
 
 }  // namespace
 
-std::u32string MenuText(const std::string& caption) {
+std::u32string MenuText(const std::string& caption) { return MenuText(Utf8ToU32(caption)); }
+
+std::u32string MenuText(std::u32string_view raw) {
   std::u32string text;
-  std::u32string raw = Utf8ToU32(caption);
   for (size_t i = 0; i < raw.size(); ++i) {
     if (raw[i] == U'&' && i + 1 < raw.size()) {
       text += raw[++i];

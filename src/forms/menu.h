@@ -99,6 +99,7 @@ void AddMenus(MenuBar& bar, std::span<const MenuRow> rows);
 
 // The text of a caption without "&", and the access letter (0 when none), lower-cased.
 std::u32string MenuText(const std::string& caption);
+std::u32string MenuText(std::u32string_view caption);  // of a caption decoded already
 char32_t AccessLetter(const std::string& caption);
 
 }  // namespace tintora

@@ -70,8 +70,9 @@ int MessageBox(Facility& facility, const std::string& message, int buttons,
 
   // Rows: title bar, blank, message, blank, buttons, blank.
   const int max_lines = kLastShownRow + 1 - (kButtonHeight + 4);
-  const int lines =
-      std::clamp(static_cast<int>(LayoutCaption(text, text_width, max_lines).size()), 1, max_lines);
+  const int lines = std::clamp(
+      static_cast<int>(LayoutCaption(CaptionText(message), text_width, max_lines).size()), 1,
+      max_lines);
   const int height = lines + kButtonHeight + 4;
   const int left = (Screen::kCols - width) / 2;
   const int top = std::max(0, std::min((Screen::kRows - height) / 2, kLastShownRow + 1 - height));

@@ -39,16 +39,13 @@ void OptionButton::Paint(Screen& screen, const Theme& theme, int col, int row, b
   const auto f = ForeColor(), b = BackColor();
   screen.Fill(col, row, width(), height(), U' ', f, b);
   const std::u32string_view marker = value_ ? U"(•) " : U"( ) ";
-  int c = 0;
-  for (; c < width() && c < static_cast<int>(marker.size()); ++c) {
-    screen.Set(col + c, row, Cell{marker[c], f, b});
-  }
+  const std::size_t room = static_cast<std::size_t>(std::max(width(), 0));
+  screen.Write(col, row, marker.substr(0, room), f, b);
+  if (room <= marker.size()) return;
   // The caption shows the focus, so that the marker keeps the group's selection.
-  const Cell look =
-      focused ? Cell{U' ', theme.option_focus.fore, theme.option_focus.back} : Cell{U' ', f, b};
-  for (std::size_t i = 0; i < text_.size() && c < width(); ++i, ++c) {
-    screen.Set(col + c, row, Cell{text_[i], look.fore, look.back});
-  }
+  const ColorPair look = focused ? theme.option_focus : ColorPair{f, b};
+  screen.Write(col + static_cast<int>(marker.size()), row,
+               std::u32string_view(text_).substr(0, room - marker.size()), look.fore, look.back);
 }
 
 void OptionButton::UserChoose() {

@@ -10,40 +10,6 @@
 
 namespace tintora {
 
-namespace {
-
-constexpr std::array<Element, kElementCount> kElements = {{
-    {"head", "Headerline", "14 04"},
-    {"stat", "Statusline", "10 02"},
-    {"lofr", "LogfileFrame", "15 03"},
-    {"lote", "LogfileText", "11 03"},
-    {"loti", "LogfileTitle", "14 03"},
-    {"wifr", "WindowFrame", "15 01"},
-    {"wite", "WindowText", "11 01"},
-    {"witi", "WindowTitle", "14 01"},
-    {"zofr", "ZoomWindowFrame", "15 03"},
-    {"zote", "ZoomWindowText", "11 03"},
-    {"zoti", "ZoomwindowTitle", "14 03"},
-    {"trfr", "TransWindowFrame", "15 05"},
-    {"trte", "TransWindowText", "13 05"},
-    {"trti", "TransWindowTitle", "14 05"},
-    {"edfr", "EditWindowFrame", "15 07"},
-    {"edte", "EditWindowText", "09 07"},
-    {"edti", "EditWindowTitle", "14 07"},
-    {"sele", "SelectedItem", "14 01"},
-}};
-
-}  // namespace
-
-const std::array<Element, kElementCount>& Elements() { return kElements; }
-
-std::optional<int> FindElement(std::string_view key) {
-  for (int i = 0; i < kElementCount; ++i) {
-    if (kElements[i].key == key) return i;
-  }
-  return std::nullopt;
-}
-
 const std::array<std::string_view, kElementCount>& LoadOrder() {
   static const std::array<std::string_view, kElementCount> kOrder = {
       "head", "stat", "lofr", "lote", "loti", "zofr", "zote", "zoti", "wifr",

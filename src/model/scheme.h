@@ -22,9 +22,36 @@ struct Element {
 };
 
 // The elements in file order (the order of the color set file and of the include file).
-const std::array<Element, kElementCount>& Elements();
-// Index in file order of the element with this key, or nothing for an unknown key.
-std::optional<int> FindElement(std::string_view key);
+inline constexpr std::array<Element, kElementCount> kElements = {{
+    {"head", "Headerline", "14 04"},
+    {"stat", "Statusline", "10 02"},
+    {"lofr", "LogfileFrame", "15 03"},
+    {"lote", "LogfileText", "11 03"},
+    {"loti", "LogfileTitle", "14 03"},
+    {"wifr", "WindowFrame", "15 01"},
+    {"wite", "WindowText", "11 01"},
+    {"witi", "WindowTitle", "14 01"},
+    {"zofr", "ZoomWindowFrame", "15 03"},
+    {"zote", "ZoomWindowText", "11 03"},
+    {"zoti", "ZoomwindowTitle", "14 03"},
+    {"trfr", "TransWindowFrame", "15 05"},
+    {"trte", "TransWindowText", "13 05"},
+    {"trti", "TransWindowTitle", "14 05"},
+    {"edfr", "EditWindowFrame", "15 07"},
+    {"edte", "EditWindowText", "09 07"},
+    {"edti", "EditWindowTitle", "14 07"},
+    {"sele", "SelectedItem", "14 01"},
+}};
+constexpr const std::array<Element, kElementCount>& Elements() { return kElements; }
+
+// Index in file order of the element with this key, or nothing for an unknown key. The compiler
+// can find a fixed key (the main window's tables name theirs).
+constexpr std::optional<int> FindElement(std::string_view key) {
+  for (int i = 0; i < kElementCount; ++i) {
+    if (kElements[i].key == key) return i;
+  }
+  return std::nullopt;
+}
 
 // The order in which the main window's load steps set the defaults.
 const std::array<std::string_view, kElementCount>& LoadOrder();

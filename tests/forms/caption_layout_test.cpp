@@ -25,6 +25,8 @@ TEST(CaptionLayout, Cases) {
       {"one two three", 7, 3, {"one two", "three"}},          // wrap at a blank
       {"one two three", 8, 3, {"one two", "three"}},
       {"one\ttwo", 4, 2, {"one", "two"}},     // a tab may end a line
+      {"a\tb", 3, 1, {"a b"}},                // and shows as a blank
+      {"a\rb\r", 2, 1, {"ab"}},               // a CR shows nothing, also outside CR LF
       {"abcdefgh ij", 4, 3, {"abcd", "ij"}},  // cut, then the next word
       {"abcdefgh ij", 4, 1, {"abcd"}},
       {"11 Gast     ", 12, 1, {"11 Gast     "}},  // trailing blanks that fit stay
@@ -35,9 +37,23 @@ TEST(CaptionLayout, Cases) {
   for (const LayoutCase& test : kCases) {
     std::vector<std::u32string> expected;
     for (const char* line : test.lines) expected.push_back(Utf8ToU32(line));
-    EXPECT_EQ(LayoutCaption(Utf8ToU32(test.caption), test.width, test.height), expected)
-        << "caption \"" << test.caption << "\" in " << test.width << " x " << test.height;
+    const std::u32string text = CaptionText(test.caption);
+    std::vector<std::u32string> shown;
+    for (const CaptionLine& line : LayoutCaption(text, test.width, test.height)) {
+      shown.push_back(text.substr(line.start, line.size));
+    }
+    EXPECT_EQ(shown, expected) << "caption \"" << test.caption << "\" in " << test.width << " x "
+                               << test.height;
   }
+}
+
+// The compiler decodes a fixed caption as CaptionText decodes any other: CRs, tabs, a byte that
+// is no UTF-8.
+TEST(CaptionLayout, AFixedCaptionIsDecodedAsAnyOther) {
+  static constexpr FixedCaption kFixed("┌─\r\nLog\tx\xFF\r");
+  EXPECT_EQ(kFixed.caption(), "┌─\r\nLog\tx\xFF\r");
+  EXPECT_EQ(kFixed.text(), CaptionText(kFixed.caption()));
+  EXPECT_EQ(kFixed.text(), U"┌─\nLog x\uFFFD");
 }
 
 }  // namespace
