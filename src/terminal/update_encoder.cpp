@@ -173,7 +173,7 @@ UpdateEncoder::Shown UpdateEncoder::ShowConverted(const Cell& cell) {
   int bold = 0;
   switch (setting_.colors) {
     case ColorMode::kEight:
-      shown.back = back & 7;
+      shown.back = static_cast<std::int8_t>(back & 7);
       shown_fore = fore & 7;
       bold = fore >= 8;
       break;
