@@ -86,45 +86,39 @@ constexpr std::pair<ScreenColorSetting, int> kScreenColors[] = {
     {kColorControlBoxTitleText, 15},
 };
 
-// The preview table as layout rows; only bz_head and bz_stat have design-time captions.
-std::vector<ControlRow> PreviewRows() {
-  std::vector<ControlRow> rows;
-  rows.reserve(kPreviewLabelCount);
-  int tab_index = kFirstPreviewTabIndex;
-  for (const PreviewLabel& label : PreviewLabels()) {
-    std::string_view caption = label.name == "bz_head"   ? HeadCaption()
-                               : label.name == "bz_stat" ? StatCaption()
-                                                         : std::string_view();
-    rows.push_back({.kind = kLabel,
-                    .name = label.name,
-                    .left = label.left,
-                    .top = label.top,
-                    .width = label.width,
-                    .height = label.height,
-                    .tab_index = tab_index++,
-                    .caption = caption});
+// The preview table as layout rows, made by the compiler; the captions follow (DesignCaptions).
+constexpr std::array<ControlRow, kPreviewLabelCount> kPreviewRows = [] {
+  std::array<ControlRow, kPreviewLabelCount> rows{};
+  for (int i = 0; i < kPreviewLabelCount; ++i) {
+    const PreviewLabel& label = PreviewLabels()[i];
+    rows[i] = {.kind = kLabel,
+               .name = label.name,
+               .left = label.left,
+               .top = label.top,
+               .width = label.width,
+               .height = label.height,
+               .tab_index = kFirstPreviewTabIndex + i};
   }
   return rows;
-}
+}();
 
-// The element buttons as layout rows.
-std::vector<ControlRow> OptionRows() {
-  std::vector<ControlRow> rows;
-  rows.reserve(kElementCount);
+// The element buttons as layout rows, made by the compiler.
+constexpr std::array<ControlRow, kElementCount> kOptionRows = [] {
+  std::array<ControlRow, kElementCount> rows{};
   for (int i = 0; i < kElementCount; ++i) {
-    rows.push_back({.kind = ControlKind::kOptionButton,
-                    .name = kOptions[i].name,
-                    .left = 58,
-                    .top = kOptions[i].top,
-                    .width = 20,
-                    .height = 1,
-                    .back = 7,
-                    .fore = 15,
-                    .tab_index = kOptions[i].tab_index,
-                    .caption = Elements()[i].caption});
+    rows[i] = {.kind = ControlKind::kOptionButton,
+               .name = kOptions[i].name,
+               .left = 58,
+               .top = kOptions[i].top,
+               .width = 20,
+               .height = 1,
+               .back = 7,
+               .fore = 15,
+               .tab_index = kOptions[i].tab_index,
+               .caption = Elements()[i].caption};
   }
   return rows;
-}
+}();
 
 // A color number read from a pair string, limited to a scroll bar's range.
 int Limit(int value, const ScrollBar& bar) { return std::clamp(value, bar.Min(), bar.Max()); }
@@ -154,12 +148,15 @@ void MainWindow::AddLayout() {
   form_.SetMenuBar(std::move(bar));
   // Created in this order, so that the buttons lie on the frame. The preview labels and the
   // element buttons are taken as they are made, in their tables' order.
-  const std::vector<Control*> labels = AddControls(form_, PreviewRows());
+  const std::vector<Control*> labels = AddControls(form_, kPreviewRows);
   AddControls(form_, kColorEditing);
   AddControls(form_, kElementGroup);
-  const std::vector<Control*> options = AddControls(form_, OptionRows());
+  const std::vector<Control*> options = AddControls(form_, kOptionRows);
   for (int i = 0; i < kPreviewLabelCount; ++i) preview_labels_[i] = static_cast<Label*>(labels[i]);
   for (int i = 0; i < kElementCount; ++i) options_[i] = static_cast<OptionButton*>(options[i]);
+  for (const PreviewCaption& caption : DesignCaptions()) {
+    preview_labels_[caption.label]->SetCaption(caption.caption);
+  }
 }
 
 void MainWindow::TakeControls() {

@@ -41,8 +41,8 @@ constexpr FixedText Lines(std::initializer_list<std::string_view> lines) {
 
 // The captions with the index of each one's label in PreviewLabels(), and laid out for it, by
 // the compiler; a name that no label has runs past the table, which does not build.
-constexpr std::array<PreviewCaption, kPreviewLabelCount - 2> WithLabels(
-    std::array<PreviewCaption, kPreviewLabelCount - 2> captions) {
+template <std::size_t N>
+constexpr std::array<PreviewCaption, N> WithLabels(std::array<PreviewCaption, N> captions) {
   for (PreviewCaption& caption : captions) {
     while (PreviewLabels().at(caption.label).name != caption.name) ++caption.label;
     const PreviewLabel& label = PreviewLabels()[caption.label];
@@ -55,9 +55,13 @@ constexpr FixedText kHead = FixedText(" Korvan 1.0g4/SW ■ ") + kSampleAddress 
 
 }  // namespace
 
-std::string_view HeadCaption() { return kHead; }
-
-std::string_view StatCaption() { return " AltP-Poll AltC-Call AltR-Request AltS-Send-Files AltH-"; }
+const std::array<PreviewCaption, 2>& DesignCaptions() {
+  static constexpr std::array<PreviewCaption, 2> kCaptions = WithLabels<2>({{
+      {"bz_head", kHead},
+      {"bz_stat", " AltP-Poll AltC-Call AltR-Request AltS-Send-Files AltH-"},
+  }});
+  return kCaptions;
+}
 
 const std::array<PreviewCaption, kPreviewLabelCount - 2>& PreviewCaptions() {
   static constexpr FixedText aka = FixedText("Aka: ") + kSampleAddress.substr(0, 6);
@@ -88,39 +92,40 @@ const std::array<PreviewCaption, kPreviewLabelCount - 2>& PreviewCaptions() {
   static constexpr FixedText edfr4 = Repeat("─", 36) + "-";
   static constexpr FixedText edte1 =
       Lines({" Zone 8                <DIR>", " Zone 213              <DIR>"});
-  static constexpr std::array<PreviewCaption, kPreviewLabelCount - 2> kCaptions = WithLabels({{
-      {"bz_lofr1", "┌─"},
-      {"bz_lofr2", lofr2},
-      {"bz_lofr3", lofr3},
-      {"bz_lote1", lote1},
-      {"bz_loti1", "Log"},
-      {"bz_zofr1", "┌"},
-      {"bz_zofr2", zofr2},
-      {"bz_zote1", zote1},
-      {"bz_zoti1", "In-Sessions"},
-      {"bz_wifr1", wifr1},
-      {"bz_wifr2", wifr2},
-      {"bz_wifr3", wifr3},
-      {"bz_wifr4", five_bars},
-      {"bz_wifr5", wifr5},
-      {"bz_wifr6", five_bars},
-      {"bz_wite1", wite1},
-      {"bz_wite2", wite2},
-      {"bz_witi1", "Settings"},
-      {"bz_witi2", "Flow"},
-      {"bz_trfr1", trfr1},
-      {"bz_trfr2", trfr2},
-      {"bz_trte1", trte1},
-      {"bz_trti1", " MailSession "},
-      {"bz_edfr1", edfr1},
-      {"bz_edfr2", edfr2},
-      {"bz_edfr3", edfr3},
-      {"bz_edfr4", edfr4},
-      {"bz_edfr5", " Alt-G Help    <┘ Read"},
-      {"bz_edti1", "Outbound-Manager"},
-      {"bz_edte1", edte1},
-      {"bz_sele", " Zone 2                <DIR>"},
-  }});
+  static constexpr std::array<PreviewCaption, kPreviewLabelCount - 2> kCaptions =
+      WithLabels<kPreviewLabelCount - 2>({{
+          {"bz_lofr1", "┌─"},
+          {"bz_lofr2", lofr2},
+          {"bz_lofr3", lofr3},
+          {"bz_lote1", lote1},
+          {"bz_loti1", "Log"},
+          {"bz_zofr1", "┌"},
+          {"bz_zofr2", zofr2},
+          {"bz_zote1", zote1},
+          {"bz_zoti1", "In-Sessions"},
+          {"bz_wifr1", wifr1},
+          {"bz_wifr2", wifr2},
+          {"bz_wifr3", wifr3},
+          {"bz_wifr4", five_bars},
+          {"bz_wifr5", wifr5},
+          {"bz_wifr6", five_bars},
+          {"bz_wite1", wite1},
+          {"bz_wite2", wite2},
+          {"bz_witi1", "Settings"},
+          {"bz_witi2", "Flow"},
+          {"bz_trfr1", trfr1},
+          {"bz_trfr2", trfr2},
+          {"bz_trte1", trte1},
+          {"bz_trti1", " MailSession "},
+          {"bz_edfr1", edfr1},
+          {"bz_edfr2", edfr2},
+          {"bz_edfr3", edfr3},
+          {"bz_edfr4", edfr4},
+          {"bz_edfr5", " Alt-G Help    <┘ Read"},
+          {"bz_edti1", "Outbound-Manager"},
+          {"bz_edte1", edte1},
+          {"bz_sele", " Zone 2                <DIR>"},
+      }});
   return kCaptions;
 }
 

@@ -46,10 +46,6 @@ constexpr const std::array<PreviewLabel, kPreviewLabelCount>& PreviewLabels() {
 // The sample node address of the header line (zone:net/node and the network's domain).
 inline constexpr std::string_view kSampleAddress = "2:9876/5432@fidonet";
 
-// The design-time captions of the header and status lines.
-std::string_view HeadCaption();
-std::string_view StatCaption();
-
 struct PreviewCaption {
   consteval PreviewCaption(std::string_view name, std::string_view caption)
       : name(name), caption(caption) {}
@@ -61,5 +57,7 @@ struct PreviewCaption {
 // The captions the load steps give the preview labels (all but bz_head and bz_stat), in the
 // order of the load steps.
 const std::array<PreviewCaption, kPreviewLabelCount - 2>& PreviewCaptions();
+// The design-time captions of the header and status lines (bz_head, bz_stat).
+const std::array<PreviewCaption, 2>& DesignCaptions();
 
 }  // namespace tintora

@@ -136,8 +136,10 @@ TEST(MainWindowLoad, StateAfterLoad) {
     labels += main.element_labels(i).size();
   }
   EXPECT_EQ(labels, std::size_t{kPreviewLabelCount});
-  EXPECT_EQ(Utf8ToU32(HeadCaption()).size(), 48u);
-  EXPECT_EQ(StatCaption().size(), 55u);
+  EXPECT_EQ(main.label("bz_head").Caption(), DesignCaptions()[0].caption.caption());
+  EXPECT_EQ(DesignCaptions()[0].caption.text().size(), 48u);
+  EXPECT_EQ(main.label("bz_stat").Caption(), DesignCaptions()[1].caption.caption());
+  EXPECT_EQ(DesignCaptions()[1].caption.caption().size(), 55u);
   EXPECT_EQ(main.form().Focused(), &main.fore_bar());
 }
 
