@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <span>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,7 +116,10 @@ class FixedCaption {
     const std::vector<CaptionLine> lines = LayoutCaption(text(), width, height);
     if (lines.size() > kLineRoom) throw "a fixed caption with more lines than its room";
     line_count_ = 0;
-    for (const CaptionLine& line : lines) lines_[line_count_++] = line;
+    for (const CaptionLine& line : lines) {
+      lines_[line_count_++] = {static_cast<std::uint8_t>(line.start),
+                               static_cast<std::uint8_t>(line.size)};
+    }
     width_ = width;
     height_ = height;
   }
@@ -124,13 +127,20 @@ class FixedCaption {
   constexpr bool LaidOutFor(int width, int height) const {
     return width == width_ && height == height_;
   }
-  constexpr std::span<const CaptionLine> lines() const { return {lines_, line_count_}; }
+  constexpr std::size_t line_count() const { return line_count_; }
+  constexpr CaptionLine line(std::size_t i) const { return {lines_[i].start, lines_[i].size}; }
 
  private:
   std::string_view caption_;
   char32_t text_[kRoom] = {};
   std::size_t size_ = 0;
-  CaptionLine lines_[kLineRoom] = {};
+  // The lines in bytes, which hold any part of the room's characters: kept small, since every
+  // fixed caption is a constant the program loads.
+  struct Line {
+    std::uint8_t start = 0, size = 0;
+  };
+  static_assert(kRoom <= 255);
+  Line lines_[kLineRoom] = {};
   std::size_t line_count_ = 0;
   int width_ = -1, height_ = -1;  // the size laid out for: none yet
 };

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -78,11 +77,11 @@ void Label::Layout(std::u32string text, int access_color) {
 void Label::Paint(Screen& screen, const Theme&, int col, int row, bool) const {
   screen.Fill(col, row, width(), height(), U' ', ForeColor(), BackColor());
   const std::u32string_view text = fixed_ ? fixed_->text() : std::u32string_view(text_);
-  const std::span<const CaptionLine> lines =
-      fixed_ ? fixed_->lines() : std::span<const CaptionLine>(lines_);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    screen.Write(col, row + static_cast<int>(i), text.substr(lines[i].start, lines[i].size),
-                 ForeColor(), BackColor());
+  const std::size_t count = fixed_ ? fixed_->line_count() : lines_.size();
+  for (size_t i = 0; i < count; ++i) {
+    const CaptionLine line = fixed_ ? fixed_->line(i) : lines_[i];
+    screen.Write(col, row + static_cast<int>(i), text.substr(line.start, line.size), ForeColor(),
+                 BackColor());
   }
   if (access_line_ >= 0) {
     const int r = row + access_line_, c = col + access_col_;
