@@ -122,6 +122,8 @@ UpdateEncoder::UpdateEncoder(EncoderSetting setting)
       cuf_(setting_.cuf),
       setaf_(setting_.setaf),
       setab_(setting_.setab),
+      erases_((setting_.erase_with_background || setting_.colors == ColorMode::kNone) &&
+              !setting_.el.empty()),
       colors_as_they_are_(setting_.colors != ColorMode::kEight &&
                           setting_.colors != ColorMode::kNone),
       charset_(setting_.utf8, setting_.acsc) {
@@ -344,12 +346,8 @@ void UpdateEncoder::Clear(std::string& out, const Screen& after, int rows, Cells
   now.fill(blank);
 }
 
-bool UpdateEncoder::BlankToTheEnd(const Cells& next, int col, int row, const Shown& cell) {
-  const bool erases_known = setting_.erase_with_background || setting_.colors == ColorMode::kNone;
-  if (!erases_known || setting_.el.empty() || cell.ch != U' ' || cell.reverse() ||
-      Screen::kCols - col <= 4) {
-    return false;
-  }
+bool UpdateEncoder::BlankToTheEnd(const Cells& next, int col, int row, const Shown& cell) const {
+  if (cell.ch != U' ' || !erases_ || cell.reverse() || Screen::kCols - col <= 4) return false;
   for (int c = col + 1; c < Screen::kCols; ++c) {
     if (!(next[row * Screen::kCols + c] == cell)) return false;
   }
@@ -361,28 +359,41 @@ int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Cells& nex
   Move(out, col, row, next);
   if (!PenSet(cell)) Pen(out, cell);
   Characters(out, cell.line_drawing());
-  int last = col;
-  for (int c = col + 1; c < Screen::kCols; ++c) {
-    const int at = row * Screen::kCols + c;
-    if (!(next[at] == cell)) break;
-    if (!(now[at] == next[at])) last = c;
-  }
-  if (cell.ch < 0x80 && !cell.line_drawing()) {
-    if (last == col) {  // most runs: one character of a text
-      out += static_cast<char>(cell.ch);
-    } else {
-      out.append(last + 1 - col, static_cast<char>(cell.ch));
+  // The characters go into a buffer, appended at once: one of each look, then the same ones up
+  // to the last that changed, and on while the next changed cell takes this pen and starts no
+  // blank end to erase, as a run of its own would.
+  const Shown* const want = &next[row * Screen::kCols];
+  const Shown* const have = &now[row * Screen::kCols];
+  std::array<char, Screen::kCols * kGlyphRoom> glyphs;
+  char* end = glyphs.data();
+  int at = col;
+  while (true) {
+    const Shown& look = want[at];
+    int last = at;
+    for (int c = at + 1; c < Screen::kCols && want[c] == look; ++c) {
+      if (!(have[c] == want[c])) last = c;
     }
-  } else {
-    std::string glyph;
-    AppendGlyph(glyph, cell);
-    for (int c = col; c <= last; ++c) out += glyph;
+    const int count = last + 1 - at;
+    if (count == 1 && look.ch < 0x80 && !look.line_drawing()) {  // most: a letter of a text
+      *end++ = static_cast<char>(look.ch);
+    } else if (look.ch < 0x80 && !look.line_drawing()) {
+      end = std::fill_n(end, count, static_cast<char>(look.ch));
+    } else {
+      std::string glyph;
+      AppendGlyph(glyph, look);
+      for (int c = 0; c < count; ++c) end = std::copy(glyph.begin(), glyph.end(), end);
+    }
+    at = last + 1;
+    if (at == Screen::kCols || have[at] == want[at] || !SamePen(want[at]) ||
+        BlankToTheEnd(next, at, row, want[at])) {
+      break;
+    }
   }
-  const int after = last + 1;
+  out.append(glyphs.data(), static_cast<std::size_t>(end - glyphs.data()));
   // At the right margin the cursor waits for the next character: its place is unknown.
-  col_ = after < Screen::kCols ? after : -1;
-  row_ = after < Screen::kCols ? row : -1;
-  return after;
+  col_ = at < Screen::kCols ? at : -1;
+  row_ = at < Screen::kCols ? row : -1;
+  return at;
 }
 
 void UpdateEncoder::EncodeRow(std::string& out, const Cells& now, const Cells& next, int row) {

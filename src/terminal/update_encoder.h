@@ -6,6 +6,7 @@
 
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -70,6 +71,7 @@ class UpdateEncoder {
 
  private:
   static constexpr int kAny = -1;
+  static constexpr int kGlyphRoom = MB_LEN_MAX;  // the most a character takes in the locale
   // A cell as the terminal shows it: a blank's foreground and boldness do not matter. Eight
   // bytes without padding, compared as one word: the encoder compares every cell at least twice.
   struct Shown {
@@ -132,14 +134,16 @@ class UpdateEncoder {
   // `now` what the terminal shows, `next` what it is to show, each cell as it looks.
   void EncodeRow(std::string& out, const Cells& now, const Cells& next, int row);
   // Whether the cell and the rest of its row are blanks of one look, to be erased.
-  bool BlankToTheEnd(const Cells& next, int col, int row, const Shown& cell);
-  // Writes the cell and the same cells after it up to the last changed one; returns the column
-  // after them.
+  bool BlankToTheEnd(const Cells& next, int col, int row, const Shown& cell) const;
+  // Writes the cell and the same cells after it up to the last changed one, and the changed
+  // cells after them in the same pen; returns the column after them.
   int WriteRun(std::string& out, const Cells& now, const Cells& next, int col, int row,
                const Shown& cell);
 
   EncoderSetting setting_;
   PreparedString cup_, cuf_, setaf_, setab_;
+  // An erase (el) leaves blanks of a known look: the current background (bce), or no colors.
+  bool erases_;
   bool colors_as_they_are_ = false;  // 16, 256 or direct colors: no color stands for another
   Charset charset_;
   std::array<ColorSequence, 16> fore_colors_, back_colors_;  // by PC color number; empty: not made
