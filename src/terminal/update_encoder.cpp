@@ -364,6 +364,14 @@ int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Cells& nex
   // blank end to erase, as a run of its own would.
   const Shown* const want = &next[row * Screen::kCols];
   const Shown* const have = &now[row * Screen::kCols];
+  // The pen as now set, for SamePen in the loop.
+  const int fore = fore_, back = back_, bold = bold_;
+  const std::uint8_t style =
+      (reverse_ == 1 ? kReverse : 0) | (line_drawing_ == 1 ? kLineDrawing : 0);
+  auto same_pen = [&](const Shown& other) {
+    return other.back == back && other.style == style &&
+           (other.fore == kAny || other.fore == fore) && (other.bold == kAny || other.bold == bold);
+  };
   std::array<char, Screen::kCols * kGlyphRoom> glyphs;
   char* end = glyphs.data();
   int at = col;
@@ -384,7 +392,7 @@ int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Cells& nex
       for (int c = 0; c < count; ++c) end = std::copy(glyph.begin(), glyph.end(), end);
     }
     at = last + 1;
-    if (at == Screen::kCols || have[at] == want[at] || !SamePen(want[at]) ||
+    if (at == Screen::kCols || have[at] == want[at] || !same_pen(want[at]) ||
         BlankToTheEnd(next, at, row, want[at])) {
       break;
     }
