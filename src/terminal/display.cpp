@@ -149,7 +149,7 @@ bool Display::Draw(const Screen& screen) {
   const std::optional<Screen> stand_ins = WithStandIns(screen);
   const Screen& shown = stand_ins ? *stand_ins : screen;
   std::string out = std::exchange(pending_, std::string());
-  out += encoder_.Encode(encoder_.Drawn(), shown, rows_);
+  encoder_.Encode(encoder_.Drawn(), shown, rows_, out);
   const bool caret = CaretShown(screen, rows_);
   if (caret) {
     out += encoder_.MoveTo(screen.caret_col, screen.caret_row);

@@ -59,7 +59,7 @@ class Sgr {
     }
     if (joined_ == out_.size()) {
       out_.back() = ';';
-      out_.append(sequence, 2);
+      out_.append(sequence.data() + 2, sequence.size() - 2);
     } else {
       out_ += sequence;
     }
@@ -133,7 +133,7 @@ UpdateEncoder::UpdateEncoder(EncoderSetting setting)
 // The sequence of a PC color, foreground or background, in the color mode: made on first use,
 // since applying a color string may take tiparm some 3,000 instructions and a screen uses few of
 // the 32.
-const UpdateEncoder::ColorSequence& UpdateEncoder::Color(bool fore, int pc) {
+const UpdateEncoder::ColorSequence& UpdateEncoder::MakeColor(bool fore, int pc) {
   ColorSequence& made = (fore ? fore_colors_ : back_colors_)[pc];
   if (!made.text.empty() || setting_.colors == ColorMode::kNone) return made;
   std::string& color = made.text;
@@ -297,31 +297,38 @@ void UpdateEncoder::AppendMoveTo(std::string& out, int col, int row) {
 }
 
 void UpdateEncoder::MoveFrom(std::string& out, int col, int row, const Cells& next) {
-  if (row == row_ && col_ >= 0 && col > col_ && !cuf_.empty()) {
-    const int gap = col - col_;
-    const std::size_t mark = out.size();
-    cuf_.Append(out, gap);
-    const std::size_t forward = out.size() - mark;
-    col_ = col;
-    // A few skipped cells that the pen can write as they are cost less than a move: written
-    // after it, they take its place.
-    if (gap <= 3) {
-      const std::size_t glyphs = out.size();
-      bool same_pen = true;
-      for (int c = col - gap; same_pen && c < col; ++c) {
-        const Shown& cell = next[row * Screen::kCols + c];
-        same_pen = SamePen(cell);
-        AppendGlyph(out, cell);
-      }
-      if (same_pen && out.size() - glyphs <= forward) {
-        out.erase(mark, forward);
-        return;
-      }
-      out.resize(glyphs);
-    }
+  if (row != row_ || col_ < 0 || col < col_ || cuf_.empty()) {
+    AppendMoveTo(out, col, row);
     return;
   }
-  AppendMoveTo(out, col, row);
+  const int gap = col - col_;
+  col_ = col;
+  // A few skipped cells that the pen writes as they are cost less than a move, where their
+  // characters take no more bytes than it.
+  std::array<char, 3 * kGlyphRoom> glyphs;
+  std::size_t length = 0;
+  if (gap <= 3) {
+    for (int c = col - gap; c < col; ++c) {
+      const Shown& cell = next[row * Screen::kCols + c];
+      if (!SamePen(cell)) {
+        length = glyphs.size();  // the move it is
+        break;
+      }
+      if (cell.ch < 0x80 && !cell.line_drawing()) {
+        glyphs[length++] = static_cast<char>(cell.ch);
+      } else {
+        std::string glyph;
+        AppendGlyph(glyph, cell);
+        length = std::copy(glyph.begin(), glyph.end(), glyphs.begin() + length) - glyphs.begin();
+      }
+    }
+  }
+  const std::size_t mark = out.size();
+  cuf_.Append(out, gap);
+  if (gap <= 3 && length <= out.size() - mark) {
+    out.resize(mark);
+    out.append(glyphs.data(), length);
+  }
 }
 
 // Clears the terminal, in the most common background where a clear fills with the current one
@@ -422,8 +429,7 @@ void UpdateEncoder::EncodeRow(std::string& out, const Cells& now, const Cells& n
   }
 }
 
-std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int rows) {
-  std::string out;
+void UpdateEncoder::Encode(const Screen* before, const Screen& after, int rows, std::string& out) {
   if (rows > Screen::kRows) rows = Screen::kRows;
   // What the terminal shows and what it is to show, cell by cell. From the screen the last update
   // drew, the looks worked out then are taken over, for it and for every cell that stayed.
@@ -462,7 +468,7 @@ std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int
   drawn_ = true;
   if (!from_last) {
     last_screen_ = after;
-    return out;
+    return;
   }
   // The record takes the rows that changed; the others are the same already.
   for (int row = 0; row < Screen::kRows; ++row) {
@@ -471,7 +477,6 @@ std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int
   last_screen_.caret_visible = after.caret_visible;
   last_screen_.caret_col = after.caret_col;
   last_screen_.caret_row = after.caret_row;
-  return out;
 }
 
 std::string UpdateEncoder::Text(const std::vector<std::string>& lines) {

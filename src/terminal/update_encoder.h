@@ -46,12 +46,17 @@ class UpdateEncoder {
  public:
   explicit UpdateEncoder(EncoderSetting setting);
 
-  // The bytes that turn a terminal showing `before` into one showing `after`, for the first
-  // `rows` rows. Without `before` the terminal's content is unknown: it is cleared and drawn.
+  // Appends the bytes that turn a terminal showing `before` into one showing `after`, for the
+  // first `rows` rows. Without `before` the terminal's content is unknown: it is cleared and drawn.
   // Cells whose foreground equals their background are drawn as blanks. Characters the locale
   // cannot show must have been replaced by the display (Charset: kAsIs and kLineDrawing only).
   // The terminal is left in its normal character set.
-  std::string Encode(const Screen* before, const Screen& after, int rows);
+  void Encode(const Screen* before, const Screen& after, int rows, std::string& out);
+  std::string Encode(const Screen* before, const Screen& after, int rows) {
+    std::string out;
+    Encode(before, after, rows, out);
+    return out;
+  }
   // Moves the cursor (for the caret).
   std::string MoveTo(int col, int row);
   // Lines of plain text at the top left of the cleared terminal, in its normal colors; the next
@@ -109,7 +114,11 @@ class UpdateEncoder {
     std::string text;
     bool sgr = false;
   };
-  const ColorSequence& Color(bool fore, int pc);
+  const ColorSequence& Color(bool fore, int pc) {
+    const ColorSequence& made = (fore ? fore_colors_ : back_colors_)[pc];
+    return made.text.empty() ? MakeColor(fore, pc) : made;
+  }
+  const ColorSequence& MakeColor(bool fore, int pc);
   void Pen(std::string& out, const Shown& cell);
   void Reset(std::string& out);
   void AppendMoveTo(std::string& out, int col, int row);
