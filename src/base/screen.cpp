@@ -1,13 +1,21 @@
 #include "base/screen.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "base/utf8.h"
 
 namespace tintora {
 
-Screen::Screen() : cells_(kCells) {}
+Screen::Screen() {
+  // Made a row at a time from a blank row: copying it costs a fraction of making each cell.
+  static constexpr std::array<Cell, kCols> kBlankRow{};
+  cells_.reserve(kCells);
+  for (int row = 0; row < kRows; ++row) {
+    cells_.insert(cells_.end(), kBlankRow.begin(), kBlankRow.end());
+  }
+}
 
 Cell& Screen::At(int col, int row) {
   if (Contains(col, row)) return cells_[row * kCols + col];

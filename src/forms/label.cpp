@@ -13,7 +13,7 @@ namespace tintora {
 
 Label::Label(std::string name, int left, int top, int width, int height, std::string caption)
     : Control(std::move(name), left, top, width, height) {
-  SetCaption(std::move(caption));
+  if (!caption.empty()) SetCaption(std::move(caption));  // without one there is nothing to lay out
 }
 
 void Label::SetCaption(std::string caption) {

@@ -15,10 +15,14 @@ std::atomic<int> g_cleanup_count{0};
 }  // namespace
 
 EndingSignalsBlocked::EndingSignalsBlocked() {
-  sigset_t set;
-  sigemptyset(&set);
-  ForEachEndingSignal([&](int signal) { sigaddset(&set, signal); });
-  pthread_sigmask(SIG_BLOCK, &set, &old_);
+  // Made on the first use: the set stays the same while the program runs.
+  static const sigset_t kEnding = [] {
+    sigset_t set;
+    sigemptyset(&set);
+    ForEachEndingSignal([&](int signal) { sigaddset(&set, signal); });
+    return set;
+  }();
+  pthread_sigmask(SIG_BLOCK, &kEnding, &old_);
 }
 
 EndingSignalsBlocked::~EndingSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }

@@ -354,14 +354,22 @@ EntryMatch MatchEntryKey(const std::vector<EntryKey>& keys, std::string_view s, 
   return match;
 }
 
-// Whether the table alone reads the bytes, followed by a pause, as exactly this key.
+// Whether the table alone reads the bytes, followed by a pause, as exactly this key: the items
+// read one by one, as Decode reads them after a pause, without a decoder of their own.
 bool TableReads(const EntryKey& key) {
-  InputDecoder table;
-  table.Feed(key.bytes);
-  table.Timeout();
-  const std::vector<Event> events = table.Take();
-  return events.size() == 1 && std::holds_alternative<KeyEvent>(events[0]) &&
-         std::get<KeyEvent>(events[0]) == key.key;
+  int events = 0;
+  bool same = false;
+  for (std::string_view rest = key.bytes; !rest.empty();) {
+    Step step = rest[0] == kEscByte ? DecodeEscape(rest) : DecodeChar(rest);
+    if (step.length == 0) step = GiveUp(rest);  // unfinished at the pause
+    if (step.event) {
+      ++events;
+      const auto* read = std::get_if<KeyEvent>(&*step.event);
+      same = read != nullptr && *read == key.key;
+    }
+    rest.remove_prefix(step.length);
+  }
+  return events == 1 && same;
 }
 
 }  // namespace

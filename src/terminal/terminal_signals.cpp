@@ -5,8 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <utility>
-#include <vector>
 
 namespace tintora {
 namespace {
@@ -33,7 +33,9 @@ struct SavedAction {
   int signal = 0;
   struct sigaction action {};
 };
-std::vector<SavedAction> g_old_actions;
+// Room for every signal: each is installed once.
+SavedAction g_old_actions[NSIG];
+std::size_t g_old_count = 0;
 
 // How long a signal's reset may wait for the terminal to take it: a terminal that reads takes
 // it within milliseconds, also behind a full buffer of pictures; one that takes nothing (a
@@ -114,7 +116,7 @@ bool InstallSignalHandlers(SignalSetUp& found) {
       sigaction(signal, &old, nullptr);
       return false;
     }
-    g_old_actions.push_back({signal, old});
+    if (g_old_count < std::size(g_old_actions)) g_old_actions[g_old_count++] = {signal, old};
     return true;
   };
   found = SignalSetUp{};
@@ -136,8 +138,10 @@ bool InstallSignalHandlers(SignalSetUp& found) {
 }
 
 void RemoveSignalHandlers() {
-  for (const SavedAction& saved : g_old_actions) sigaction(saved.signal, &saved.action, nullptr);
-  g_old_actions.clear();
+  for (std::size_t i = 0; i < g_old_count; ++i) {
+    sigaction(g_old_actions[i].signal, &g_old_actions[i].action, nullptr);
+  }
+  g_old_count = 0;
   close(g_wake_read);
   close(g_wake_write);
   g_wake_read = g_wake_write = -1;
