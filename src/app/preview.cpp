@@ -39,12 +39,14 @@ constexpr FixedText Lines(std::initializer_list<std::string_view> lines) {
   return out;
 }
 
-// The captions with the index of each one's label in PreviewLabels(), found by the compiler; a
-// name that no label has runs past the table, which does not build.
+// The captions with the index of each one's label in PreviewLabels(), and laid out for it, by
+// the compiler; a name that no label has runs past the table, which does not build.
 constexpr std::array<PreviewCaption, kPreviewLabelCount - 2> WithLabels(
     std::array<PreviewCaption, kPreviewLabelCount - 2> captions) {
   for (PreviewCaption& caption : captions) {
     while (PreviewLabels().at(caption.label).name != caption.name) ++caption.label;
+    const PreviewLabel& label = PreviewLabels()[caption.label];
+    caption.caption.LayOut(label.width, label.height);
   }
   return captions;
 }

@@ -54,7 +54,7 @@ struct PreviewCaption {
   consteval PreviewCaption(std::string_view name, std::string_view caption)
       : name(name), caption(caption) {}
   std::string_view name;
-  FixedCaption caption;  // lines joined with CR LF
+  FixedCaption caption;  // lines joined with CR LF; laid out for its label
   int label = 0;         // its label's index in PreviewLabels()
 };
 

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,14 @@ void Label::SetCaption(std::string caption) {
 }
 
 void Label::SetCaption(const FixedCaption& caption) {
+  if (access_color_ < 0 && caption.LaidOutFor(width(), height())) {
+    fixed_ = &caption;
+    caption_.clear();
+    text_.clear();
+    lines_.clear();
+    access_line_ = access_col_ = -1;
+    return;
+  }
   std::string utf8(caption.caption());
   Layout(std::u32string(caption.text()), access_color_);
   caption_ = std::move(utf8);
@@ -29,13 +39,16 @@ void Label::SetCaption(const FixedCaption& caption) {
 
 void Label::SetAccessLetterColor(int color) {
   if (!IsColorNumber(color)) throw FormsError(kErrInvalidPropertyValue);
-  Layout(CaptionText(caption_), color);
+  std::string caption(Caption());
+  Layout(CaptionText(caption), color);
+  caption_ = std::move(caption);
 }
 
 void Label::Layout(std::u32string text, int access_color) {
   if (text.empty()) {  // nothing to lay out: most labels are made so, captioned at load
     text_.clear();
     lines_.clear();
+    fixed_ = nullptr;
     access_color_ = access_color;
     access_line_ = access_col_ = -1;
     return;
@@ -56,6 +69,7 @@ void Label::Layout(std::u32string text, int access_color) {
   }
   text_ = std::move(text);
   lines_ = std::move(lines);
+  fixed_ = nullptr;
   access_color_ = access_color;
   access_line_ = access_line;
   access_col_ = access_col;
@@ -63,10 +77,12 @@ void Label::Layout(std::u32string text, int access_color) {
 
 void Label::Paint(Screen& screen, const Theme&, int col, int row, bool) const {
   screen.Fill(col, row, width(), height(), U' ', ForeColor(), BackColor());
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    screen.Write(col, row + static_cast<int>(i),
-                 std::u32string_view(text_).substr(lines_[i].start, lines_[i].size), ForeColor(),
-                 BackColor());
+  const std::u32string_view text = fixed_ ? fixed_->text() : std::u32string_view(text_);
+  const std::span<const CaptionLine> lines =
+      fixed_ ? fixed_->lines() : std::span<const CaptionLine>(lines_);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    screen.Write(col, row + static_cast<int>(i), text.substr(lines[i].start, lines[i].size),
+                 ForeColor(), BackColor());
   }
   if (access_line_ >= 0) {
     const int r = row + access_line_, c = col + access_col_;

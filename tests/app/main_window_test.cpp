@@ -192,7 +192,7 @@ TEST(MainWindowEditing, EventSequences) {
            Label& head = p.main.label("bz_head");
            seen->push_back(p.main.scheme().Pair("head") + " " + std::to_string(head.ForeColor()) +
                            "/" + std::to_string(head.BackColor()) + " " +
-                           p.main.label("bz_vcol").Caption());
+                           std::string(p.main.label("bz_vcol").Caption()));
          };
          p.Click("bz_head");
          p.terminal.Then(

@@ -17,7 +17,7 @@ namespace {
 // The confirmation's question, as its layout has it.
 const std::string kQuestion = [] {
   testing::Desk desk;
-  return ExitWindow(desk.facility).form().Get<Label>("Bezeichnung1").Caption();
+  return std::string(ExitWindow(desk.facility).form().Get<Label>("Bezeichnung1").Caption());
 }();
 
 class WindowsE2eTest : public ProgramE2eTest {

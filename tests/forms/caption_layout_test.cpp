@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "base/screen.h"
 #include "base/utf8.h"
+#include "forms/label.h"
+#include "support/desk.h"
 
 namespace tintora {
 namespace {
@@ -54,6 +59,40 @@ TEST(CaptionLayout, AFixedCaptionIsDecodedAsAnyOther) {
   EXPECT_EQ(kFixed.caption(), "┌─\r\nLog\tx\xFF\r");
   EXPECT_EQ(kFixed.text(), CaptionText(kFixed.caption()));
   EXPECT_EQ(kFixed.text(), U"┌─\nLog x\uFFFD");
+}
+
+// A fixed caption laid out by the compiler shows as the same caption set at run time: in a label
+// of the size it was laid out for, in one of another size, and with an access letter set after.
+TEST(CaptionLayout, AFixedCaptionShowsAsTheSameCaptionSetAtRunTime) {
+  static constexpr FixedCaption kFixed = [] {
+    FixedCaption caption("Serial: RIN\r\n&Site  Wenzo\r\nlong words wrapped");
+    caption.LayOut(8, 3);
+    return caption;
+  }();
+  struct Case {
+    const char* name;
+    int width, height;
+    bool access_letter;
+  };
+  const Case kCases[] = {
+      {"its size", 8, 3, false}, {"another size", 12, 2, false}, {"an access letter", 8, 3, true}};
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.name);
+    Label fixed("fixed", 0, 0, test.width, test.height);
+    Label plain("plain", 0, 0, test.width, test.height);
+    fixed.SetCaption(kFixed);
+    plain.SetCaption(std::string(kFixed.caption()));
+    if (test.access_letter) {
+      fixed.SetAccessLetterColor(4);
+      plain.SetAccessLetterColor(4);
+    }
+    EXPECT_EQ(fixed.Caption(), plain.Caption());
+    Screen shown, expected;
+    fixed.Paint(shown, testing::kDeskTheme, 0, 0, false);
+    plain.Paint(expected, testing::kDeskTheme, 0, 0, false);
+    EXPECT_EQ(shown.TextDump(), expected.TextDump());
+    EXPECT_EQ(shown.ColorDump(), expected.ColorDump());
+  }
 }
 
 }  // namespace
