@@ -369,8 +369,9 @@ int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Cells& nex
   // The characters go into a buffer, appended at once: one of each look, then the same ones up
   // to the last that changed, and on while the next changed cell takes this pen and starts no
   // blank end to erase, as a run of its own would.
-  const Shown* const want = &next[row * Screen::kCols];
-  const Shown* const have = &now[row * Screen::kCols];
+  const std::size_t first = static_cast<std::size_t>(row) * Screen::kCols;
+  const Shown* const want = &next[first];
+  const Shown* const have = &now[first];
   // The pen as now set, for SamePen in the loop.
   const int fore = fore_, back = back_, bold = bold_;
   const std::uint8_t style =

@@ -76,7 +76,7 @@ class UpdateEncoder {
 
  private:
   static constexpr int kAny = -1;
-  static constexpr int kGlyphRoom = MB_LEN_MAX;  // the most a character takes in the locale
+  static constexpr std::size_t kGlyphRoom = MB_LEN_MAX;  // the most a character takes in the locale
   // A cell as the terminal shows it: a blank's foreground and boldness do not matter. Eight
   // bytes without padding, compared as one word: the encoder compares every cell at least twice.
   struct Shown {
