@@ -323,12 +323,11 @@ void UpdateEncoder::MoveFrom(std::string& out, int col, int row, const Cells& ne
       }
     }
   }
-  const std::size_t mark = out.size();
-  cuf_.Append(out, gap);
-  if (gap <= 3 && length <= out.size() - mark) {
-    out.resize(mark);
-    out.append(glyphs.data(), length);
-  }
+  // A move's bytes are made once for each distance: a screen makes many moves of few distances.
+  std::string& forward = forwards_[gap];
+  if (forward.empty()) cuf_.Append(forward, gap);
+  out += gap <= 3 && length <= forward.size() ? std::string_view(glyphs.data(), length)
+                                              : std::string_view(forward);
 }
 
 // Clears the terminal, in the most common background where a clear fills with the current one

@@ -151,6 +151,7 @@ class UpdateEncoder {
 
   EncoderSetting setting_;
   PreparedString cup_, cuf_, setaf_, setab_;
+  std::array<std::string, Screen::kCols> forwards_;  // cuf applied, by distance; empty: not made
   // An erase (el) leaves blanks of a known look: the current background (bce), or no colors.
   bool erases_;
   bool colors_as_they_are_ = false;  // 16, 256 or direct colors: no color stands for another
