@@ -149,7 +149,9 @@ bool Display::Draw(const Screen& screen) {
   const std::optional<Screen> stand_ins = WithStandIns(screen);
   const Screen& shown = stand_ins ? *stand_ins : screen;
   std::string out = std::exchange(pending_, std::string());
-  out += encoder_.Encode(encoder_.Drawn(), shown, rows_);
+  // Room for the bytes of most whole screens at once, not made again and again as they grow.
+  if (encoder_.Drawn() == nullptr) out.reserve(out.size() + 8192);
+  encoder_.Encode(encoder_.Drawn(), shown, rows_, out);
   const bool caret = CaretShown(screen, rows_);
   if (caret) {
     out += encoder_.MoveTo(screen.caret_col, screen.caret_row);

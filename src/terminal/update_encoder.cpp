@@ -59,7 +59,7 @@ class Sgr {
     }
     if (joined_ == out_.size()) {
       out_.back() = ';';
-      out_.append(sequence, 2);
+      out_.append(sequence.data() + 2, sequence.size() - 2);
     } else {
       out_ += sequence;
     }
@@ -122,6 +122,8 @@ UpdateEncoder::UpdateEncoder(EncoderSetting setting)
       cuf_(setting_.cuf),
       setaf_(setting_.setaf),
       setab_(setting_.setab),
+      erases_((setting_.erase_with_background || setting_.colors == ColorMode::kNone) &&
+              !setting_.el.empty()),
       colors_as_they_are_(setting_.colors != ColorMode::kEight &&
                           setting_.colors != ColorMode::kNone),
       charset_(setting_.utf8, setting_.acsc) {
@@ -131,7 +133,7 @@ UpdateEncoder::UpdateEncoder(EncoderSetting setting)
 // The sequence of a PC color, foreground or background, in the color mode: made on first use,
 // since applying a color string may take tiparm some 3,000 instructions and a screen uses few of
 // the 32.
-const UpdateEncoder::ColorSequence& UpdateEncoder::Color(bool fore, int pc) {
+const UpdateEncoder::ColorSequence& UpdateEncoder::MakeColor(bool fore, int pc) {
   ColorSequence& made = (fore ? fore_colors_ : back_colors_)[pc];
   if (!made.text.empty() || setting_.colors == ColorMode::kNone) return made;
   std::string& color = made.text;
@@ -295,31 +297,37 @@ void UpdateEncoder::AppendMoveTo(std::string& out, int col, int row) {
 }
 
 void UpdateEncoder::MoveFrom(std::string& out, int col, int row, const Cells& next) {
-  if (row == row_ && col_ >= 0 && col > col_ && !cuf_.empty()) {
-    const int gap = col - col_;
-    const std::size_t mark = out.size();
-    cuf_.Append(out, gap);
-    const std::size_t forward = out.size() - mark;
-    col_ = col;
-    // A few skipped cells that the pen can write as they are cost less than a move: written
-    // after it, they take its place.
-    if (gap <= 3) {
-      const std::size_t glyphs = out.size();
-      bool same_pen = true;
-      for (int c = col - gap; same_pen && c < col; ++c) {
-        const Shown& cell = next[row * Screen::kCols + c];
-        same_pen = SamePen(cell);
-        AppendGlyph(out, cell);
-      }
-      if (same_pen && out.size() - glyphs <= forward) {
-        out.erase(mark, forward);
-        return;
-      }
-      out.resize(glyphs);
-    }
+  if (row != row_ || col_ < 0 || col < col_ || cuf_.empty()) {
+    AppendMoveTo(out, col, row);
     return;
   }
-  AppendMoveTo(out, col, row);
+  const int gap = col - col_;
+  col_ = col;
+  // A few skipped cells that the pen writes as they are cost less than a move, where their
+  // characters take no more bytes than it.
+  std::array<char, 3 * kGlyphRoom> glyphs;
+  std::size_t length = 0;
+  if (gap <= 3) {
+    for (int c = col - gap; c < col; ++c) {
+      const Shown& cell = next[row * Screen::kCols + c];
+      if (!SamePen(cell)) {
+        length = glyphs.size();  // the move it is
+        break;
+      }
+      if (cell.ch < 0x80 && !cell.line_drawing()) {
+        glyphs[length++] = static_cast<char>(cell.ch);
+      } else {
+        std::string glyph;
+        AppendGlyph(glyph, cell);
+        length = std::copy(glyph.begin(), glyph.end(), glyphs.begin() + length) - glyphs.begin();
+      }
+    }
+  }
+  // A move's bytes are made once for each distance: a screen makes many moves of few distances.
+  std::string& forward = forwards_[gap];
+  if (forward.empty()) cuf_.Append(forward, gap);
+  out += gap <= 3 && length <= forward.size() ? std::string_view(glyphs.data(), length)
+                                              : std::string_view(forward);
 }
 
 // Clears the terminal, in the most common background where a clear fills with the current one
@@ -344,12 +352,8 @@ void UpdateEncoder::Clear(std::string& out, const Screen& after, int rows, Cells
   now.fill(blank);
 }
 
-bool UpdateEncoder::BlankToTheEnd(const Cells& next, int col, int row, const Shown& cell) {
-  const bool erases_known = setting_.erase_with_background || setting_.colors == ColorMode::kNone;
-  if (!erases_known || setting_.el.empty() || cell.ch != U' ' || cell.reverse() ||
-      Screen::kCols - col <= 4) {
-    return false;
-  }
+bool UpdateEncoder::BlankToTheEnd(const Cells& next, int col, int row, const Shown& cell) const {
+  if (cell.ch != U' ' || !erases_ || cell.reverse() || Screen::kCols - col <= 4) return false;
   for (int c = col + 1; c < Screen::kCols; ++c) {
     if (!(next[row * Screen::kCols + c] == cell)) return false;
   }
@@ -361,28 +365,50 @@ int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Cells& nex
   Move(out, col, row, next);
   if (!PenSet(cell)) Pen(out, cell);
   Characters(out, cell.line_drawing());
-  int last = col;
-  for (int c = col + 1; c < Screen::kCols; ++c) {
-    const int at = row * Screen::kCols + c;
-    if (!(next[at] == cell)) break;
-    if (!(now[at] == next[at])) last = c;
-  }
-  if (cell.ch < 0x80 && !cell.line_drawing()) {
-    if (last == col) {  // most runs: one character of a text
-      out += static_cast<char>(cell.ch);
-    } else {
-      out.append(last + 1 - col, static_cast<char>(cell.ch));
+  // The characters go into a buffer, appended at once: one of each look, then the same ones up
+  // to the last that changed, and on while the next changed cell takes this pen and starts no
+  // blank end to erase, as a run of its own would.
+  const std::size_t first = static_cast<std::size_t>(row) * Screen::kCols;
+  const Shown* const want = &next[first];
+  const Shown* const have = &now[first];
+  // The pen as now set, for SamePen in the loop.
+  const int fore = fore_, back = back_, bold = bold_;
+  const std::uint8_t style =
+      (reverse_ == 1 ? kReverse : 0) | (line_drawing_ == 1 ? kLineDrawing : 0);
+  auto same_pen = [&](const Shown& other) {
+    return other.back == back && other.style == style &&
+           (other.fore == kAny || other.fore == fore) && (other.bold == kAny || other.bold == bold);
+  };
+  std::array<char, Screen::kCols * kGlyphRoom> glyphs;
+  char* end = glyphs.data();
+  int at = col;
+  while (true) {
+    const Shown& look = want[at];
+    int last = at;
+    for (int c = at + 1; c < Screen::kCols && want[c] == look; ++c) {
+      if (!(have[c] == want[c])) last = c;
     }
-  } else {
-    std::string glyph;
-    AppendGlyph(glyph, cell);
-    for (int c = col; c <= last; ++c) out += glyph;
+    const int count = last + 1 - at;
+    if (count == 1 && look.ch < 0x80 && !look.line_drawing()) {  // most: a letter of a text
+      *end++ = static_cast<char>(look.ch);
+    } else if (look.ch < 0x80 && !look.line_drawing()) {
+      end = std::fill_n(end, count, static_cast<char>(look.ch));
+    } else {
+      std::string glyph;
+      AppendGlyph(glyph, look);
+      for (int c = 0; c < count; ++c) end = std::copy(glyph.begin(), glyph.end(), end);
+    }
+    at = last + 1;
+    if (at == Screen::kCols || have[at] == want[at] || !same_pen(want[at]) ||
+        BlankToTheEnd(next, at, row, want[at])) {
+      break;
+    }
   }
-  const int after = last + 1;
+  out.append(glyphs.data(), static_cast<std::size_t>(end - glyphs.data()));
   // At the right margin the cursor waits for the next character: its place is unknown.
-  col_ = after < Screen::kCols ? after : -1;
-  row_ = after < Screen::kCols ? row : -1;
-  return after;
+  col_ = at < Screen::kCols ? at : -1;
+  row_ = at < Screen::kCols ? row : -1;
+  return at;
 }
 
 void UpdateEncoder::EncodeRow(std::string& out, const Cells& now, const Cells& next, int row) {
@@ -403,8 +429,7 @@ void UpdateEncoder::EncodeRow(std::string& out, const Cells& now, const Cells& n
   }
 }
 
-std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int rows) {
-  std::string out;
+void UpdateEncoder::Encode(const Screen* before, const Screen& after, int rows, std::string& out) {
   if (rows > Screen::kRows) rows = Screen::kRows;
   // What the terminal shows and what it is to show, cell by cell. From the screen the last update
   // drew, the looks worked out then are taken over, for it and for every cell that stayed.
@@ -443,7 +468,7 @@ std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int
   drawn_ = true;
   if (!from_last) {
     last_screen_ = after;
-    return out;
+    return;
   }
   // The record takes the rows that changed; the others are the same already.
   for (int row = 0; row < Screen::kRows; ++row) {
@@ -452,7 +477,6 @@ std::string UpdateEncoder::Encode(const Screen* before, const Screen& after, int
   last_screen_.caret_visible = after.caret_visible;
   last_screen_.caret_col = after.caret_col;
   last_screen_.caret_row = after.caret_row;
-  return out;
 }
 
 std::string UpdateEncoder::Text(const std::vector<std::string>& lines) {

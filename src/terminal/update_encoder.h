@@ -6,6 +6,7 @@
 
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -45,12 +46,17 @@ class UpdateEncoder {
  public:
   explicit UpdateEncoder(EncoderSetting setting);
 
-  // The bytes that turn a terminal showing `before` into one showing `after`, for the first
-  // `rows` rows. Without `before` the terminal's content is unknown: it is cleared and drawn.
+  // Appends the bytes that turn a terminal showing `before` into one showing `after`, for the
+  // first `rows` rows. Without `before` the terminal's content is unknown: it is cleared and drawn.
   // Cells whose foreground equals their background are drawn as blanks. Characters the locale
   // cannot show must have been replaced by the display (Charset: kAsIs and kLineDrawing only).
   // The terminal is left in its normal character set.
-  std::string Encode(const Screen* before, const Screen& after, int rows);
+  void Encode(const Screen* before, const Screen& after, int rows, std::string& out);
+  std::string Encode(const Screen* before, const Screen& after, int rows) {
+    std::string out;
+    Encode(before, after, rows, out);
+    return out;
+  }
   // Moves the cursor (for the caret).
   std::string MoveTo(int col, int row);
   // Lines of plain text at the top left of the cleared terminal, in its normal colors; the next
@@ -70,6 +76,7 @@ class UpdateEncoder {
 
  private:
   static constexpr int kAny = -1;
+  static constexpr std::size_t kGlyphRoom = MB_LEN_MAX;  // the most a character takes in the locale
   // A cell as the terminal shows it: a blank's foreground and boldness do not matter. Eight
   // bytes without padding, compared as one word: the encoder compares every cell at least twice.
   struct Shown {
@@ -107,7 +114,11 @@ class UpdateEncoder {
     std::string text;
     bool sgr = false;
   };
-  const ColorSequence& Color(bool fore, int pc);
+  const ColorSequence& Color(bool fore, int pc) {
+    const ColorSequence& made = (fore ? fore_colors_ : back_colors_)[pc];
+    return made.text.empty() ? MakeColor(fore, pc) : made;
+  }
+  const ColorSequence& MakeColor(bool fore, int pc);
   void Pen(std::string& out, const Shown& cell);
   void Reset(std::string& out);
   void AppendMoveTo(std::string& out, int col, int row);
@@ -132,14 +143,17 @@ class UpdateEncoder {
   // `now` what the terminal shows, `next` what it is to show, each cell as it looks.
   void EncodeRow(std::string& out, const Cells& now, const Cells& next, int row);
   // Whether the cell and the rest of its row are blanks of one look, to be erased.
-  bool BlankToTheEnd(const Cells& next, int col, int row, const Shown& cell);
-  // Writes the cell and the same cells after it up to the last changed one; returns the column
-  // after them.
+  bool BlankToTheEnd(const Cells& next, int col, int row, const Shown& cell) const;
+  // Writes the cell and the same cells after it up to the last changed one, and the changed
+  // cells after them in the same pen; returns the column after them.
   int WriteRun(std::string& out, const Cells& now, const Cells& next, int col, int row,
                const Shown& cell);
 
   EncoderSetting setting_;
   PreparedString cup_, cuf_, setaf_, setab_;
+  std::array<std::string, Screen::kCols> forwards_;  // cuf applied, by distance; empty: not made
+  // An erase (el) leaves blanks of a known look: the current background (bce), or no colors.
+  bool erases_;
   bool colors_as_they_are_ = false;  // 16, 256 or direct colors: no color stands for another
   Charset charset_;
   std::array<ColorSequence, 16> fore_colors_, back_colors_;  // by PC color number; empty: not made
