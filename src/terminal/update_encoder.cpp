@@ -466,11 +466,8 @@ void UpdateEncoder::Encode(const Screen* before, const Screen& after, int rows, 
   last_ = 1 - last_;
   last_rows_ = rows;
   drawn_ = true;
-  if (!from_last) {
-    last_screen_ = after;
-    return;
-  }
-  // The record takes the rows that changed; the others are the same already.
+  // The record takes the rows that changed (every row where the update did not start from it);
+  // the others are the same already.
   for (int row = 0; row < Screen::kRows; ++row) {
     if (row >= rows || !same[row]) std::ranges::copy(after.Row(row), last_screen_.Row(row).begin());
   }
