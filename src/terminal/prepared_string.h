@@ -32,6 +32,7 @@ class PreparedString {
   std::string capability_;
   bool split_ = false;   // decimal codes only: applied from text_ and slots_
   bool padded_ = false;  // holds padding ("$<5>")
+  int ansi_ = -1;        // which of xterm's color strings it is, applied without tiparm; -1 none
   std::string text_;
   struct Slot {
     std::size_t at;  // where in text_ the parameter goes

@@ -127,9 +127,33 @@ std::vector<EntryKey> ReadEntryKeys() {
   return keys;
 }
 
+namespace {
+
+// The color strings of xterm's entries of 256 colors, which nearly every other entry of 256
+// colors copies: the ANSI color below 8, the bright one below 16, else the palette's. Applied
+// here as tiparm applies them (a test compares the two), since tiparm takes some 3,000
+// instructions to interpret one, and a screen sets a dozen colors or more.
+struct AnsiColorString {
+  const char* capability;
+  const char* below_8;
+  const char* below_16;  // of the color less 8
+  const char* other;
+};
+constexpr AnsiColorString kAnsiColorStrings[] = {
+    {"\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", "\x1b[3", "\x1b[9",
+     "\x1b[38;5;"},
+    {"\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m", "\x1b[4", "\x1b[10",
+     "\x1b[48;5;"},
+};
+
+}  // namespace
+
 PreparedString::PreparedString(std::string capability)
     : capability_(std::move(capability)), padded_(capability_.find("$<") != std::string::npos) {
   split_ = Split();
+  for (std::size_t i = 0; !split_ && i < std::size(kAnsiColorStrings); ++i) {
+    if (capability_ == kAnsiColorStrings[i].capability) ansi_ = static_cast<int>(i);
+  }
 }
 
 bool PreparedString::Split() {
@@ -174,37 +198,20 @@ void PreparedString::AppendSplit(std::string& out, int first, int second) const 
   out.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
-namespace {
-
-// The color strings of xterm's entries of 256 colors, which nearly every other entry of 256
-// colors copies: the ANSI color below 8, the bright one below 16, else the palette's. Applied
-// here as tiparm applies them (a test compares the two), since tiparm takes some 3,000
-// instructions to interpret one, and a screen sets a dozen colors or more.
-struct AnsiColorString {
-  const char* capability;
-  const char* below_8;
-  const char* below_16;  // of the color less 8
-  const char* other;
-};
-constexpr AnsiColorString kAnsiColorStrings[] = {
-    {"\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", "\x1b[3", "\x1b[9",
-     "\x1b[38;5;"},
-    {"\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m", "\x1b[4", "\x1b[10",
-     "\x1b[48;5;"},
-};
-
-}  // namespace
-
 std::string PreparedString::Applied(int first, int second) const {
   std::string out;
   if (split_) {
     AppendSplit(out, first, second);
     return out;
   }
-  for (const AnsiColorString& color : kAnsiColorStrings) {
-    if (capability_ != color.capability) continue;
+  if (ansi_ >= 0) {
+    const AnsiColorString& color = kAnsiColorStrings[ansi_];
     out = first < 8 ? color.below_8 : first < 16 ? color.below_16 : color.other;
-    return out + std::to_string(first < 8 || first >= 16 ? first : first - 8) + 'm';
+    char digits[kDecimalDigits];
+    const int shown = first < 8 || first >= 16 ? first : first - 8;
+    out.append(digits, std::to_chars(std::begin(digits), std::end(digits), shown).ptr);
+    out += 'm';
+    return out;
   }
   if (capability_.empty()) return out;
   if (const char* text = tiparm(capability_.c_str(), first, second)) out = text;
