@@ -28,7 +28,8 @@ class PreparedString {
   bool Split();
   void AppendSplit(std::string& out, int first, int second) const;
 
-  static constexpr std::size_t kRoom = 64, kDecimalDigits = 11;  // an int's, with its sign
+  static constexpr std::size_t kRoom = 64;           // the buffer a split string is applied in
+  static constexpr std::size_t kDecimalDigits = 11;  // an int's, with its sign
   std::string capability_;
   bool split_ = false;   // decimal codes only: applied from text_ and slots_
   bool padded_ = false;  // holds padding ("$<5>")
