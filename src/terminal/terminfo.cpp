@@ -64,6 +64,10 @@ std::string Unpadded(const char* value) {
   return out;
 }
 
+// A string by its name, for the extended ones; tigetstr marks a name that is no string's as
+// Text takes a cancelled one.
+std::string Capability(const char* name) { return Text(tigetstr(name)); }
+
 }  // namespace
 
 TerminalDescription TerminfoEntry::Describe() const {
@@ -97,9 +101,6 @@ TerminalDescription TerminfoEntry::Describe() const {
   d.cnorm = Text(cursor_normal);
   return d;
 }
-
-// tigetstr marks a name that is no string's as Text takes a cancelled one.
-std::string Capability(const char* name) { return Text(tigetstr(name)); }
 
 std::vector<EntryKey> ReadEntryKeys() {
   const struct {

@@ -36,9 +36,6 @@ class TerminfoEntry {
   term* terminal_ = nullptr;  // the entry as read, freed with the object whatever was read since
 };
 
-// A capability string; empty when the entry has none (absent or cancelled).
-std::string Capability(const char* name);
-
 // The keys of fixed meaning as the entry names them (kcbt, the arrows, khome, kend, kpp, knp,
 // kich1, kdch1, kf1-kf12), where it names them; the function keys above 12 are left out, since
 // entries number the modified function keys differently.

@@ -100,12 +100,14 @@ bool ReadTerminalSetting(TerminalSetting& setting, std::string& error) {
     return false;
   }
   auto entry = std::make_shared<const TerminfoEntry>(setting.term);
-  if (!entry->found() || Capability("cup").empty()) {
+  TerminalDescription description;
+  if (entry->found()) description = entry->Describe();
+  if (description.cup.empty()) {
     error = NoCursorControl(setting.term, *entry);
     return false;
   }
   setting.entry = entry;
-  setting.choice = ChooseDisplay(entry->Describe(), Environment(setting.term));
+  setting.choice = ChooseDisplay(description, Environment(setting.term));
   setting.leave = ReadLeaveBytes();
   setting.keys = ReadEntryKeys();
   return true;
