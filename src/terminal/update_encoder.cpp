@@ -363,7 +363,7 @@ bool UpdateEncoder::BlankToTheEnd(const Cells& next, int col, int row, const Sho
 int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Cells& next, int col, int row,
                             const Shown& cell) {
   Move(out, col, row, next);
-  if (!PenSet(cell)) Pen(out, cell);
+  if (!SamePen(cell)) Pen(out, cell);  // where only the character set differs, it sets nothing
   Characters(out, cell.line_drawing());
   // The characters go into a buffer, appended at once: one of each look, then the same ones up
   // to the last that changed, and on while the next changed cell takes this pen and starts no
@@ -371,14 +371,10 @@ int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Cells& nex
   const std::size_t first = static_cast<std::size_t>(row) * Screen::kCols;
   const Shown* const want = &next[first];
   const Shown* const have = &now[first];
-  // The pen as now set, for SamePen in the loop.
+  // The pen as now set, read once for the cells that join the run (SamePen would read it from
+  // the encoder after every character written).
   const int fore = fore_, back = back_, bold = bold_;
-  const std::uint8_t style =
-      (reverse_ == 1 ? kReverse : 0) | (line_drawing_ == 1 ? kLineDrawing : 0);
-  auto same_pen = [&](const Shown& other) {
-    return other.back == back && other.style == style &&
-           (other.fore == kAny || other.fore == fore) && (other.bold == kAny || other.bold == bold);
-  };
+  const std::uint8_t style = PenStyle();
   std::array<char, Screen::kCols * kGlyphRoom> glyphs;
   char* end = glyphs.data();
   int at = col;
@@ -399,8 +395,8 @@ int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Cells& nex
       for (int c = 0; c < count; ++c) end = std::copy(glyph.begin(), glyph.end(), end);
     }
     at = last + 1;
-    if (at == Screen::kCols || have[at] == want[at] || !same_pen(want[at]) ||
-        BlankToTheEnd(next, at, row, want[at])) {
+    if (at == Screen::kCols || have[at] == want[at] ||
+        !TakesPen(want[at], fore, back, bold, style) || BlankToTheEnd(next, at, row, want[at])) {
       break;
     }
   }

@@ -126,14 +126,18 @@ class UpdateEncoder {
     if (col != col_ || row != row_) MoveFrom(out, col, row, next);
   }
   void MoveFrom(std::string& out, int col, int row, const Cells& next);
-  // Whether the colors and attributes set are the cell's (its character set aside).
-  bool PenSet(const Shown& cell) const {
-    return cell.back == back_ && (cell.fore == kAny || cell.fore == fore_) &&
-           (cell.bold == kAny || cell.bold == bold_) && cell.reverse() == (reverse_ == 1);
+  // Whether a cell is drawn as it looks in a pen of these colors, attributes and character set
+  // (style); a blank's foreground and boldness do not matter.
+  static bool TakesPen(const Shown& cell, int fore, int back, int bold, std::uint8_t style) {
+    return cell.back == back && cell.style == style && (cell.fore == kAny || cell.fore == fore) &&
+           (cell.bold == kAny || cell.bold == bold);
   }
-  bool SamePen(const Shown& cell) const {
-    return PenSet(cell) && cell.line_drawing() == (line_drawing_ == 1);
+  std::uint8_t PenStyle() const {
+    return static_cast<std::uint8_t>((reverse_ == 1 ? kReverse : 0) |
+                                     (line_drawing_ == 1 ? kLineDrawing : 0));
   }
+  // Whether the cell takes the pen as it is set.
+  bool SamePen(const Shown& cell) const { return TakesPen(cell, fore_, back_, bold_, PenStyle()); }
   // Switches the terminal to the character set the cell is drawn in, and appends its bytes.
   void Characters(std::string& out, bool line_drawing);
   void AppendGlyph(std::string& out, const Shown& cell);
