@@ -43,9 +43,10 @@ class Display {
   // Draw draws everything.
   void Enter(std::string_view modes);
   void Leave(std::string_view before);
-  // The terminal now has this size (already limited to what is drawn); Draw shows as many of
-  // the screen's rows as it has.
-  void Resize(int, int rows) { rows_ = rows < Screen::kRows ? rows : Screen::kRows; }
+  // The terminal now has this many rows (already limited to what is drawn); Draw shows as many
+  // of the screen's rows as it has. Its width does not matter: a terminal narrower than the
+  // screen shows the message that it is too small instead.
+  void SetRows(int rows) { rows_ = rows < Screen::kRows ? rows : Screen::kRows; }
   // Shows the screen, and its caret. False where the terminal refused the picture (it hung up).
   bool Draw(const Screen& screen);
   // What the terminal shows is unknown (a new size, a stop): the next Draw draws everything.

@@ -312,7 +312,7 @@ void TtyTerminal::AdoptSize() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
     size_ = TerminalSize{window.ws_col, window.ws_row};
   }
-  display_->Resize(DrawnSize(size_.cols, Screen::kCols), DrawnSize(size_.rows, Screen::kRows));
+  display_->SetRows(DrawnSize(size_.rows, Screen::kRows));
 }
 
 bool TtyTerminal::TooSmall() const { return size_.cols < kMinCols || size_.rows < kMinRows; }

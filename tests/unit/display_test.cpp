@@ -121,7 +121,7 @@ TEST(DisplayAttributesTest, AreSentAgainAfterANewStart) {
 
 TEST_F(DisplayTest, RowsBelowTheTerminalAreLeftOut) {
   display_->Enter("");
-  display_->Resize(Screen::kCols, Screen::kRows - 1);
+  display_->SetRows(Screen::kRows - 1);
   display_->Draw(screen_);
   Sent();
   Screen last_row = screen_;
