@@ -52,7 +52,7 @@ constexpr OptionRow kOptions[kElementCount] = {
 constexpr std::array<int, kPreviewLabelCount> kPreviewElements = [] {
   std::array<int, kPreviewLabelCount> elements{};
   for (int i = 0; i < kPreviewLabelCount; ++i) {
-    elements[i] = FindElement(PreviewLabels()[i].key).value();  // an unknown key: no build
+    elements[i] = FindElement(kPreviewLabels[i].key).value();  // an unknown key: no build
   }
   return elements;
 }();
@@ -90,7 +90,7 @@ constexpr std::pair<ScreenColorSetting, int> kScreenColors[] = {
 constexpr std::array<ControlRow, kPreviewLabelCount> kPreviewRows = [] {
   std::array<ControlRow, kPreviewLabelCount> rows{};
   for (int i = 0; i < kPreviewLabelCount; ++i) {
-    const PreviewLabel& label = PreviewLabels()[i];
+    const PreviewLabel& label = kPreviewLabels[i];
     rows[i] = {.kind = kLabel,
                .name = label.name,
                .left = label.left,
@@ -115,7 +115,7 @@ constexpr std::array<ControlRow, kElementCount> kOptionRows = [] {
                .back = 7,
                .fore = 15,
                .tab_index = kOptions[i].tab_index,
-               .caption = Elements()[i].caption};
+               .caption = kElements[i].caption};
   }
   return rows;
 }();
@@ -175,16 +175,16 @@ void MainWindow::WireHandlers() {
   back_bar_->on_change = [this] { BackgroundChange(); };
   // The handlers take the element's index alone, small enough to be kept without an allocation.
   for (int i = 0; i < kElementCount; ++i) {
-    options_[i]->on_click = [this, i] { SelectElement(Elements()[i].key); };
+    options_[i]->on_click = [this, i] { SelectElement(kElements[i].key); };
     // Chosen already but not being edited (op_head right after start): the user means it.
     options_[i]->on_chosen_again = [this, i] {
-      if (scheme_.current_key != Elements()[i].key) SelectElement(Elements()[i].key);
+      if (scheme_.current_key != kElements[i].key) SelectElement(kElements[i].key);
     };
     // A preview label's Click performs its option button's Click steps.
     for (Label* label : preview_[i]) {
       label->on_click = [this, i] {
         options_[i]->SetValue(true);
-        SelectElement(Elements()[i].key);
+        SelectElement(kElements[i].key);
       };
     }
   }
@@ -194,7 +194,7 @@ void MainWindow::Load() {
   for (const auto& [setting, color] : kScreenColors) facility_.SetScreenColor(setting, color);
   for (std::string_view key : LoadOrder()) {
     const int index = *FindElement(key);
-    const Element& element = Elements()[index];
+    const Element& element = kElements[index];
     scheme_.pairs[index] = std::string(element.default_pair);
     ColorPreview(index, PairFore(element.default_pair), PairBack(element.default_pair));
   }

@@ -39,13 +39,13 @@ constexpr FixedText Lines(std::initializer_list<std::string_view> lines) {
   return out;
 }
 
-// The captions with the index of each one's label in PreviewLabels(), and laid out for it, by
+// The captions with the index of each one's label in kPreviewLabels, and laid out for it, by
 // the compiler; a name that no label has runs past the table, which does not build.
 template <std::size_t N>
 constexpr std::array<PreviewCaption, N> WithLabels(std::array<PreviewCaption, N> captions) {
   for (PreviewCaption& caption : captions) {
-    while (PreviewLabels().at(caption.label).name != caption.name) ++caption.label;
-    const PreviewLabel& label = PreviewLabels()[caption.label];
+    while (kPreviewLabels.at(caption.label).name != caption.name) ++caption.label;
+    const PreviewLabel& label = kPreviewLabels[caption.label];
     caption.caption.LayOut(label.width, label.height);
   }
   return captions;

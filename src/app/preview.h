@@ -39,9 +39,6 @@ inline constexpr std::array<PreviewLabel, kPreviewLabelCount> kPreviewLabels = {
     {"bz_edte1", "edte", 14, 13, 29, 2}, {"bz_edfr4", "edfr", 14, 15, 29, 1},
     {"bz_stat", "stat", 1, 16, 55, 1},
 }};
-constexpr const std::array<PreviewLabel, kPreviewLabelCount>& PreviewLabels() {
-  return kPreviewLabels;
-}
 
 // The sample node address of the header line (zone:net/node and the network's domain).
 inline constexpr std::string_view kSampleAddress = "2:9876/5432@fidonet";
@@ -51,7 +48,7 @@ struct PreviewCaption {
       : name(name), caption(caption) {}
   std::string_view name;
   FixedCaption caption;  // lines joined with CR LF; laid out for its label
-  int label = 0;         // its label's index in PreviewLabels()
+  int label = 0;         // its label's index in kPreviewLabels
 };
 
 // The captions the load steps give the preview labels (all but bz_head and bz_stat), in the

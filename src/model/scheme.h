@@ -42,7 +42,6 @@ inline constexpr std::array<Element, kElementCount> kElements = {{
     {"edti", "EditWindowTitle", "14 07"},
     {"sele", "SelectedItem", "14 01"},
 }};
-constexpr const std::array<Element, kElementCount>& Elements() { return kElements; }
 
 // Index in file order of the element with this key, or nothing for an unknown key. The compiler
 // can find a fixed key (the main window's tables name theirs).

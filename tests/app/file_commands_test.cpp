@@ -207,7 +207,7 @@ TEST_F(FileCommands, RefreshOrderDecidesWhichStringsStayAsRead) {
     // The defaults hold no "05 02"; the element before this step gets it (before the first
     // step, the bars themselves stand at 5 and 2).
     std::array<std::string, kElementCount> pairs;
-    for (int i = 0; i < kElementCount; ++i) pairs[i] = std::string(Elements()[i].default_pair);
+    for (int i = 0; i < kElementCount; ++i) pairs[i] = std::string(kElements[i].default_pair);
     if (step > 0) pairs[*FindElement(kRefreshOrder[step - 1])] = "05 02";
     pairs[*FindElement(kRefreshOrder[step])] = " 5  2";
     std::string bytes;

@@ -18,7 +18,7 @@ using Pairs = std::array<std::string, kElementCount>;
 
 Pairs Defaults() {
   Pairs pairs;
-  for (int i = 0; i < kElementCount; ++i) pairs[i] = std::string(Elements()[i].default_pair);
+  for (int i = 0; i < kElementCount; ++i) pairs[i] = std::string(kElements[i].default_pair);
   return pairs;
 }
 
@@ -199,7 +199,7 @@ TEST(ColorSetTest, DecodeTakesFieldsByPosition) {
 
   // Line ends between the fields become part of them.
   std::string lines;
-  for (int i = 0; i < 18; ++i) lines += std::string(Elements()[i].default_pair) + "\r\n";
+  for (int i = 0; i < 18; ++i) lines += std::string(kElements[i].default_pair) + "\r\n";
   const Pairs decoded = DecodeColorSet(lines);
   EXPECT_EQ(decoded[0], "14 04");
   EXPECT_EQ(decoded[1], "\r\n10 ");

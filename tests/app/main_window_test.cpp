@@ -120,14 +120,14 @@ TEST(MainWindowLoad, StateAfterLoad) {
   EXPECT_EQ(main.back_bar().Value(), 0);
   EXPECT_EQ(main.label("bz_vcol").Caption(), "Weiss");
   EXPECT_EQ(main.label("bz_hcol").Caption(), "Schwarz");
-  for (const Element& element : Elements()) {
+  for (const Element& element : kElements) {
     EXPECT_EQ(main.scheme().Pair(element.key), element.default_pair);
   }
   // Each element's button is named by its key and captioned by its name; its preview labels
   // carry the key too, and together they are the whole preview.
   std::size_t labels = 0;
   for (int i = 0; i < kElementCount; ++i) {
-    const Element& element = Elements()[i];
+    const Element& element = kElements[i];
     EXPECT_EQ(&main.element_option(i), &main.option("op_" + std::string(element.key)));
     EXPECT_EQ(main.element_option(i).Caption(), element.caption);
     for (const Label* label : main.element_labels(i)) {
@@ -182,7 +182,7 @@ TEST(MainWindowEditing, EventSequences) {
          EXPECT_EQ(p.main.fore_bar().Value(), 12);
          EXPECT_EQ(p.main.label("bz_vcol").Caption(), "Hellrot");
          EXPECT_EQ(p.main.scheme().current_key, "");
-         for (const Element& e : Elements()) EXPECT_EQ(p.main.scheme().Pair(e.key), e.default_pair);
+         for (const Element& e : kElements) EXPECT_EQ(p.main.scheme().Pair(e.key), e.default_pair);
          EXPECT_EQ(p.screen().At(2, 2).fore, 14);  // bz_head keeps its colors
        }},
       {"click bz_head passes through 14 on 0",
@@ -337,7 +337,7 @@ TEST(MainWindowEditing, EventSequences) {
 // Every label chooses its own element, and the arrow keys walk the option group.
 TEST(MainWindowEditing, LabelsAndArrowKeysChooseElements) {
   Program program;
-  for (const PreviewLabel& place : PreviewLabels()) {
+  for (const PreviewLabel& place : kPreviewLabels) {
     program.Click(place.name);
     program.Drive();
     EXPECT_EQ(program.main.scheme().current_key, place.key) << place.name;

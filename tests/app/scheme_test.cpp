@@ -54,7 +54,7 @@ TEST(PairString, EditedPair) {
 
 TEST(ElementTable, OrdersAndNames) {
   std::set<std::string_view> keys;
-  for (const Element& element : Elements()) keys.insert(element.key);
+  for (const Element& element : kElements) keys.insert(element.key);
   EXPECT_EQ(keys.size(), 18u);
   EXPECT_EQ(std::set<std::string_view>(LoadOrder().begin(), LoadOrder().end()), keys);
   EXPECT_EQ(std::set<std::string_view>(RefreshOrder().begin(), RefreshOrder().end()), keys);

@@ -82,10 +82,10 @@ void CheckIncludeFile(const std::array<std::string, kElementCount>& pairs) {
   Check(line6.substr(0, kKeyword.size()) == kKeyword, "include file: keyword of line 6");
   for (int n = 0; n < kElementCount; ++n) {
     const size_t at = kKeyword.size() + 7 * static_cast<size_t>(n);
-    Check(line6.substr(at, 5) == written[n], "include file: string", tintora::Elements()[n].key);
+    Check(line6.substr(at, 5) == written[n], "include file: string", tintora::kElements[n].key);
     const std::string_view after = n + 1 < kElementCount ? "  " : kLineEnd;
     Check(line6.substr(at + 5, 2) == after, "include file: separator after",
-          tintora::Elements()[n].key);
+          tintora::kElements[n].key);
   }
   Check(line6.size() == 133, "include file: line 6 is not 131 characters and CR LF");
 }
@@ -102,7 +102,7 @@ struct Views {
       element_labels[i].assign(main.element_labels(i).begin(), main.element_labels(i).end());
     }
     for (size_t i = 0; i < previews.size(); ++i) {
-      previews[i] = &main.label(tintora::PreviewLabels()[i].name);
+      previews[i] = &main.label(tintora::kPreviewLabels[i].name);
     }
   }
   const tintora::ScrollBar& fore;
@@ -133,7 +133,7 @@ void CheckProgram(Program& program, const Views& views, int mouse_col, int mouse
   // Every element was selected by the load, so every string now reads back in range, and its
   // labels show what it reads.
   for (int i = 0; i < kElementCount; ++i) {
-    const std::string_view key = tintora::Elements()[i].key;
+    const std::string_view key = tintora::kElements[i].key;
     const std::string& pair = pairs[i];
     Check(pair.size() == tintora::kPairLength, "string not 5 bytes", key);
     const int pair_fore = tintora::PairFore(pair);
@@ -221,8 +221,7 @@ void ScriptAction(Program& program, unsigned char byte, int& mouse_col, int& mou
       break;
     }
     case 1: {  // a click on a preview label, on one of its cells
-      const tintora::PreviewLabel& row =
-          tintora::PreviewLabels()[arg % tintora::kPreviewLabelCount];
+      const tintora::PreviewLabel& row = tintora::kPreviewLabels[arg % tintora::kPreviewLabelCount];
       click(left + row.left + (arg / 2) % row.width, top + row.top + (arg / 3) % row.height);
       break;
     }
@@ -265,8 +264,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g_when = "after the decode";
   const std::array<std::string, kElementCount> pairs = tintora::DecodeColorSet(first);
   for (int i = 0; i < kElementCount; ++i) {
-    Check(pairs[i] == first.substr(5 * i, 5), "decode changed a string",
-          tintora::Elements()[i].key);
+    Check(pairs[i] == first.substr(5 * i, 5), "decode changed a string", tintora::kElements[i].key);
   }
   g_when = "after the load";
   main.TakeColorSet(pairs);

@@ -33,7 +33,7 @@ struct Program : Desk {
 // Whether every preview label shows the colors read from its element's string, and, with an
 // element current, the scroll bars show its numbers.
 inline ::testing::AssertionResult PreviewAgrees(MainWindow& main) {
-  for (const PreviewLabel& place : PreviewLabels()) {
+  for (const PreviewLabel& place : kPreviewLabels) {
     const std::string& pair = main.scheme().Pair(place.key);
     Label& label = main.label(place.name);
     if (label.ForeColor() != PairFore(pair) || label.BackColor() != PairBack(pair)) {
