@@ -48,8 +48,7 @@ std::string Text(const char* value) {
 }
 
 // A string without its padding ("$<5>"): neither a handler nor one write can wait for it.
-std::string Unpadded(const char* value) {
-  const std::string text = Text(value);
+std::string Unpadded(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
@@ -242,16 +241,16 @@ void AppendPadded(std::string& out, const std::string& text) {
   g_padded = nullptr;
 }
 
-LeaveBytes ReadLeaveBytes() {
-  const std::string clear = Unpadded(exit_attribute_mode) + Unpadded(clear_screen);
+LeaveBytes LeaveBytesFor(const TerminalDescription& d) {
+  const std::string clear = Unpadded(d.sgr0) + Unpadded(d.clear);
   LeaveBytes leave;
-  if (Text(enter_ca_mode).empty()) {
+  if (d.smcup.empty()) {
     leave.after = clear;
   } else {
     leave.before = clear;
   }
-  leave.reset = ModesOff() + leave.before + Unpadded(exit_attribute_mode) +
-                Unpadded(cursor_normal) + Unpadded(exit_ca_mode) + leave.after;
+  leave.reset = ModesOff() + leave.before + Unpadded(d.sgr0) + Unpadded(d.cnorm) +
+                Unpadded(d.rmcup) + leave.after;
   return leave;
 }
 

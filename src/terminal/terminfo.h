@@ -47,7 +47,7 @@ std::string Applied(const std::string& capability, int first, int second = 0);
 // asks for (tputs: pad characters where the line is slow enough and has no flow control).
 void AppendPadded(std::string& out, const std::string& text);
 
-// What the terminal is sent around giving it back, from its entry.
+// What the terminal is sent around giving it back, from its description.
 struct LeaveBytes {
   // Clears the alternate screen in the terminal's normal colors before it is left, so that a
   // terminal that ignores the alternate screen (GNU screen by default) is left clean as well.
@@ -60,6 +60,6 @@ struct LeaveBytes {
   // Everything that undoes the program's output modes, for the emergency restore.
   std::string reset;
 };
-LeaveBytes ReadLeaveBytes();
+LeaveBytes LeaveBytesFor(const TerminalDescription& description);
 
 }  // namespace tintora

@@ -108,7 +108,7 @@ bool ReadTerminalSetting(TerminalSetting& setting, std::string& error) {
   }
   setting.entry = entry;
   setting.choice = ChooseDisplay(description, Environment(setting.term));
-  setting.leave = ReadLeaveBytes();
+  setting.leave = LeaveBytesFor(description);
   setting.keys = ReadEntryKeys();
   return true;
 }
