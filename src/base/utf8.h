@@ -51,6 +51,25 @@ constexpr Utf8Char DecodeUtf8Char(std::string_view text) {
 std::u32string Utf8ToU32(std::string_view text);
 std::string U32ToUtf8(std::u32string_view text);
 std::string U32ToUtf8(char32_t ch);
+// Writes cp's UTF-8 bytes (at most 4) at out; gives their end. Inline, for the encoders' loops.
+constexpr char* PutUtf8(char32_t cp, char* out) {
+  if (cp < 0x80) {
+    *out++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (cp >> 6));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (cp >> 12));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (cp >> 18));
+    *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
 // Appends ch's UTF-8 bytes.
 void AppendUtf8(std::string& out, char32_t ch);
 

@@ -61,21 +61,19 @@ Charset::Form Charset::Find(char32_t ch) const {
   return form;
 }
 
-void Charset::Append(std::string& out, char32_t ch) const {
+char* Charset::Put(char32_t ch, char* out) const {
   if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (utf8_) {
-    AppendUtf8(out, ch);
-  } else {
-    char bytes[MB_LEN_MAX];
-    std::mbstate_t state{};
-    const std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state);
-    if (length == static_cast<std::size_t>(-1)) {
-      out += '?';  // never a cell less
-    } else {
-      out.append(bytes, length);
-    }
+    *out++ = static_cast<char>(ch);
+    return out;
   }
+  if (utf8_) return PutUtf8(ch, out);
+  std::mbstate_t state{};
+  const std::size_t length = std::wcrtomb(out, static_cast<wchar_t>(ch), &state);
+  if (length == static_cast<std::size_t>(-1)) {
+    *out++ = '?';  // never a cell less
+    return out;
+  }
+  return out + length;
 }
 
 }  // namespace tintora

@@ -32,8 +32,9 @@ class Charset {
 
   const Form& Of(char32_t ch);
   bool utf8() const { return utf8_; }
-  // Appends ch as the locale encodes it (a character whose form is kAsIs).
-  void Append(std::string& out, char32_t ch) const;
+  // Writes ch as the locale encodes it (a character whose form is kAsIs) at out, which has room
+  // for MB_LEN_MAX bytes; gives the end of what it wrote.
+  char* Put(char32_t ch, char* out) const;
 
  private:
   Form Find(char32_t ch) const;

@@ -20,7 +20,9 @@ class Terminal {
   // before it presents, so input that came together (a click's press and release) makes one
   // update. A scripted terminal says no, so that tests see the screen after every event.
   virtual bool InputWaiting() { return false; }
-  // Shows the screen; only what changed since the last call needs to reach the terminal.
+  // Shows the screen; only what changed since the last call needs to reach the terminal. The
+  // screen is kept by reference, not copied, and must stay as it is until the next Present:
+  // the terminal draws it again where it lost what it showed (a new size, a stop).
   virtual void Present(const Screen& screen) = 0;
   // The time an event arrived at; it times double clicks. A scripted terminal keeps its own.
   virtual std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }

@@ -198,7 +198,7 @@ bool TtyTerminal::TakeTerminal(std::string_view query) {
 void TtyTerminal::Reframe() {
   AdoptSize();
   display_->Invalidate();
-  if (presented_) {
+  if (presented_ != nullptr) {
     Draw(*presented_);
   } else if (TooSmall()) {
     DrawTooSmall();
@@ -290,7 +290,7 @@ void TtyTerminal::InputFailed() {
 
 void TtyTerminal::PaletteAnswered() {
   display_->ShowSixteenColors();
-  if (state_ == TtyState::kProgram && presented_) Draw(*presented_);
+  if (state_ == TtyState::kProgram && presented_ != nullptr) Draw(*presented_);
 }
 
 bool TtyTerminal::Accept(const Event& event) {
@@ -319,7 +319,7 @@ bool TtyTerminal::TooSmall() const { return size_.cols < kMinCols || size_.rows 
 
 void TtyTerminal::Present(const Screen& screen) {
   if (state_ != TtyState::kProgram) return;
-  presented_ = screen;
+  presented_ = &screen;
   Draw(screen);
 }
 

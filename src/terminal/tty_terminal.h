@@ -95,8 +95,9 @@ class TtyTerminal : public Terminal, private InputLoop::Owner {
   LeaveBytes leave_;                  // what the terminal is sent around giving it back
   std::unique_ptr<Display> display_;  // it keeps what the terminal shows
   InputLoop input_;
-  // The screen last presented, drawn again where the terminal lost it (a new size, a stop).
-  std::optional<Screen> presented_;
+  // The screen last presented, drawn again where the terminal lost it (a new size, a stop); the
+  // presenter's own, held until the next Present.
+  const Screen* presented_ = nullptr;
 };
 
 }  // namespace tintora

@@ -275,12 +275,10 @@ void UpdateEncoder::NormalCharacters(std::string& out) {
   if (line_drawing_ != 0 && !setting_.rmacs.empty()) Characters(out, false);
 }
 
-void UpdateEncoder::AppendGlyph(std::string& out, const Shown& cell) {
-  if (cell.line_drawing()) {
-    out += charset_.Of(cell.ch).byte;
-  } else {
-    charset_.Append(out, cell.ch);
-  }
+char* UpdateEncoder::PutGlyph(char* out, const Shown& cell) {
+  if (!cell.line_drawing()) return charset_.Put(cell.ch, out);
+  *out++ = charset_.Of(cell.ch).byte;
+  return out;
 }
 
 std::string UpdateEncoder::MoveTo(int col, int row) {
@@ -314,13 +312,7 @@ void UpdateEncoder::MoveFrom(std::string& out, int col, int row, const Cells& ne
         length = glyphs.size();  // the move it is
         break;
       }
-      if (cell.ch < 0x80 && !cell.line_drawing()) {
-        glyphs[length++] = static_cast<char>(cell.ch);
-      } else {
-        std::string glyph;
-        AppendGlyph(glyph, cell);
-        length = std::copy(glyph.begin(), glyph.end(), glyphs.begin() + length) - glyphs.begin();
-      }
+      length = static_cast<std::size_t>(PutGlyph(glyphs.data() + length, cell) - glyphs.data());
     }
   }
   // A move's bytes are made once for each distance: a screen makes many moves of few distances.
@@ -390,9 +382,10 @@ int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Cells& nex
     } else if (look.ch < 0x80 && !look.line_drawing()) {
       end = std::fill_n(end, count, static_cast<char>(look.ch));
     } else {
-      std::string glyph;
-      AppendGlyph(glyph, look);
-      for (int c = 0; c < count; ++c) end = std::copy(glyph.begin(), glyph.end(), end);
+      const char* const glyph = end;
+      end = PutGlyph(end, look);
+      const std::size_t size = static_cast<std::size_t>(end - glyph);
+      for (int c = 1; c < count; ++c) end = std::copy_n(glyph, size, end);
     }
     at = last + 1;
     if (at == Screen::kCols || have[at] == want[at] ||
@@ -464,8 +457,11 @@ void UpdateEncoder::Encode(const Screen* before, const Screen& after, int rows, 
   drawn_ = true;
   // The record takes the rows that changed (every row where the update did not start from it);
   // the others are the same already.
+  // (std::copy: one memmove a row, where ranges::copy copies cell by cell.)
   for (int row = 0; row < Screen::kRows; ++row) {
-    if (row >= rows || !same[row]) std::ranges::copy(after.Row(row), last_screen_.Row(row).begin());
+    if (row < rows && same[row]) continue;
+    const std::span<const Cell> cells = after.Row(row);
+    std::copy(cells.begin(), cells.end(), last_screen_.Row(row).begin());
   }
   last_screen_.caret_visible = after.caret_visible;
   last_screen_.caret_col = after.caret_col;

@@ -140,7 +140,8 @@ class UpdateEncoder {
   bool SamePen(const Shown& cell) const { return TakesPen(cell, fore_, back_, bold_, PenStyle()); }
   // Switches the terminal to the character set the cell is drawn in, and appends its bytes.
   void Characters(std::string& out, bool line_drawing);
-  void AppendGlyph(std::string& out, const Shown& cell);
+  // Writes the cell's character at out (room for kGlyphRoom bytes); gives the end.
+  char* PutGlyph(char* out, const Shown& cell);
   void NormalCharacters(std::string& out);
   // The steps of Encode.
   void Clear(std::string& out, const Screen& after, int rows, Cells& now);
