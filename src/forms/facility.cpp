@@ -168,7 +168,16 @@ int Facility::ScreenColor(int setting) const {
 }
 
 void Facility::Paint() {
-  screen_.Clear(theme_.screen_colors[kColorDesktop]);  // the desktop, under every form
+  // The desktop, under every form; not painted where the bottom form covers the whole screen.
+  const Form* bottom = z_order_.empty() ? nullptr : z_order_.front();
+  if (bottom != nullptr && bottom->left() <= 0 && bottom->top() <= 0 &&
+      bottom->left() + bottom->width() >= Screen::kCols &&
+      bottom->top() + bottom->height() >= Screen::kRows) {
+    screen_.caret_visible = false;
+    screen_.caret_col = screen_.caret_row = 0;
+  } else {
+    screen_.Clear(theme_.screen_colors[kColorDesktop]);
+  }
   for (Form* form : z_order_) PaintForm(*form, form == active_);
   if (active_) {
     Control* focus = active_->Focused();

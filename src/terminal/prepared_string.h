@@ -2,9 +2,9 @@
 // unit that speaks to terminfo).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
-#include <vector>
 
 namespace tintora {
 
@@ -40,7 +40,8 @@ class PreparedString {
     int parameter;   // 0 the first, 1 the second
     int add;         // what the %i before it add
   };
-  std::vector<Slot> slots_;
+  std::array<Slot, 4> slots_{};  // a string that prints more parameters goes to tiparm
+  std::size_t slot_count_ = 0;
 };
 
 }  // namespace tintora

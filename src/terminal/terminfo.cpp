@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <span>
+#include <string_view>
 #include <utility>
 
 #include "terminal/terminal_modes.h"
@@ -157,29 +159,33 @@ PreparedString::PreparedString(std::string capability)
 }
 
 bool PreparedString::Split() {
-  const std::string& s = capability_;
+  const std::string_view s = capability_;
   int add = 0;
-  bool decimal = true;
-  for (std::size_t i = 0; decimal && i < s.size(); ++i) {
-    if (s[i] != '%') {
-      text_ += s[i];
-    } else if (s.compare(i, 2, "%%") == 0) {
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t code = s.find('%', i);
+    text_.append(s.substr(i, code - i));  // the text up to the next code, taken at once
+    if (code == std::string_view::npos) break;
+    const std::string_view rest = s.substr(code);
+    if (rest.starts_with("%%")) {
       text_ += '%';
-      ++i;
-    } else if (s.compare(i, 2, "%i") == 0) {
+      i = code + 2;
+    } else if (rest.starts_with("%i")) {
       ++add;
-      ++i;
-    } else if (s.compare(i, 5, "%p1%d") == 0 || s.compare(i, 5, "%p2%d") == 0) {
-      slots_.push_back(Slot{.at = text_.size(), .parameter = s[i + 2] - '1', .add = add});
-      i += 4;
+      i = code + 2;
+    } else if ((rest.starts_with("%p1%d") || rest.starts_with("%p2%d")) &&
+               slot_count_ < slots_.size()) {
+      slots_[slot_count_++] = Slot{.at = text_.size(), .parameter = rest[2] - '1', .add = add};
+      i = code + 5;
     } else {
-      decimal = false;
+      text_.clear();
+      slot_count_ = 0;
+      return false;
     }
   }
   // Applied in a buffer of kRoom, which no cursor move fills.
-  if (decimal && text_.size() + slots_.size() * kDecimalDigits <= kRoom) return true;
+  if (text_.size() + slot_count_ * kDecimalDigits <= kRoom) return true;
   text_.clear();
-  slots_.clear();
+  slot_count_ = 0;
   return false;
 }
 
@@ -189,7 +195,7 @@ void PreparedString::AppendSplit(std::string& out, int first, int second) const 
   char buffer[kRoom];
   char* end = buffer;
   std::size_t from = 0;
-  for (const Slot& slot : slots_) {
+  for (const Slot& slot : std::span(slots_).first(slot_count_)) {
     end = std::copy(text_.data() + from, text_.data() + slot.at, end);
     end = std::to_chars(end, std::end(buffer), parameters[slot.parameter] + slot.add).ptr;
     from = slot.at;
