@@ -57,7 +57,7 @@ Charset::Form Charset::Find(char32_t ch) const {
   }
   form.kind = Kind::kStandIn;
   form.byte = AsciiFallback(ch);
-  form.two = Transliteration(ch);
+  if (const std::string_view two = Transliteration(ch); two.size() == 2) form.two = {two[0], two[1]};
   return form;
 }
 

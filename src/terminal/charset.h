@@ -21,7 +21,9 @@ class Charset {
     char byte = 0;
     bool bold_line = false;  // kLineDrawing: a double line, drawn bold in the single one's place
     char ascii = 0;          // kLineDrawing: the ASCII look, where the cell is bold anyway
-    std::string_view two;    // kStandIn: the two letters a German letter is written with, or empty
+    // kStandIn: the two letters a German letter is written with, or none ({0, 0}): held in the
+    // form, which keeps a form a few bytes and the table of a block of 256 small.
+    std::array<char, 2> two{};
     bool line = false;       // a line or block character, whatever its form
   };
 

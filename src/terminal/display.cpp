@@ -12,7 +12,7 @@ namespace {
 // A cell as the terminal is to show it, before German letters written with two take their room.
 struct Source {
   Cell cell;             // its character replaced by the stand-in where the locale lacks it
-  std::string_view two;  // two letters for the cell, else empty
+  std::array<char, 2> two;  // two letters for the cell, else {0, 0}
   bool boundary;         // a line or block character: text never moves across it
 };
 using Sources = std::array<Source, Screen::kCols>;
@@ -36,7 +36,7 @@ void Place(const Sources& cells, Screen& shown, int row) {
   for (int col = 0; col < Screen::kCols && at < Screen::kCols; ++col) {
     if (given[col]) continue;
     const Source& source = cells[col];
-    if (source.two.size() == 2) {
+    if (source.two[0] != 0) {
       int free = -1;
       for (int c = col + 1; c < Screen::kCols && free < 0; ++c) {
         const Source& other = cells[c];
@@ -133,7 +133,7 @@ std::optional<Screen> Display::WithStandIns(const Screen& screen) {
       source.cell.ch = static_cast<unsigned char>(form.byte);
       if (cell.fore == cell.back) continue;  // drawn as a blank
       source.two = form.two;
-      moves = moves || !form.two.empty();
+      moves = moves || form.two[0] != 0;
     }
     if (!shown) shown = screen;
     if (moves) {
