@@ -24,7 +24,7 @@ class Charset {
     // kStandIn: the two letters a German letter is written with, or none ({0, 0}): held in the
     // form, which keeps a form a few bytes and the table of a block of 256 small.
     std::array<char, 2> two{};
-    bool line = false;       // a line or block character, whatever its form
+    bool line = false;  // a line or block character, whatever its form
   };
 
   // utf8: the locale's encoding is UTF-8. line_drawing: the terminal's entry's acsc (pairs of a

@@ -11,9 +11,9 @@ namespace {
 
 // A cell as the terminal is to show it, before German letters written with two take their room.
 struct Source {
-  Cell cell;             // its character replaced by the stand-in where the locale lacks it
+  Cell cell;                // its character replaced by the stand-in where the locale lacks it
   std::array<char, 2> two;  // two letters for the cell, else {0, 0}
-  bool boundary;         // a line or block character: text never moves across it
+  bool boundary;            // a line or block character: text never moves across it
 };
 using Sources = std::array<Source, Screen::kCols>;
 

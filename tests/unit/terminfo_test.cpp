@@ -16,13 +16,14 @@ TEST(TerminfoTest, AppliesParametersAsTerminfoDefinesThem) {
     int first, second;
     const char* applied;
   } cases[] = {
-      {"\x1b[%i%p1%d;%p2%dH", 4, 9, "\x1b[5;10H"},         // xterm's cup
-      {"\x1b[%i%p1%d;%p2%dH$<5>", 0, 0, "\x1b[1;1H$<5>"},  // vt100's: padding is for tputs
-      {"\x1b[%p1%dC", 13, 0, "\x1b[13C"},                  // cuf
-      {"\x1b[%p2%d;%p1%dR", 7, 12, "\x1b[12;7R"},          // the parameters in either order
-      {"%p1%d%i%p1%d", 1, 0, "12"},                        // %i counts from where it stands
-      {"100%%%p1%d", 5, 0, "100%5"},                       // a % of its own
-      {"\x1b[%p1%02dX", 5, 0, "\x1b[05X"},                 // other codes: through tiparm
+      {"\x1b[%i%p1%d;%p2%dH", 4, 9, "\x1b[5;10H"},           // xterm's cup
+      {"\x1b[%i%p1%d;%p2%dH$<5>", 0, 0, "\x1b[1;1H$<5>"},    // vt100's: padding is for tputs
+      {"\x1b[%p1%dC", 13, 0, "\x1b[13C"},                    // cuf
+      {"\x1b[%p2%d;%p1%dR", 7, 12, "\x1b[12;7R"},            // the parameters in either order
+      {"%p1%d%i%p1%d", 1, 0, "12"},                          // %i counts from where it stands
+      {"100%%%p1%d", 5, 0, "100%5"},                         // a % of its own
+      {"\x1b[%p1%02dX", 5, 0, "\x1b[05X"},                   // other codes: through tiparm
+      {"%p1%d,%p2%d,%p1%d,%p2%d,%p1%d", 1, 2, "1,2,1,2,1"},  // more slots than prepared
       {"\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", 1, 0, "\x1b[31m"},
       {"\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", 12, 0, "\x1b[94m"},
       {"\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", 200, 0,
