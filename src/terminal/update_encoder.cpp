@@ -294,7 +294,7 @@ void UpdateEncoder::AppendMoveTo(std::string& out, int col, int row) {
   row_ = row;
 }
 
-void UpdateEncoder::MoveFrom(std::string& out, int col, int row, const Cells& next) {
+void UpdateEncoder::MoveFrom(std::string& out, int col, int row, const Looks& next) {
   if (row != row_ || col_ < 0 || col < col_ || cuf_.empty()) {
     AppendMoveTo(out, col, row);
     return;
@@ -307,7 +307,7 @@ void UpdateEncoder::MoveFrom(std::string& out, int col, int row, const Cells& ne
   std::size_t length = 0;
   if (gap <= 3) {
     for (int c = col - gap; c < col; ++c) {
-      const Shown& cell = next[row * Screen::kCols + c];
+      const Shown& cell = next[c];
       if (!SamePen(cell)) {
         length = glyphs.size();  // the move it is
         break;
@@ -325,11 +325,8 @@ void UpdateEncoder::MoveFrom(std::string& out, int col, int row, const Cells& ne
 // Clears the terminal, in the most common background where a clear fills with the current one
 // (with colors but without bce the cleared cells' color is unknown); `now` becomes what the
 // terminal then shows. The clear puts the cursor top left.
-void UpdateEncoder::Clear(std::string& out, const Screen& after, int rows, Cells& now) {
-  if (setting_.clear.empty()) {  // nothing clears: every cell is written
-    now.fill(Shown{0, kAny, -2, kAny, 0});
-    return;
-  }
+UpdateEncoder::Shown UpdateEncoder::Clear(std::string& out, const Screen& after, int rows) {
+  if (setting_.clear.empty()) return Shown{0, kAny, -2, kAny, 0};  // nothing clears: all written
   Shown blank = Blank(-2);  // a background never sent: unknown
   if (setting_.colors == ColorMode::kNone) {
     blank.back = 0;
@@ -341,18 +338,18 @@ void UpdateEncoder::Clear(std::string& out, const Screen& after, int rows, Cells
   }
   AppendPadded(out, setting_.clear);
   col_ = row_ = 0;
-  now.fill(blank);
+  return blank;
 }
 
-bool UpdateEncoder::BlankToTheEnd(const Cells& next, int col, int row, const Shown& cell) const {
+bool UpdateEncoder::BlankToTheEnd(const Looks& next, int col, const Shown& cell) const {
   if (cell.ch != U' ' || !erases_ || cell.reverse() || Screen::kCols - col <= 4) return false;
   for (int c = col + 1; c < Screen::kCols; ++c) {
-    if (!(next[row * Screen::kCols + c] == cell)) return false;
+    if (!(next[c] == cell)) return false;
   }
   return true;
 }
 
-int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Cells& next, int col, int row,
+int UpdateEncoder::WriteRun(std::string& out, const Looks& now, const Looks& next, int col, int row,
                             const Shown& cell) {
   Move(out, col, row, next);
   if (!SamePen(cell)) Pen(out, cell);  // where only the character set differs, it sets nothing
@@ -360,9 +357,8 @@ int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Cells& nex
   // The characters go into a buffer, appended at once: one of each look, then the same ones up
   // to the last that changed, and on while the next changed cell takes this pen and starts no
   // blank end to erase, as a run of its own would.
-  const std::size_t first = static_cast<std::size_t>(row) * Screen::kCols;
-  const Shown* const want = &next[first];
-  const Shown* const have = &now[first];
+  const Shown* const want = next.data();
+  const Shown* const have = now.data();
   // The pen as now set, read once for the cells that join the run (SamePen would read it from
   // the encoder after every character written).
   const int fore = fore_, back = back_, bold = bold_;
@@ -389,7 +385,7 @@ int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Cells& nex
     }
     at = last + 1;
     if (at == Screen::kCols || have[at] == want[at] ||
-        !TakesPen(want[at], fore, back, bold, style) || BlankToTheEnd(next, at, row, want[at])) {
+        !TakesPen(want[at], fore, back, bold, style) || BlankToTheEnd(next, at, want[at])) {
       break;
     }
   }
@@ -400,15 +396,15 @@ int UpdateEncoder::WriteRun(std::string& out, const Cells& now, const Cells& nex
   return at;
 }
 
-void UpdateEncoder::EncodeRow(std::string& out, const Cells& now, const Cells& next, int row) {
+void UpdateEncoder::EncodeRow(std::string& out, const Looks& now, const Looks& next, int row) {
   int col = 0;
   while (col < Screen::kCols) {
-    const Shown& cell = next[row * Screen::kCols + col];
-    if (now[row * Screen::kCols + col] == cell) {
+    const Shown& cell = next[col];
+    if (now[col] == cell) {
       ++col;
       continue;
     }
-    if (BlankToTheEnd(next, col, row, cell)) {
+    if (BlankToTheEnd(next, col, cell)) {
       Move(out, col, row, next);
       Pen(out, cell);
       AppendPadded(out, setting_.el);
@@ -420,39 +416,25 @@ void UpdateEncoder::EncodeRow(std::string& out, const Cells& now, const Cells& n
 
 void UpdateEncoder::Encode(const Screen* before, const Screen& after, int rows, std::string& out) {
   if (rows > Screen::kRows) rows = Screen::kRows;
-  // What the terminal shows and what it is to show, cell by cell. From the screen the last update
-  // drew, the looks worked out then are taken over, for it and for every cell that stayed.
-  // The two buffers take turns: the last update's `next` is this one's `now`.
+  // From the screen the last update drew, the rows that stayed send nothing. Each other row's
+  // cells are compared as they look: what the terminal shows and what it is to show.
   const bool from_last = before != nullptr && drawn_ && last_rows_ == rows &&
                          (before == &last_screen_ || *before == last_screen_);
-  Cells& now = looks_[last_];
-  Cells& next = looks_[1 - last_];
   std::array<bool, Screen::kRows> same{};  // rows as the last update left them: nothing to send
-  for (int row = 0; row < rows; ++row) {
-    const std::span<const Cell> cells = after.Row(row);
-    const int first = row * Screen::kCols;
-    if (from_last && std::ranges::equal(cells, last_screen_.Row(row))) {
-      same[row] = true;
-      std::copy_n(now.begin() + first, Screen::kCols, next.begin() + first);
-      continue;
+  if (from_last) {
+    for (int row = 0; row < rows; ++row) {
+      same[row] = std::ranges::equal(after.Row(row), last_screen_.Row(row));
     }
-    if (from_last) {
-      const std::span<const Cell> last = last_screen_.Row(row);
-      for (int col = 0; col < Screen::kCols; ++col) {
-        next[first + col] = cells[col] == last[col] ? now[first + col] : Show(cells[col]);
-      }
-      continue;
-    }
-    ShowRow(cells, &next[first]);
-    if (before == nullptr) continue;  // what the terminal shows is unknown: it is cleared
-    ShowRow(before->Row(row), &now[first]);
   }
-  if (before == nullptr) Clear(out, after, rows, now);
+  Looks now, next;
+  if (before == nullptr) now.fill(Clear(out, after, rows));  // what it shows is unknown
   for (int row = 0; row < rows; ++row) {
-    if (!same[row]) EncodeRow(out, now, next, row);
+    if (same[row]) continue;
+    ShowRow(after.Row(row), next.data());
+    if (before != nullptr) ShowRow(before->Row(row), now.data());
+    EncodeRow(out, now, next, row);
   }
   NormalCharacters(out);
-  last_ = 1 - last_;
   last_rows_ = rows;
   drawn_ = true;
   // The record takes the rows that changed (every row where the update did not start from it);

@@ -66,7 +66,7 @@ class UpdateEncoder {
   // (Drawn() is null until the next Encode).
   void Forget();
   // What the terminal shows as the last Encode drew it (that update's rows); null where it is
-  // unknown. An Encode from it takes over the looks it worked out for every cell that stayed.
+  // unknown. An Encode from it sends nothing for the rows that stayed.
   const Screen* Drawn() const { return drawn_ ? &last_screen_ : nullptr; }
   // Something else turned the attributes off (sgr0).
   void AttributesOff() { bold_ = reverse_ = 0; }
@@ -94,7 +94,7 @@ class UpdateEncoder {
   static Shown Blank(int back) {
     return Shown{U' ', kAny, static_cast<std::int8_t>(back), kAny, 0};
   }
-  using Cells = std::array<Shown, Screen::kCells>;
+  using Looks = std::array<Shown, Screen::kCols>;  // a row's cells as they look
   // The common case inline: colors sent as they are and a character the terminal shows as it
   // is (plain ASCII, or any in a UTF-8 locale).
   Shown Show(const Cell& cell) {
@@ -122,10 +122,10 @@ class UpdateEncoder {
   void Pen(std::string& out, const Shown& cell);
   void Reset(std::string& out);
   void AppendMoveTo(std::string& out, int col, int row);
-  void Move(std::string& out, int col, int row, const Cells& next) {
+  void Move(std::string& out, int col, int row, const Looks& next) {
     if (col != col_ || row != row_) MoveFrom(out, col, row, next);
   }
-  void MoveFrom(std::string& out, int col, int row, const Cells& next);
+  void MoveFrom(std::string& out, int col, int row, const Looks& next);
   // Whether a cell is drawn as it looks in a pen of these colors, attributes and character set
   // (style); a blank's foreground and boldness do not matter.
   static bool TakesPen(const Shown& cell, int fore, int back, int bold, std::uint8_t style) {
@@ -144,14 +144,15 @@ class UpdateEncoder {
   char* PutGlyph(char* out, const Shown& cell);
   void NormalCharacters(std::string& out);
   // The steps of Encode.
-  void Clear(std::string& out, const Screen& after, int rows, Cells& now);
-  // `now` what the terminal shows, `next` what it is to show, each cell as it looks.
-  void EncodeRow(std::string& out, const Cells& now, const Cells& next, int row);
+  // Gives the look every cell has then.
+  Shown Clear(std::string& out, const Screen& after, int rows);
+  // `now` what the row shows, `next` what it is to show, each cell as it looks.
+  void EncodeRow(std::string& out, const Looks& now, const Looks& next, int row);
   // Whether the cell and the rest of its row are blanks of one look, to be erased.
-  bool BlankToTheEnd(const Cells& next, int col, int row, const Shown& cell) const;
+  bool BlankToTheEnd(const Looks& next, int col, const Shown& cell) const;
   // Writes the cell and the same cells after it up to the last changed one, and the changed
   // cells after them in the same pen; returns the column after them.
-  int WriteRun(std::string& out, const Cells& now, const Cells& next, int col, int row,
+  int WriteRun(std::string& out, const Looks& now, const Looks& next, int col, int row,
                const Shown& cell);
 
   EncoderSetting setting_;
@@ -167,13 +168,11 @@ class UpdateEncoder {
   int bold_ = 0, reverse_ = 0;  // the attributes: 1 on, 0 off, -1 unknown
   int line_drawing_ = 0;        // the line-drawing set: 1 on, 0 off, -1 unknown
   // The screen the last update drew (its first last_rows_ rows; drawn_ false where it is
-  // unknown), and the looks of the cells: looks_[last_] that screen's, the other the buffer for
-  // the next one.
+  // unknown). The looks of its cells are worked out again for the rows that change: a row's
+  // take a fraction of what keeping every cell's would hold.
   Screen last_screen_;
   bool drawn_ = false;
   int last_rows_ = 0;
-  std::array<Cells, 2> looks_;
-  int last_ = 0;
 };
 
 }  // namespace tintora
