@@ -57,8 +57,8 @@ Charset::Form Charset::Find(char32_t ch) const {
   }
   form.kind = Kind::kStandIn;
   form.byte = AsciiFallback(ch);
-  if (const std::string_view two = Transliteration(ch); two.size() == 2)
-    form.two = {two[0], two[1]};
+  const std::string_view two = Transliteration(ch);
+  if (two.size() == 2) form.two = {two[0], two[1]};
   return form;
 }
 

@@ -323,8 +323,8 @@ void UpdateEncoder::MoveFrom(std::string& out, int col, int row, const Looks& ne
 }
 
 // Clears the terminal, in the most common background where a clear fills with the current one
-// (with colors but without bce the cleared cells' color is unknown); `now` becomes what the
-// terminal then shows. The clear puts the cursor top left.
+// (with colors but without bce the cleared cells' color is unknown); gives the look every cell
+// then has. The clear puts the cursor top left.
 UpdateEncoder::Shown UpdateEncoder::Clear(std::string& out, const Screen& after, int rows) {
   if (setting_.clear.empty()) return Shown{0, kAny, -2, kAny, 0};  // nothing clears: all written
   Shown blank = Blank(-2);  // a background never sent: unknown

@@ -143,8 +143,7 @@ class UpdateEncoder {
   // Writes the cell's character at out (room for kGlyphRoom bytes); gives the end.
   char* PutGlyph(char* out, const Shown& cell);
   void NormalCharacters(std::string& out);
-  // The steps of Encode.
-  // Gives the look every cell has then.
+  // The steps of Encode. Clear clears the terminal and gives the look every cell has then.
   Shown Clear(std::string& out, const Screen& after, int rows);
   // `now` what the row shows, `next` what it is to show, each cell as it looks.
   void EncodeRow(std::string& out, const Looks& now, const Looks& next, int row);
