@@ -23,10 +23,13 @@ constexpr bool kLightBackground[16] = {false, false, true, true, false, false, t
 
 // The background most cells of the first `rows` rows have.
 int MostCommonBackground(const Screen& screen, int rows) {
-  std::array<int, 16> count{};
+  // Counted by the byte as it is, then folded to the 16 colors: no mask in the loop over cells.
+  std::array<int, 256> by_byte{};
   for (int row = 0; row < rows; ++row) {
-    for (const Cell& cell : screen.Row(row)) ++count[cell.back & 15];
+    for (const Cell& cell : screen.Row(row)) ++by_byte[cell.back];
   }
+  std::array<int, 16> count{};
+  for (int b = 0; b < 256; ++b) count[b & 15] += by_byte[b];
   int common = 0;
   for (int c = 1; c < 16; ++c) {
     if (count[c] > count[common]) common = c;
