@@ -75,8 +75,7 @@ void Screen::Box(int col, int row, int width, int height, bool double_line, std:
 void Screen::Clear(std::uint8_t back) {
   constexpr Cell kBlank{};
   Fill(0, 0, kCols, kRows, kBlank.ch, kBlank.fore, back);
-  caret_visible = false;
-  caret_col = caret_row = 0;
+  HideCaret();
 }
 
 std::u32string Screen::RowText(int row) const {

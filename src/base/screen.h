@@ -46,6 +46,11 @@ class Screen {
             std::uint8_t back);
   // Blanks every cell (light gray on `back`) and hides the caret.
   void Clear(std::uint8_t back = Cell{}.back);
+  // Hides the caret (at the top left).
+  void HideCaret() {
+    caret_visible = false;
+    caret_col = caret_row = 0;
+  }
   // The border of a box: single lines, or double lines (which mark the focus without colors).
   void Box(int col, int row, int width, int height, bool double_line, std::uint8_t fore,
            std::uint8_t back);

@@ -170,11 +170,9 @@ int Facility::ScreenColor(int setting) const {
 void Facility::Paint() {
   // The desktop, under every form; not painted where the bottom form covers the whole screen.
   const Form* bottom = z_order_.empty() ? nullptr : z_order_.front();
-  if (bottom != nullptr && bottom->left() <= 0 && bottom->top() <= 0 &&
-      bottom->left() + bottom->width() >= Screen::kCols &&
-      bottom->top() + bottom->height() >= Screen::kRows) {
-    screen_.caret_visible = false;
-    screen_.caret_col = screen_.caret_row = 0;
+  if (bottom != nullptr && bottom->Contains(0, 0) &&
+      bottom->Contains(Screen::kCols - 1, Screen::kRows - 1)) {
+    screen_.HideCaret();
   } else {
     screen_.Clear(theme_.screen_colors[kColorDesktop]);
   }

@@ -24,11 +24,9 @@ void Label::SetCaption(std::string caption) {
 
 void Label::SetCaption(const FixedCaption& caption) {
   if (access_color_ < 0 && caption.LaidOutFor(width(), height())) {
+    Layout(std::u32string(), access_color_);  // nothing of its own, then the fixed one
     fixed_ = &caption;
     caption_.clear();
-    text_.clear();
-    lines_.clear();
-    access_line_ = access_col_ = -1;
     return;
   }
   std::string utf8(caption.caption());

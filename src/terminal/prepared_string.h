@@ -23,8 +23,8 @@ class PreparedString {
   void Append(std::string& out, int first, int second = 0) const;
 
  private:
-  // Splits the string into what it prints as it is and where the parameters go; false where it
-  // has any other code.
+  // Splits the string into what it prints as it is and where the parameters go; false, and
+  // nothing taken, where it has any other code.
   bool Split();
   void AppendSplit(std::string& out, int first, int second) const;
 
@@ -40,7 +40,8 @@ class PreparedString {
     int parameter;   // 0 the first, 1 the second
     int add;         // what the %i before it add
   };
-  std::array<Slot, 4> slots_{};  // a string that prints more parameters goes to tiparm
+  static constexpr std::size_t kSlotRoom = 4;  // a string that prints more goes to tiparm
+  std::array<Slot, kSlotRoom> slots_{};
   std::size_t slot_count_ = 0;
 };
 

@@ -27,9 +27,9 @@ int PutPadded(int byte) {
 
 TerminfoEntry::TerminfoEntry(const char* term) {
   TERMINAL* const before = cur_term;
-  found_ = setupterm(term, STDOUT_FILENO, &status_) == 0;  // OK
-  if (found_) terminal_ = cur_term;
-  if (!found_ && cur_term != before) {  // a refused entry (a printing terminal) stays read
+  if (setupterm(term, STDOUT_FILENO, &status_) == 0) {  // OK
+    terminal_ = cur_term;
+  } else if (cur_term != before) {  // a refused entry (a printing terminal) stays read
     del_curterm(cur_term);
     set_curterm(before);
   }
@@ -160,33 +160,34 @@ PreparedString::PreparedString(std::string capability)
 
 bool PreparedString::Split() {
   const std::string_view s = capability_;
+  std::string text;
+  std::array<Slot, kSlotRoom> slots{};
+  std::size_t count = 0;
   int add = 0;
   for (std::size_t i = 0; i < s.size();) {
     const std::size_t code = s.find('%', i);
-    text_.append(s.substr(i, code - i));  // the text up to the next code, taken at once
+    text.append(s.substr(i, code - i));  // the text up to the next code, taken at once
     if (code == std::string_view::npos) break;
     const std::string_view rest = s.substr(code);
     if (rest.starts_with("%%")) {
-      text_ += '%';
+      text += '%';
       i = code + 2;
     } else if (rest.starts_with("%i")) {
       ++add;
       i = code + 2;
-    } else if ((rest.starts_with("%p1%d") || rest.starts_with("%p2%d")) &&
-               slot_count_ < slots_.size()) {
-      slots_[slot_count_++] = Slot{.at = text_.size(), .parameter = rest[2] - '1', .add = add};
+    } else if ((rest.starts_with("%p1%d") || rest.starts_with("%p2%d")) && count < kSlotRoom) {
+      slots[count++] = Slot{.at = text.size(), .parameter = rest[2] - '1', .add = add};
       i = code + 5;
     } else {
-      text_.clear();
-      slot_count_ = 0;
       return false;
     }
   }
   // Applied in a buffer of kRoom, which no cursor move fills.
-  if (text_.size() + slot_count_ * kDecimalDigits <= kRoom) return true;
-  text_.clear();
-  slot_count_ = 0;
-  return false;
+  if (text.size() + count * kDecimalDigits > kRoom) return false;
+  text_ = std::move(text);
+  slots_ = slots;
+  slot_count_ = count;
+  return true;
 }
 
 void PreparedString::AppendSplit(std::string& out, int first, int second) const {

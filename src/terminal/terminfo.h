@@ -23,7 +23,7 @@ class TerminfoEntry {
   TerminfoEntry(const TerminfoEntry&) = delete;
   TerminfoEntry& operator=(const TerminfoEntry&) = delete;
 
-  bool found() const { return found_; }
+  bool found() const { return terminal_ != nullptr; }
   // Where none was found, setupterm's reason: 0 no entry (or one too generic for full-screen
   // use), 1 a printing terminal, -1 no terminfo database.
   int status() const { return status_; }
@@ -31,7 +31,6 @@ class TerminfoEntry {
   TerminalDescription Describe() const;
 
  private:
-  bool found_ = false;
   int status_ = 0;
   term* terminal_ = nullptr;  // the entry as read, freed with the object whatever was read since
 };

@@ -127,8 +127,6 @@ UpdateEncoder::UpdateEncoder(EncoderSetting setting)
       setab_(setting_.setab),
       erases_((setting_.erase_with_background || setting_.colors == ColorMode::kNone) &&
               !setting_.el.empty()),
-      colors_as_they_are_(setting_.colors != ColorMode::kEight &&
-                          setting_.colors != ColorMode::kNone),
       charset_(setting_.utf8, setting_.acsc) {
   Forget();
 }
@@ -163,7 +161,6 @@ const UpdateEncoder::ColorSequence& UpdateEncoder::MakeColor(bool fore, int pc) 
 
 void UpdateEncoder::ShowSixteenColors() {
   setting_.colors = ColorMode::kSixteen;
-  colors_as_they_are_ = true;
   setaf_ = PreparedString(setting_.setaf_sixteen);
   setab_ = PreparedString(setting_.setab_sixteen);
   fore_colors_ = {};
@@ -212,7 +209,7 @@ UpdateEncoder::Shown UpdateEncoder::ShowConverted(const Cell& cell) {
 }
 
 void UpdateEncoder::ShowRow(std::span<const Cell> cells, Shown* looks) {
-  if (colors_as_they_are_ && setting_.utf8) {  // the common case, in a loop of its own
+  if (ColorsAsTheyAre() && setting_.utf8) {  // the common case, in a loop of its own
     for (const Cell& cell : cells) *looks++ = ShowAsIs(cell);
   } else {
     for (const Cell& cell : cells) *looks++ = Show(cell);

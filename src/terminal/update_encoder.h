@@ -95,10 +95,14 @@ class UpdateEncoder {
     return Shown{U' ', kAny, static_cast<std::int8_t>(back), kAny, 0};
   }
   using Looks = std::array<Shown, Screen::kCols>;  // a row's cells as they look
+  // 16, 256 or direct colors: no color stands for another.
+  bool ColorsAsTheyAre() const {
+    return setting_.colors != ColorMode::kEight && setting_.colors != ColorMode::kNone;
+  }
   // The common case inline: colors sent as they are and a character the terminal shows as it
   // is (plain ASCII, or any in a UTF-8 locale).
   Shown Show(const Cell& cell) {
-    if (!colors_as_they_are_ || (cell.ch >= 0x80 && !setting_.utf8)) return ShowConverted(cell);
+    if (!ColorsAsTheyAre() || (cell.ch >= 0x80 && !setting_.utf8)) return ShowConverted(cell);
     return ShowAsIs(cell);
   }
   static Shown ShowAsIs(const Cell& cell) {
@@ -159,7 +163,6 @@ class UpdateEncoder {
   std::array<std::string, Screen::kCols> forwards_;  // cuf applied, by distance; empty: not made
   // An erase (el) leaves blanks of a known look: the current background (bce), or no colors.
   bool erases_;
-  bool colors_as_they_are_ = false;  // 16, 256 or direct colors: no color stands for another
   Charset charset_;
   std::array<ColorSequence, 16> fore_colors_, back_colors_;  // by PC color number; empty: not made
   int col_ = -1, row_ = -1;                                  // the cursor, -1 when unknown
